@@ -1,0 +1,137 @@
+#pragma once
+// The director runs the frame loop, owns the running scene, the scheduler and
+// the action manager, and dispatches input to the running scene.
+//
+// A frame (main_loop): (1) a pending scene replacement takes effect: the old
+// scene is destroyed with its timers, actions and pending call-backs; (2) every
+// running action steps; (3) timers fire; (4) the frame is drawn. Input that
+// arrives between frames is dispatched at once to the running scene.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action_manager.h"
+#include "engine/draw_list.h"
+#include "engine/geometry.h"
+#include "engine/layer.h"
+#include "engine/scheduler.h"
+
+namespace engine {
+
+class RenderBackend;
+
+enum class ResolutionPolicy { stretch_to_fill };
+
+// The output view: the surface size in pixels and the design frame over it.
+class GLView {
+public:
+    static GLView& shared();
+
+    void set_frame_size(float width, float height);
+    Size frame_size() const { return frame_; }
+    // Each axis scaled on its own over the whole frame: no bars, no crop.
+    void set_design_resolution(float width, float height, ResolutionPolicy policy);
+    Size design_size() const { return design_.width > 0 ? design_ : frame_; }
+    // View pixels (origin top left) to the design frame (origin bottom left).
+    Point view_to_design(Point view) const;
+    // Design frame to view pixels (origin top left); the inverse of the above.
+    Point design_to_view(Point design) const;
+    void reset();
+
+private:
+    Size frame_{1024, 768};
+    Size design_;
+};
+
+class Director {
+public:
+    Director() = default;
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // --- scenes ---
+    void run_with_scene(std::unique_ptr<Scene> scene);
+    // Takes effect at the next frame; the caller runs on to its end on the old
+    // scene. A null scene is refused with a log line and the running scene stays.
+    void replace_scene(std::unique_ptr<Scene> scene);
+    Scene* running_scene() const { return running_.get(); }
+    bool replacement_pending() const { return pending_ != nullptr; }
+    // Ends the app: at the next frame the scenes are torn down.
+    void end();
+    bool ended() const { return ended_; }
+    bool end_requested() const { return end_requested_; }
+
+    // --- frame loop ---
+    void main_loop(float dt);
+    void stop_animation();
+    // The first frame after a restart has dt 0.
+    void start_animation();
+    bool animating() const { return animating_; }
+    void set_animation_interval(double seconds) { interval_ = seconds; }
+    double animation_interval() const { return interval_; }
+    void set_display_stats(bool on) { display_stats_ = on; }
+    bool display_stats() const { return display_stats_; }
+    // Game time: the sum of every dt the frame loop ran.
+    double game_time() const { return game_time_; }
+    unsigned long frames() const { return frames_; }
+
+    // --- view ---
+    void set_open_gl_view(GLView* view) { view_ = view; }
+    GLView* open_gl_view() const { return view_; }
+    // The window size in points: the design frame once one is set.
+    Size win_size() const;
+    Point convert_to_gl(Point view) const;
+
+    // --- rendering ---
+    void set_render_backend(RenderBackend* backend) { backend_ = backend; }
+    RenderBackend* render_backend() const { return backend_; }
+    // The last frame's draw list (filled only when a backend is set or asked for).
+    const DrawList& draw_list() const { return draw_list_; }
+    void build_draw_list();
+
+    // --- input from the host: ids and view pixels, origin top left ---
+    void touches_began(const TouchSet& touches);
+    void touches_moved(const TouchSet& touches);
+    void touches_ended(const TouchSet& touches);
+    void touches_cancelled(const TouchSet& touches);
+    void key_back();
+
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& action_manager() { return actions_; }
+
+    // Observers told of each scene that becomes current (traces, tests).
+    void on_scene_start(std::function<void(Scene&)> observer) { scene_observers_.push_back(std::move(observer)); }
+
+    // Back to a fresh director: no scenes, timers, actions, view or backend.
+    void reset();
+
+private:
+    enum class Phase { began, moved, ended, cancelled };
+    void dispatch(Phase phase, const TouchSet& touches);
+    void tear_down();
+
+    std::unique_ptr<Scene> running_;
+    std::unique_ptr<Scene> pending_;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    GLView* view_ = nullptr;
+    RenderBackend* backend_ = nullptr;
+    DrawList draw_list_;
+    std::vector<int> active_touches_;
+    std::vector<std::function<void(Scene&)>> scene_observers_;
+    double interval_ = 1.0 / 60.0;
+    double game_time_ = 0.0;
+    unsigned long frames_ = 0;
+    bool animating_ = true;
+    bool next_dt_zero_ = false;
+    bool display_stats_ = false;
+    bool end_requested_ = false;
+    bool ended_ = false;
+};
+
+Director& director();
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// What a frame draws, as textured triangles grouped into commands.
+// The scene graph fills it; a renderer (OpenGL ES, or a test) consumes it.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+struct Texture;
+
+// Positions in the design frame (origin bottom left); u, v in the texture's own
+// 0..1 range with v = 0 at the picture's top row; colour premultiplied by nothing.
+struct Vertex {
+    float x, y;
+    float u, v;
+    std::uint8_t r, g, b, a;
+};
+
+enum class Blend : std::uint8_t {
+    alpha,     // src alpha, one minus src alpha
+    additive,  // src alpha, one
+};
+
+struct DrawCommand {
+    const Texture* texture = nullptr;  // never null in a filled list
+    Blend blend = Blend::alpha;
+    std::uint32_t first_vertex = 0;
+    std::uint32_t vertex_count = 0;  // a multiple of 3: a triangle list
+};
+
+class DrawList {
+public:
+    void clear() {
+        vertices_.clear();
+        commands_.clear();
+    }
+
+    // Two triangles: corners in the order bottom-left, bottom-right, top-right, top-left.
+    void add_quad(const Texture* texture, Blend blend, const Vertex (&corners)[4]) {
+        Vertex* v = reserve(texture, blend, 6);
+        v[0] = corners[0];
+        v[1] = corners[1];
+        v[2] = corners[2];
+        v[3] = corners[0];
+        v[4] = corners[2];
+        v[5] = corners[3];
+    }
+
+    // Room for `count` vertices of triangles in one command; merges with the last
+    // command when it draws the same texture with the same blend.
+    Vertex* reserve(const Texture* texture, Blend blend, std::uint32_t count) {
+        if (commands_.empty() || commands_.back().texture != texture || commands_.back().blend != blend) {
+            commands_.push_back({texture, blend, static_cast<std::uint32_t>(vertices_.size()), 0});
+        }
+        commands_.back().vertex_count += count;
+        vertices_.resize(vertices_.size() + count);
+        return vertices_.data() + vertices_.size() - count;
+    }
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+
+private:
+    std::vector<Vertex> vertices_;
+    std::vector<DrawCommand> commands_;
+};
+
+}  // namespace engine

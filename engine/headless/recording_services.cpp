@@ -1,0 +1,95 @@
+#include "engine/headless/recording_services.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/director.h"
+#include "engine/log.h"
+
+namespace engine::headless {
+namespace {
+double now() { return director().game_time(); }
+}
+
+void RecordingAudio::note(std::string what) { calls_.push_back({now(), std::move(what)}); }
+
+unsigned RecordingAudio::play_effect(const std::string& name, bool loop) {
+    note(loop ? "effect " + name + " loop" : "effect " + name);
+    if (loop) looping_.insert(name);
+    return next_id_++;
+}
+void RecordingAudio::stop_all_effects() {
+    note("stop effects");
+    looping_.clear();
+}
+void RecordingAudio::pause_all_effects() {
+    note("pause effects");
+    effects_paused_ = true;
+}
+void RecordingAudio::resume_all_effects() {
+    note("resume effects");
+    effects_paused_ = false;
+}
+void RecordingAudio::set_effects_volume(float v) { note(format("effects volume %.2f", v)); }
+void RecordingAudio::play_music(const std::string& name, bool loop) {
+    note(loop ? "music " + name + " loop" : "music " + name);
+    music_ = name;
+    music_playing_ = true;
+    music_paused_ = false;
+}
+void RecordingAudio::stop_music() {
+    note("stop music");
+    music_playing_ = false;
+}
+void RecordingAudio::pause_music() {
+    note("pause music");
+    music_paused_ = true;
+}
+void RecordingAudio::resume_music() {
+    note("resume music");
+    music_paused_ = false;
+}
+void RecordingAudio::set_music_volume(float v) { note(format("music volume %.2f", v)); }
+
+std::vector<std::string> RecordingAudio::effects() const {
+    std::vector<std::string> out;
+    for (const Record& r : calls_) {
+        if (r.what.rfind("effect ", 0) != 0) continue;
+        std::string name = r.what.substr(7);
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, " loop") == 0) name.resize(name.size() - 5);
+        out.push_back(name);
+    }
+    return out;
+}
+
+void RecordingAudio::clear() {
+    calls_.clear();
+    looping_.clear();
+    music_.clear();
+    music_playing_ = music_paused_ = effects_paused_ = false;
+}
+
+void RecordingUrls::open_url(const std::string& text) { calls_.push_back({now(), text}); }
+
+std::vector<std::string> RecordingUrls::texts() const {
+    std::vector<std::string> out;
+    for (const Record& r : calls_) out.push_back(r.what);
+    return out;
+}
+
+void RecordingLog::write(std::string_view line) {
+    lines_.push_back({now(), std::string(line)});
+    if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+bool RecordingLog::contains(std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const Record& r) { return r.what.find(text) != std::string::npos; });
+}
+
+std::size_t RecordingLog::count(std::string_view text) const {
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Record& r) { return r.what == text; }));
+}
+
+}  // namespace engine::headless

@@ -1,0 +1,85 @@
+#pragma once
+// Services for tests and scripted runs: every sound call, every activity
+// command and every log line is recorded in order, with the game time it
+// happened at. Pictures and fonts come from the real content files, so boxes
+// measure as in the game.
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/services.h"
+
+namespace engine::headless {
+
+struct Record {
+    double time;       // game time, seconds
+    std::string what;  // see each service
+};
+
+// Records "effect NAME", "effect NAME loop", "stop effects", "pause effects",
+// "resume effects", "effects volume V", "music NAME", "music NAME loop",
+// "stop music", "pause music", "resume music", "music volume V".
+class RecordingAudio : public Audio {
+public:
+    unsigned play_effect(const std::string& name, bool loop) override;
+    void stop_all_effects() override;
+    void pause_all_effects() override;
+    void resume_all_effects() override;
+    void set_effects_volume(float volume) override;
+    void play_music(const std::string& name, bool loop) override;
+    void stop_music() override;
+    void pause_music() override;
+    void resume_music() override;
+    void set_music_volume(float volume) override;
+
+    const std::vector<Record>& calls() const { return calls_; }
+    // Names of effects played so far, in order (loops included).
+    std::vector<std::string> effects() const;
+    // Looping effects still sounding (not stopped since they started).
+    const std::multiset<std::string>& looping() const { return looping_; }
+    bool music_playing() const { return music_playing_; }
+    bool music_paused() const { return music_paused_; }
+    bool effects_paused() const { return effects_paused_; }
+    const std::string& music() const { return music_; }
+    void clear();
+
+private:
+    void note(std::string what);
+    std::vector<Record> calls_;
+    std::multiset<std::string> looping_;
+    std::string music_;
+    bool music_playing_ = false;
+    bool music_paused_ = false;
+    bool effects_paused_ = false;
+    unsigned next_id_ = 1;
+};
+
+class RecordingUrls : public UrlOpener {
+public:
+    void open_url(const std::string& text) override;
+    const std::vector<Record>& calls() const { return calls_; }
+    std::vector<std::string> texts() const;
+    void clear() { calls_.clear(); }
+
+private:
+    std::vector<Record> calls_;
+};
+
+class RecordingLog : public LogSink {
+public:
+    void write(std::string_view line) override;
+    const std::vector<Record>& lines() const { return lines_; }
+    bool contains(std::string_view text) const;  // some line contains the text
+    std::size_t count(std::string_view text) const;  // lines equal to the text
+    void clear() { lines_.clear(); }
+    // Also echo every line to stderr (off by default).
+    void set_echo(bool on) { echo_ = on; }
+
+private:
+    std::vector<Record> lines_;
+    bool echo_ = false;
+};
+
+}  // namespace engine::headless

@@ -1,0 +1,25 @@
+#pragma once
+// What the director needs of a renderer. The OpenGL ES renderer implements it;
+// the headless harness runs without one.
+
+#include "engine/draw_list.h"
+
+namespace engine {
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    // Draws one frame. `frame_width` x `frame_height` is the target in pixels;
+    // the list is in the design frame, which is stretched over the whole target.
+    virtual void render(const DrawList& list, float design_width, float design_height, int frame_width,
+                        int frame_height) = 0;
+
+    // The steps taken after the GL context was lost and a new surface made.
+    virtual void reinit_primitives() {}
+    virtual void invalidate_state_cache() {}
+    virtual void reload_shaders() {}
+    virtual void reload_textures() {}
+    virtual void reset_gl_state() {}
+};
+
+}  // namespace engine

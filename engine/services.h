@@ -1,0 +1,105 @@
+#pragma once
+// What the engine needs from the platform, behind small interfaces.
+// A host (desktop, Android, the test harness) installs its own; the engine
+// falls back to harmless defaults for any it leaves empty.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+class Font;
+
+// Decoded RGBA8 pixels, rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Pictures by file name ("Panel.png").
+class TextureSource {
+public:
+    virtual ~TextureSource() = default;
+    // The picture's size in pixels without decoding it all; nothing if missing or unreadable.
+    virtual std::optional<Size> size_of(const std::string& name) = 0;
+    // The decoded picture; nothing if missing or unreadable.
+    virtual std::optional<Image> pixels_of(const std::string& name) = 0;
+};
+
+// TrueType fonts by family name ("Verdana").
+class FontSource {
+public:
+    virtual ~FontSource() = default;
+    // Never null: a font that cannot be found yields a fallback (and a log line).
+    virtual std::shared_ptr<Font> font(const std::string& name) = 0;
+};
+
+// Sound effects and background music by file name.
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual unsigned play_effect(const std::string& name, bool loop) = 0;
+    virtual void stop_all_effects() = 0;
+    virtual void pause_all_effects() = 0;
+    virtual void resume_all_effects() = 0;
+    virtual void set_effects_volume(float volume) = 0;
+
+    virtual void play_music(const std::string& name, bool loop) = 0;
+    virtual void stop_music() = 0;
+    virtual void pause_music() = 0;
+    virtual void resume_music() = 0;
+    virtual void set_music_volume(float volume) = 0;
+};
+
+// The activity command channel's carrier: hands a short text to the host.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open_url(const std::string& text) = 0;
+};
+
+// Where debug log lines go.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void write(std::string_view line) = 0;
+};
+
+// The services in force. Pointers are not owned; a host keeps its services
+// alive while the engine runs. Empty slots use the defaults below.
+struct Services {
+    TextureSource* textures = nullptr;
+    FontSource* fonts = nullptr;
+    Audio* audio = nullptr;
+    UrlOpener* urls = nullptr;
+    LogSink* log = nullptr;
+};
+
+// Installs a set of services (empty slots fall back to the defaults).
+void install_services(const Services& services);
+// The services in force, never null.
+TextureSource& texture_source();
+FontSource& font_source();
+Audio& audio();
+UrlOpener& url_opener();
+LogSink& log_sink();
+
+// Hands a text to the host's activity (the open-URL operation).
+void open_url(const std::string& text);
+
+// The content folder: pictures in pictures/, sounds in sounds/, particle
+// files in particles/, fonts in fonts/ (as "Name.ttf").
+void set_content_root(const std::string& folder);
+const std::string& content_root();
+// Full path of a content file by its name, chosen by its extension.
+std::string content_path(const std::string& name);
+std::string font_path(const std::string& family);
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// A picture on screen. Its content size is the picture's size in pixels.
+
+#include <memory>
+#include <string>
+
+#include "engine/node.h"
+
+namespace engine {
+
+struct Texture;
+
+// Appends a picture's quad, `size` in node space mapped by `world`; nothing if it lies off screen.
+void draw_picture(DrawList& list, const Texture* texture, const Affine& world, Size size, Color3B colour,
+                  std::uint8_t opacity);
+
+class Sprite : public Node {
+public:
+    // Never null: a picture that cannot be read gives the engine's stand-in.
+    static std::unique_ptr<Sprite> create(const std::string& picture);
+
+    // Swaps the picture; place, scale and box stay as they are.
+    void set_texture(const std::string& picture);
+    // Shows another picture and takes its size (a frame of an animation).
+    void set_frame(const Texture* texture);
+    const Texture* texture() const { return texture_; }
+
+protected:
+    explicit Sprite(const Texture* texture);
+    void draw(DrawList& list, const Affine& world) const override;
+
+private:
+    const Texture* texture_;
+};
+
+}  // namespace engine
