@@ -1,0 +1,37 @@
+#include "cases/catalogue.h"
+
+#include "cases/progress.h"
+
+namespace cases {
+namespace {
+
+// Cards 2 to 17 open once the case before is solved. A null factory is a case
+// not built yet: level selection says so in the log and stays.
+const CaseEntry table[] = {
+    {1, nullptr, nullptr},
+    {2, &level1_complete, nullptr},
+    {3, &level2_complete, nullptr},
+    {4, &level3_complete, nullptr},
+    {5, &level4_complete, nullptr},
+    {6, &level5_complete, nullptr},
+    {7, &level6_complete, nullptr},
+    {8, &level7_complete, nullptr},
+    {9, &level8_complete, nullptr},
+    {10, &level9_complete, nullptr},
+    {11, &level10_complete, nullptr},
+    {12, &level11_complete, nullptr},
+    {13, &level12_complete, nullptr},
+    {14, &level13_complete, nullptr},
+    {15, &level14_complete, nullptr},
+    {16, &level15_complete, nullptr},
+    {17, &level16_complete, nullptr},
+};
+
+}  // namespace
+
+const CaseEntry* case_for_card(int card) {
+    if (card < 1 || card > 17) return nullptr;
+    return &table[card - 1];
+}
+
+}  // namespace cases
