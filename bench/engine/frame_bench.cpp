@@ -1,0 +1,72 @@
+// One frame of the frame loop (logic only, no drawing) over a busy scene:
+// 60 sprites, 100 running actions (sequences and repeat-forever pulses) and
+// 10 timers. The frame budget at 60 Hz is 16.7 ms.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/actions.h"
+#include "engine/headless/harness.h"
+#include "engine/sprite.h"
+
+namespace {
+
+struct Busy : engine::Layer {
+    int ticks = 0;
+    void tick(float) { ++ticks; }
+    void t1(float) { ++ticks; }
+    void t2(float) { ++ticks; }
+    void t3(float) { ++ticks; }
+    void t4(float) { ++ticks; }
+    void t5(float) { ++ticks; }
+    void t6(float) { ++ticks; }
+    void t7(float) { ++ticks; }
+    void t8(float) { ++ticks; }
+    void every(float) { ++ticks; }
+    void noop() {}
+};
+
+void BM_BusySceneFrame(benchmark::State& state) {
+    engine::set_content_root(DETECTIVE_ASSETS_DIR);
+    engine::headless::Harness h;
+    namespace a = engine::actions;
+    auto scene = engine::Scene::create();
+    Busy* layer = scene->add_child(std::make_unique<Busy>());
+    std::vector<engine::Sprite*> sprites;
+    for (int i = 0; i < 60; ++i) {
+        auto* s = layer->add_child(engine::Sprite::create("Panel.png"));
+        s->set_position(static_cast<float>(i * 17 % 1024), static_cast<float>(i * 13 % 768));
+        sprites.push_back(s);
+    }
+    for (int i = 0; i < 100; ++i) {
+        engine::Sprite* s = sprites[static_cast<std::size_t>(i) % sprites.size()];
+        if (i % 2 == 0) {
+            s->run_action(a::repeat_forever(a::sequence(a::scale_to(0.3f, 1.1f), a::scale_to(0.3f, 1.0f))));
+        } else {
+            s->run_action(a::repeat_forever(a::sequence(a::move_to(0.8f, {100, 100}), a::delay(0.2f),
+                                                        a::move_to(0.8f, {900, 600}), a::call(layer, &Busy::noop))));
+        }
+    }
+    engine::Scheduler& sch = engine::director().scheduler();
+    sch.schedule(layer, &Busy::tick, 1.0f);
+    sch.schedule(layer, &Busy::t1, 0.3f);
+    sch.schedule(layer, &Busy::t2, 0.5f);
+    sch.schedule(layer, &Busy::t3, 0.7f);
+    sch.schedule(layer, &Busy::t4, 1.1f);
+    sch.schedule(layer, &Busy::t5, 2.0f);
+    sch.schedule(layer, &Busy::t6, 3.0f);
+    sch.schedule(layer, &Busy::t7, 0.1f);
+    sch.schedule(layer, &Busy::t8, 0.2f);
+    sch.schedule(layer, &Busy::every, 0.0f);
+    h.boot(std::move(scene));
+    for (auto _ : state) {
+        engine::director().main_loop(1.0f / 60.0f);
+    }
+    benchmark::DoNotOptimize(layer->ticks);
+    state.counters["actions"] = static_cast<double>(engine::director().action_manager().count());
+    state.counters["timers"] = static_cast<double>(sch.count());
+}
+BENCHMARK(BM_BusySceneFrame)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

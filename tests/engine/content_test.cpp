@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <stb/stb_image_write.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/font.h"
+#include "engine/headless/harness.h"
+#include "engine/label.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+#include "engine/texture_cache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A content folder of small fixtures made by the test.
+struct Content : ::testing::Test {
+    engine::headless::Harness h;
+    fs::path root;
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("engine-content-" + std::to_string(::getpid()));
+        fs::create_directories(root / "pictures");
+        fs::create_directories(root / "particles");
+        fs::create_directories(root / "fonts");
+        engine::set_content_root(root.string());
+        engine::texture_cache().clear();
+    }
+    void TearDown() override {
+        engine::texture_cache().clear();
+        engine::set_content_root(DETECTIVE_ASSETS_DIR);
+        fs::remove_all(root);
+    }
+    void picture(const std::string& name, int w, int h) {
+        std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4, 200);
+        stbi_write_png((root / "pictures" / name).c_str(), w, h, 4, px.data(), w * 4);
+    }
+    void file(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+};
+
+}  // namespace
+
+TEST_F(Content, ASpritesSizeComesFromItsFileAndASwapKeepsPlaceScaleAndBox) {
+    picture("wire.png", 120, 30);
+    picture("wire_cut.png", 60, 60);
+    auto sprite = engine::Sprite::create("wire.png");
+    EXPECT_EQ(sprite->content_size(), (engine::Size{120, 30}));
+    sprite->set_position(300, 200);
+    sprite->set_scale(0.5f, 2.0f);
+    const engine::Rect box = sprite->bounding_box();
+    sprite->set_texture("wire_cut.png");
+    EXPECT_EQ(sprite->texture()->name, "wire_cut.png");
+    EXPECT_EQ(sprite->bounding_box(), box);
+}
+
+TEST_F(Content, MissingOrCorruptPicturesGetTheStandInAndOneLogLineEach) {
+    file(root / "pictures" / "corrupt.png", "this is not a picture");
+    for (const char* name : {"missing.png", "corrupt.png", "../escape.png"}) {
+        auto a = engine::Sprite::create(name);
+        auto b = engine::Sprite::create(name);
+        EXPECT_TRUE(a->texture()->stand_in) << name;
+        EXPECT_EQ(a->content_size(), (engine::Size{64, 64})) << name;
+        EXPECT_EQ(a->texture(), b->texture());
+    }
+    std::size_t lines = 0;
+    for (const auto& r : h.log().lines()) lines += r.what.find("stand-in") != std::string::npos;
+    EXPECT_EQ(lines, 3u);
+}
+
+TEST_F(Content, ParticleFilesParseAndMalformedOnesGiveAnEmptyEffect) {
+    file(root / "particles" / "good.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>maxParticles</key><real>50</real><key>duration</key><real>-1</real>
+<key>particleLifespan</key><real>1</real><key>speed</key><real>100</real>
+<key>angleVariance</key><real>180</real><key>startParticleSize</key><real>8</real>
+<key>blendFuncDestination</key><integer>1</integer>
+</dict></plist>)");
+    file(root / "particles" / "broken.plist", "<plist><dict><key>maxParticles</key><real>5");
+    file(root / "particles" / "huge.plist", "<plist><dict><key>maxParticles</key><real>1e12</real></dict></plist>");
+
+    auto good = engine::ParticleSystem::create("good.plist");
+    EXPECT_EQ(good->config().max_particles, 50);
+    EXPECT_TRUE(good->config().additive);
+    h.advance(0.5);
+    EXPECT_GT(good->particles().size(), 10u);
+    EXPECT_LE(good->particles().size(), 50u);
+
+    for (const char* name : {"broken.plist", "missing.plist"}) {
+        auto empty = engine::ParticleSystem::create(name);
+        h.advance(0.2);
+        EXPECT_TRUE(empty->particles().empty()) << name;
+    }
+    EXPECT_TRUE(h.log().contains("malformed"));
+    EXPECT_TRUE(h.log().contains("missing"));
+    EXPECT_LE(engine::ParticleSystem::create("huge.plist")->config().max_particles, 10000);
+}
+
+TEST_F(Content, LabelsMeasureWithTheRealFontAndFallBackWhenItIsMissing) {
+    fs::copy_file(fs::path(DETECTIVE_ASSETS_DIR) / "fonts" / "Verdana.ttf", root / "fonts" / "Verdana.ttf");
+    auto hint = engine::Label::create("HINT : ", "Verdana", 30);
+    const engine::Size s = hint->content_size();
+    EXPECT_GT(s.width, 60);
+    EXPECT_LT(s.width, 160);
+    EXPECT_GE(s.height, 30);
+    EXPECT_LT(s.height, 45);
+    const float before = s.width;
+    hint->set_text("HINT : HINT : ");
+    EXPECT_GT(hint->content_size().width, before * 1.8f);
+    hint->set_text("\xff\xfe broken utf-8 \xe2");  // measured, not a crash
+    EXPECT_GT(hint->content_size().width, 0);
+
+    auto other = engine::Label::create("00:59", "NoSuchFont", 30);
+    EXPECT_GT(other->content_size().width, 0);
+    EXPECT_TRUE(h.log().contains("NoSuchFont"));
+}
+
+TEST(Recording, EveryCallIsKeptInOrderWithItsGameTime) {
+    engine::headless::Harness h;
+    h.boot(engine::Scene::create());
+    engine::audio().play_effect("a.mp3", false);
+    h.advance(0.5);
+    engine::audio().play_effect("ring.mp3", true);
+    engine::open_url("fullad");
+    engine::audio().stop_all_effects();
+    EXPECT_EQ(h.audio().effects(), (std::vector<std::string>{"a.mp3", "ring.mp3"}));
+    EXPECT_TRUE(h.audio().looping().empty());
+    ASSERT_EQ(h.audio().calls().size(), 3u);
+    EXPECT_EQ(h.audio().calls()[1].what, "effect ring.mp3 loop");
+    EXPECT_NEAR(h.audio().calls()[1].time, 0.5 + 1.0 / 60.0, 1e-6);
+    EXPECT_EQ(h.urls().texts(), (std::vector<std::string>{"fullad"}));
+}
