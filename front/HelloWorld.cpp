@@ -1,0 +1,109 @@
+#include "front/HelloWorld.h"
+
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/services.h"
+#include "front/ad_unit.h"
+#include "front/levelselection.h"
+
+namespace {
+
+// The 1.1 and 1.01 pulse factors are taken on the sum in double precision,
+// then handed to the action as a float.
+float uniform_scale(float scale_x, float scale_y, double factor) {
+    return static_cast<float>((static_cast<double>(scale_x) + scale_y) * factor * 0.5);
+}
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> HelloWorld::scene() {
+    auto layer = create();
+    if (!layer) return nullptr;
+    auto scene = engine::Scene::create();
+    scene->add_child(std::move(layer));
+    return scene;
+}
+
+std::unique_ptr<HelloWorld> HelloWorld::create() { return engine::create_layer<HelloWorld>(); }
+
+HelloWorld::~HelloWorld() = default;
+
+bool HelloWorld::init() {
+    if (!engine::Layer::init()) return false;
+
+    engine::open_url(front::ad_unit_id());
+
+    set_keypad_enabled(true);
+    set_touch_enabled(true);
+
+    win_size = engine::director().win_size();
+    scale_x = win_size.width * 0.0009765625f;
+    scale_y = win_size.height / 768.0f;
+    // Design-frame places to window points.
+    auto at = [this](float x, float y) {
+        return engine::Point{x * win_size.width / 1024.0f, y * win_size.height / 768.0f};
+    };
+    const float u = uniform_scale(scale_x, scale_y, 1.0);
+    namespace act = engine::actions;
+
+    backdrop = add_child(engine::Sprite::create("mainscreen_BG.png"));
+    backdrop->set_position(win_size.width * 0.5f, win_size.height * 0.5f);
+    backdrop->set_scale(scale_x, scale_y);
+
+    title_logo = add_child(engine::Sprite::create("Tittle.png"));
+    title_logo->set_position(at(811, 524));
+    title_logo->set_scale(scale_x * 0, scale_y * 0);
+    title_logo->run_action(
+        act::sequence(act::scale_to(0.3f, uniform_scale(scale_x, scale_y, 1.1)), act::scale_to(0.3f, u)));
+
+    play_button = add_child(engine::Sprite::create("Play.png"));
+    play_button->set_position(at(-418, 348));
+    play_button->set_scale(scale_x, scale_y);
+    play_button->run_action(act::move_to(0.3f, at(418, 348)));
+
+    title_police = add_child(engine::Sprite::create("Police.png"));
+    title_police->set_position(at(174, 244));
+    title_police->set_scale(scale_x, scale_y);
+
+    police_light = add_child(engine::Sprite::create("Light_01.png"));
+    police_light->set_position(at(502, 687));
+    police_light->set_scale(scale_x, scale_y);
+
+    engine::director().scheduler().schedule_once(this, &HelloWorld::play_animation, 1.0f);
+    return true;
+}
+
+void HelloWorld::play_animation() {
+    namespace act = engine::actions;
+    const float u = uniform_scale(scale_x, scale_y, 1.0);
+    play_button->run_action(act::repeat_forever(
+        act::sequence(act::scale_to(0.3f, uniform_scale(scale_x, scale_y, 1.1)), act::scale_to(0.3f, u))));
+    title_police->run_action(act::repeat_forever(
+        act::sequence(act::scale_to(1.0f, uniform_scale(scale_x, scale_y, 1.01)), act::scale_to(1.0f, u))));
+    police_light->run_action(act::repeat_forever(act::animate({"Light_02.png", "Light_01.png"}, 0.5f)));
+}
+
+void HelloWorld::touches_began(const engine::TouchSet& touches) {
+    if (touches.empty()) return;
+    touch_point = touches.front().location();
+    if (play_button->bounding_box().contains(touch_point)) {
+        engine::audio().play_effect("button_click.mp3", false);
+        engine::director().replace_scene(levelselection::scene());
+    }
+}
+
+void HelloWorld::touches_moved(const engine::TouchSet& touches) {
+    if (touches.empty()) return;
+    touch_point = touches.front().location();
+    police_light->set_position(touch_point);
+}
+
+void HelloWorld::touches_ended(const engine::TouchSet& touches) {
+    if (touches.empty()) return;
+    touch_point = touches.front().location();
+    engine::log("x==>%f,y==>%f", touch_point.x, touch_point.y);
+}
+
+// The Back key on the title quits the app.
+void HelloWorld::key_back() { engine::director().end(); }
