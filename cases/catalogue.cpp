@@ -1,6 +1,8 @@
 #include "cases/catalogue.h"
 
 #include "cases/progress.h"
+#include "cases/series_one/level1.h"
+#include "cases/series_one/level4.h"
 
 namespace cases {
 namespace {
@@ -8,10 +10,10 @@ namespace {
 // Cards 2 to 17 open once the case before is solved. A null factory is a case
 // not built yet: level selection says so in the log and stays.
 const CaseEntry table[] = {
-    {1, nullptr, nullptr},
+    {1, nullptr, &level1::scene},
     {2, &level1_complete, nullptr},
     {3, &level2_complete, nullptr},
-    {4, &level3_complete, nullptr},
+    {4, &level3_complete, &level4::scene},
     {5, &level4_complete, nullptr},
     {6, &level5_complete, nullptr},
     {7, &level6_complete, nullptr},

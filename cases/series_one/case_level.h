@@ -1,0 +1,172 @@
+#pragma once
+// The case scene that cases 1 to 7 share: a crime-scene picture with hidden
+// objects to find, the bottom panel with the hint stock and a three-minute
+// countdown, and the case screen that opens when every object is home
+// (evidence, two suspects, a scanner sweep, the verdict and the arrest).
+//
+// A case class derives `case_level`, hands it its content table and overrides
+// only the steps it does differently; everything else runs as written here.
+
+#include <memory>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+
+namespace series_one {
+
+// Where a sprite not in use waits, far outside the frame (window points).
+inline constexpr engine::Point PARK_POINT{20000, 20000};
+inline constexpr engine::Point FAR_PARK_POINT{200000, 200000};
+inline constexpr engine::Point NEAR_PARK_POINT{2000, 2000};
+
+inline constexpr int max_objects = 6;
+
+enum class suspect { one, two };
+
+// What a case shows: its pictures and where they stand (design frame).
+struct case_content {
+    const char* background;      // the crime-scene picture
+    const char* body;
+    engine::Point body_at;
+    const char* object_pattern;  // "...%d.png", object k
+    const char* icon_pattern;    // "...%d.png", icon k
+    int object_count;            // 1 to max_objects
+    engine::Point objects[max_objects];
+    const char* suspect_one;
+    const char* suspect_two;
+    const char* evidence;
+    const char* police;
+    engine::Point right_panel_at;
+    engine::Point wrong_panel_at;
+    suspect culprit;
+    int* completion_flag;        // set to 1 when the case is solved
+};
+
+class case_level : public engine::Layer {
+public:
+    explicit case_level(const case_content& content) : content_(content) {}
+    ~case_level() override;
+
+    bool init() override;
+    void touches_began(const engine::TouchSet& touches) override;
+    void touches_moved(const engine::TouchSet& touches) override;
+    void touches_ended(const engine::TouchSet& touches) override;
+    void key_back() override;
+
+    // Timers and action call-backs.
+    void tick(float dt);
+    void object_change();
+    void level_complete12();
+    virtual void right_check();
+    virtual void wrong_check();
+    virtual void case_failed();
+    virtual void case_solve();
+
+    const case_content& content() const { return content_; }
+
+    // Object k (1 to 6) is at [k - 1] in found_state, hidden_objects and panel_icons.
+    int found_index = 0;
+    engine::Point touch_point{};
+    engine::Size win_size{};
+    float scale_x = 0;
+    float scale_y = 0;
+    int stage = 0;
+    engine::Sprite* background = nullptr;
+    engine::Sprite* bottom_panel = nullptr;
+    engine::Sprite* body = nullptr;
+    engine::Sprite* water = nullptr;
+    engine::Label* hint_count_label = nullptr;
+    engine::Label* hint_caption = nullptr;
+    engine::Label* time_caption = nullptr;
+    int found_state[max_objects] = {};
+    engine::Label* time_label = nullptr;
+    float remaining_time = 0;
+    engine::Sprite* hidden_objects[max_objects] = {};
+    engine::Sprite* panel_icons[max_objects] = {};
+    engine::ParticleSystem* found_effect = nullptr;
+    engine::ParticleSystem* hint_effect = nullptr;
+    engine::Sprite* suspect_one = nullptr;
+    engine::Sprite* suspect_two = nullptr;
+    engine::Sprite* jail = nullptr;
+    engine::Sprite* arrest_button = nullptr;
+    engine::Sprite* match_stamp = nullptr;
+    engine::Sprite* not_match_stamp = nullptr;
+    engine::Sprite* evidence = nullptr;
+    engine::Sprite* case_board = nullptr;
+    engine::Sprite* search_panel = nullptr;
+    engine::Sprite* right_panel = nullptr;
+    engine::Sprite* wrong_panel = nullptr;
+    engine::Sprite* police = nullptr;
+    engine::Sprite* new_evidence = nullptr;
+    engine::Sprite* case_failed_banner = nullptr;
+    engine::Sprite* case_solved_banner = nullptr;
+    engine::Sprite* level_button = nullptr;
+
+protected:
+    // --- the set-up, in the order it runs ---
+    virtual void play_opening_sound();
+    virtual float countdown_start() const { return 180.0f; }
+    // Makes every sprite and label in draw order.
+    virtual void build();
+    // Right after the body, before the labels (case 1's water).
+    virtual void add_scene_extras() {}
+    virtual void start_countdown();
+
+    // Pieces of build() a case that lays its scene out otherwise can reuse.
+    void build_scene();         // background, bottom panel, body and extras
+    void build_labels();        // the hint and time labels
+    void build_objects();       // hidden objects and their icons
+    void build_case_screen();   // everything from the case board to the level button
+
+    // --- the touch-began routing, in its order ---
+    void level_button_test();
+    // The stage-gated tests of the case screen.
+    virtual void case_screen_tests();
+    virtual void evidence_test();
+    virtual void suspect_tests();
+    virtual void arrest_test();
+    void object_tests();
+    void hint_test();
+
+    // --- steps the cases shape ---
+    // Runs the check of the chosen suspect, ending in right_check or wrong_check.
+    virtual void start_check(suspect chosen);
+    // What an object's discovery adds after its flight and sparkle start.
+    virtual void object_found(int /*k*/) {}
+    // What the all-found check shows once every object is home.
+    virtual void open_case_screen();
+    // The object a hint points at: the first one not yet found; 0 for none.
+    int hint_target() const;
+    // Back to level selection (the Back key and the level button).
+    virtual void leave_case();
+
+    // --- helpers ---
+    engine::Point to_screen(engine::Point design) const;
+    engine::Point to_screen(float x, float y) const { return to_screen({x, y}); }
+    // The uniform layout scale U that scale-to actions aim at, times `factor`.
+    float uniform_scale(double factor = 1.0) const;
+    // A sprite at a design position with the layout scale, added at z-order `z`.
+    engine::Sprite* add_sprite(const char* picture, engine::Point design, int z = 0);
+    // The same at a position given in window points.
+    engine::Sprite* add_sprite_at_window(const char* picture, engine::Point window, int z = 0);
+    engine::Label* add_label(const char* text, engine::Point design);
+    void park(engine::Sprite* sprite, engine::Point window = PARK_POINT);
+    void show_hint_count();
+    bool touched(const engine::Node* node) const;
+    engine::Sprite* suspect_sprite(suspect who) const { return who == suspect::one ? suspect_one : suspect_two; }
+    engine::Sprite* innocent_sprite() const {
+        return suspect_sprite(content_.culprit == suspect::one ? suspect::two : suspect::one);
+    }
+
+private:
+    const case_content& content_;
+    // Objects whose flight home runs, in the order they took off. Flights
+    // last the same time, so they land in that order.
+    std::vector<int> flights_;
+};
+
+}  // namespace series_one
