@@ -1,0 +1,76 @@
+#pragma once
+// Plays a series-one case through the harness: taps on sprites where they
+// stand, the search run to its end, the case screen opened.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cases/progress.h"
+#include "cases/series_one/case_level.h"
+#include "cases/series_one/level1.h"
+#include "cases/series_one/level4.h"
+#include "engine/director.h"
+#include "engine/headless/harness.h"
+#include "engine/services.h"
+#include "engine/texture_cache.h"
+#include "front/levelselection.h"
+
+namespace case_tests {
+
+using series_one::case_level;
+
+// The flight home: 0.3 s + 0.3 s pulse, 0.5 s to the icon.
+inline constexpr double flight = 1.1;
+inline constexpr double frame = engine::headless::Harness::frame_seconds;
+
+struct CaseFixture : ::testing::Test {
+    engine::headless::Harness h;
+
+    CaseFixture() {
+        progress::reset();
+        engine::set_content_root(DETECTIVE_ASSETS_DIR);
+    }
+    ~CaseFixture() override { progress::reset(); }
+
+    case_level* lv() const { return h.layer<case_level>(); }
+
+    void tap(const engine::Node* node) { h.tap(node->position().x, node->position().y); }
+    // Game time since the first scene was booted (its first frame included).
+    void run_until(double t) {
+        while (h.time() < t - 1e-9) h.frame();
+    }
+
+    // Touches every object still in the picture and lets it fly home.
+    void find_all() {
+        for (int k = 1; k <= lv()->content().object_count; ++k) {
+            if (lv()->found_state[k - 1] != 0) continue;
+            tap(lv()->hidden_objects[k - 1]);
+            h.advance(flight + frame);
+        }
+    }
+    // The search done and the all-found check run: the case screen with the evidence.
+    void open_case_screen() {
+        find_all();
+        h.advance(2.0);
+        ASSERT_EQ(lv()->stage, 1);
+    }
+    // The evidence touched: both suspects in their slots.
+    void bring_suspects() {
+        open_case_screen();
+        tap(lv()->evidence);
+        ASSERT_EQ(lv()->stage, 2);
+    }
+
+    static std::string picture(const engine::Sprite* s) { return s->texture()->name; }
+    static bool off_frame(const engine::Node* n) { return !n->bounding_box().intersects({{0, 0}, {1024, 768}}); }
+    std::size_t count_effect(const std::string& name) const {
+        auto e = const_cast<engine::headless::Harness&>(h).audio().effects();
+        return static_cast<std::size_t>(std::count(e.begin(), e.end(), name));
+    }
+};
+
+}  // namespace case_tests
