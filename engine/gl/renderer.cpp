@@ -1,0 +1,543 @@
+#include "engine/gl/renderer.h"
+
+#include <GLES2/gl2.h>
+#include <stb/stb_rect_pack.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/services.h"
+#include "engine/texture_cache.h"
+
+namespace engine {
+namespace {
+
+constexpr int default_page_side = 4096;
+constexpr int gutter = 1;  // edge pixels repeated around each picture, so filtering never reads a neighbour
+
+const char* const vertex_shader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texcoord;
+attribute vec4 a_color;
+uniform vec4 u_frame;
+varying vec2 v_texcoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_frame.xy + u_frame.zw, 0.0, 1.0);
+    v_texcoord = a_texcoord;
+    v_color = a_color;
+}
+)";
+
+const char* const fragment_shader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texcoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texcoord) * v_color;
+}
+)";
+
+enum Attribute : GLuint { a_position = 0, a_texcoord = 1, a_color = 2 };
+
+// The engine's stand-in for a picture that does not decode: the same
+// magenta and white checker the texture cache shows for a missing one.
+Image stand_in() {
+    const int side = static_cast<int>(TextureCache::stand_in_size);
+    Image img;
+    img.width = img.height = side;
+    img.rgba.resize(static_cast<std::size_t>(side) * side * 4);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * side + x) * 4];
+            const bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
+            p[0] = 255;
+            p[1] = magenta ? 0 : 255;
+            p[2] = 255;
+            p[3] = 255;
+        }
+    }
+    return img;
+}
+
+// Nearest-pixel reduction of a picture too big for any texture of this GPU.
+Image shrink_to(const Image& in, int max_side) {
+    const float f = std::min(static_cast<float>(max_side) / in.width, static_cast<float>(max_side) / in.height);
+    Image out;
+    out.width = std::max(1, std::min(max_side, static_cast<int>(in.width * f)));
+    out.height = std::max(1, std::min(max_side, static_cast<int>(in.height * f)));
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y) {
+        const int sy = std::min(in.height - 1, static_cast<int>((y + 0.5f) * in.height / out.height));
+        for (int x = 0; x < out.width; ++x) {
+            const int sx = std::min(in.width - 1, static_cast<int>((x + 0.5f) * in.width / out.width));
+            std::memcpy(&out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4],
+                        &in.rgba[(static_cast<std::size_t>(sy) * in.width + sx) * 4], 4);
+        }
+    }
+    return out;
+}
+
+// The picture with its edge pixels repeated `gutter` times on every side.
+Image with_gutter(const Image& in) {
+    Image out;
+    out.width = in.width + 2 * gutter;
+    out.height = in.height + 2 * gutter;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y) {
+        const int sy = std::clamp(y - gutter, 0, in.height - 1);
+        const std::uint8_t* src = &in.rgba[static_cast<std::size_t>(sy) * in.width * 4];
+        std::uint8_t* dst = &out.rgba[static_cast<std::size_t>(y) * out.width * 4];
+        for (int x = 0; x < gutter; ++x) std::memcpy(dst + x * 4, src, 4);
+        std::memcpy(dst + gutter * 4, src, static_cast<std::size_t>(in.width) * 4);
+        for (int x = 0; x < gutter; ++x) std::memcpy(dst + (gutter + in.width + x) * 4, src + (in.width - 1) * 4, 4);
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- state
+
+struct GLRenderer::State {
+    // One atlas texture. A picture wider or taller than a page gets a page of its own.
+    struct Page {
+        GLuint texture = 0;
+        int width = 0, height = 0;
+        bool shared = true;  // packs many pictures
+        stbrp_context packer{};
+        std::vector<stbrp_node> nodes;
+    };
+    // Where one texture of the cache sits.
+    struct Slot {
+        std::string name;
+        unsigned revision = 0;
+        int page = -1;
+        int x = 0, y = 0, w = 0, h = 0;  // the picture inside its gutter, in page pixels
+        float u0 = 0, v0 = 0, su = 1, sv = 1;
+    };
+
+    std::vector<std::unique_ptr<Page>> pages;
+    std::unordered_map<const Texture*, Slot> slots;
+    std::size_t cache_size_seen = 0;
+    int max_texture = 0;  // GL_MAX_TEXTURE_SIZE, 0 until asked
+    int page_cap = default_page_side;
+
+    GLuint program = 0;
+    GLint u_frame = -1;
+    GLuint buffer = 0;
+    bool shader_failed = false;
+
+    // What GL is known to be set to; -1 / unknown after invalidation.
+    GLuint bound_texture = 0;
+    bool texture_known = false;
+    int blend = -1;
+    bool program_known = false;
+
+    std::vector<Vertex> vertices;  // this frame's vertices, u, v moved into their pages
+    struct Run {
+        int page;
+        Blend blend;
+        std::uint32_t first, count;
+    };
+    std::vector<Run> runs;
+
+    bool gl_state_known = false;
+
+    int page_side() const {
+        int side = page_cap;
+        if (max_texture > 0) side = std::min(side, max_texture);
+        return std::max(64, side);
+    }
+
+    // The biggest picture side a texture of this GPU holds with its gutter.
+    int picture_limit() const { return std::max(1, (max_texture > 0 ? max_texture : default_page_side) - 2 * gutter); }
+    const Slot* slot_for(const Texture* tex);
+    bool place(int w, int h, Slot& slot);
+    void upload(const Slot& slot, const Image& img);
+    void drop_textures();
+    void bind(GLuint texture);
+    void set_blend(Blend b);
+};
+
+GLRenderer::GLRenderer() : state_(std::make_unique<State>()) {}
+
+GLRenderer::~GLRenderer() {
+    State& s = *state_;
+    for (auto& p : s.pages)
+        if (p->texture) glDeleteTextures(1, &p->texture);
+    if (s.buffer) glDeleteBuffers(1, &s.buffer);
+    if (s.program) glDeleteProgram(s.program);
+}
+
+int GLRenderer::atlas_pages() const { return static_cast<int>(state_->pages.size()); }
+int GLRenderer::page_size() const { return state_->page_side(); }
+
+void GLRenderer::set_max_page_size(int side) {
+    int p = 64;
+    while (p * 2 <= side) p *= 2;
+    state_->page_cap = p;
+}
+
+void GLRenderer::forget_gl_objects() {
+    State& s = *state_;
+    s.gl_state_known = false;
+    for (auto& p : s.pages) p->texture = 0;
+    s.buffer = 0;
+    s.program = 0;
+    s.u_frame = -1;
+    s.texture_known = false;
+    s.program_known = false;
+    s.blend = -1;
+}
+
+// ---------------------------------------------------------------- shader and buffer
+
+namespace {
+
+GLuint compile(GLenum kind, const char* source, std::string& error) {
+    GLuint sh = glCreateShader(kind);
+    glShaderSource(sh, 1, &source, nullptr);
+    glCompileShader(sh);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char text[1024] = {};
+        glGetShaderInfoLog(sh, sizeof text, nullptr, text);
+        error = format("the %s shader does not compile: %s", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", text);
+        glDeleteShader(sh);
+        return 0;
+    }
+    return sh;
+}
+
+}  // namespace
+
+void GLRenderer::reload_shaders() {
+    State& s = *state_;
+    s.program = 0;  // the old one died with its context
+    s.program_known = false;
+    s.shader_failed = false;
+    error_.clear();
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex_shader, error_);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment_shader, error_) : 0;
+    if (vs && fs) {
+        GLuint prog = glCreateProgram();
+        glAttachShader(prog, vs);
+        glAttachShader(prog, fs);
+        glBindAttribLocation(prog, a_position, "a_position");
+        glBindAttribLocation(prog, a_texcoord, "a_texcoord");
+        glBindAttribLocation(prog, a_color, "a_color");
+        glLinkProgram(prog);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+        if (ok) {
+            s.program = prog;
+            s.u_frame = glGetUniformLocation(prog, "u_frame");
+            glUseProgram(prog);
+            glUniform1i(glGetUniformLocation(prog, "u_texture"), 0);
+            s.program_known = true;
+        } else {
+            char text[1024] = {};
+            glGetProgramInfoLog(prog, sizeof text, nullptr, text);
+            error_ = format("the shader does not link: %s", text);
+            glDeleteProgram(prog);
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!s.program) {
+        if (error_.empty()) error_ = "the shader cannot be made (no GL context?)";
+        s.shader_failed = true;
+        log("renderer: %s; nothing is drawn", error_.c_str());
+    }
+}
+
+void GLRenderer::reinit_primitives() {
+    State& s = *state_;
+    s.buffer = 0;
+    glGenBuffers(1, &s.buffer);
+}
+
+void GLRenderer::invalidate_state_cache() {
+    State& s = *state_;
+    s.texture_known = false;
+    s.program_known = false;
+    s.blend = -1;
+}
+
+void GLRenderer::reset_gl_state() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DITHER);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    invalidate_state_cache();
+    state_->gl_state_known = true;
+}
+
+void GLRenderer::reinit() {
+    reinit_primitives();
+    invalidate_state_cache();
+    reload_shaders();
+    reload_textures();
+    reset_gl_state();
+}
+
+// ---------------------------------------------------------------- textures
+
+namespace {
+
+void make_page_texture(GLuint& name, int w, int h) {
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+// The pixels of a texture of the cache: engine-made ones carry them, pictures
+// are decoded from the texture source; the stand-in when neither works.
+Image pixels_for(const Texture& t, bool log_failure) {
+    if (t.image && t.image->width > 0 && t.image->height > 0 &&
+        t.image->rgba.size() == static_cast<std::size_t>(t.image->width) * t.image->height * 4)
+        return *t.image;
+    if (!t.image) {
+        if (auto img = texture_source().pixels_of(t.name);
+            img && img->width > 0 && img->height > 0 &&
+            img->rgba.size() == static_cast<std::size_t>(img->width) * img->height * 4)
+            return std::move(*img);
+    }
+    if (log_failure) log("picture \"%s\" does not decode; showing a stand-in", t.name.c_str());
+    return stand_in();
+}
+
+}  // namespace
+
+void GLRenderer::reload_textures() {
+    State& s = *state_;
+    s.texture_known = false;
+    for (auto& p : s.pages) {
+        p->texture = 0;
+        make_page_texture(p->texture, p->width, p->height);
+    }
+    // Every picture goes back where it was, so the frame looks as before.
+    std::unordered_map<std::string, const Texture*> by_name;
+    for (const auto& t : texture_cache().all()) by_name.emplace(t->name, t.get());
+    for (auto& [tex, slot] : s.slots) {
+        auto it = by_name.find(slot.name);
+        if (it == by_name.end() || it->second != tex) continue;  // gone from the cache; its place stays empty
+        Image img = pixels_for(*tex, false);
+        if (img.width > s.picture_limit() || img.height > s.picture_limit()) img = shrink_to(img, s.picture_limit());
+        if (img.width != slot.w || img.height != slot.h) continue;
+        s.upload(slot, img);
+    }
+}
+
+
+void GLRenderer::State::bind(GLuint texture) {
+    if (texture_known && bound_texture == texture) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    bound_texture = texture;
+    texture_known = true;
+}
+
+void GLRenderer::State::set_blend(Blend b) {
+    if (blend == static_cast<int>(b)) return;
+    // The destination's alpha is kept as coverage, so a frame read back is opaque where it is covered.
+    if (b == Blend::additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blend = static_cast<int>(b);
+}
+
+void GLRenderer::State::drop_textures() {
+    for (auto& p : pages)
+        if (p->texture) glDeleteTextures(1, &p->texture);
+    pages.clear();
+    slots.clear();
+    texture_known = false;
+}
+
+bool GLRenderer::State::place(int w, int h, Slot& slot) {
+    const int pw = w + 2 * gutter, ph = h + 2 * gutter;
+    const int side = page_side();
+    int page = -1, x = 0, y = 0;
+    if (pw <= side && ph <= side) {
+        stbrp_rect r{};
+        r.w = pw;
+        r.h = ph;
+        for (std::size_t i = 0; i < pages.size() && page < 0; ++i) {
+            if (!pages[i]->shared) continue;
+            if (stbrp_pack_rects(&pages[i]->packer, &r, 1) && r.was_packed) {
+                page = static_cast<int>(i);
+                x = r.x;
+                y = r.y;
+            }
+        }
+        if (page < 0) {
+            auto p = std::make_unique<Page>();
+            p->width = p->height = side;
+            p->nodes.resize(static_cast<std::size_t>(side));
+            stbrp_init_target(&p->packer, side, side, p->nodes.data(), side);
+            if (!stbrp_pack_rects(&p->packer, &r, 1) || !r.was_packed) return false;
+            x = r.x;
+            y = r.y;
+            make_page_texture(p->texture, side, side);
+            texture_known = false;
+            pages.push_back(std::move(p));
+            page = static_cast<int>(pages.size()) - 1;
+        }
+    } else {
+        // A picture bigger than a page: a texture of its own size.
+        auto p = std::make_unique<Page>();
+        p->width = pw;
+        p->height = ph;
+        p->shared = false;
+        make_page_texture(p->texture, pw, ph);
+        texture_known = false;
+        pages.push_back(std::move(p));
+        page = static_cast<int>(pages.size()) - 1;
+    }
+    const Page& pg = *pages[page];
+    slot.page = page;
+    slot.x = x + gutter;
+    slot.y = y + gutter;
+    slot.w = w;
+    slot.h = h;
+    slot.u0 = static_cast<float>(slot.x) / pg.width;
+    slot.v0 = static_cast<float>(slot.y) / pg.height;
+    slot.su = static_cast<float>(w) / pg.width;
+    slot.sv = static_cast<float>(h) / pg.height;
+    return true;
+}
+
+void GLRenderer::State::upload(const Slot& slot, const Image& img) {
+    const Image padded = with_gutter(img);
+    bind(pages[slot.page]->texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x - gutter, slot.y - gutter, padded.width, padded.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, padded.rgba.data());
+}
+
+const GLRenderer::State::Slot* GLRenderer::State::slot_for(const Texture* tex) {
+    auto it = slots.find(tex);
+    if (it != slots.end() && it->second.name == tex->name && it->second.revision == tex->revision) return &it->second;
+
+    const bool known = it != slots.end() && it->second.name == tex->name;
+    Image img = pixels_for(*tex, !known);
+    const int limit = picture_limit();
+    if (img.width > limit || img.height > limit) {
+        log("picture \"%s\" (%d x %d) is bigger than this GPU's textures; drawn at %d pixels at most", tex->name.c_str(),
+            img.width, img.height, limit);
+        img = shrink_to(img, limit);
+    }
+    if (known && it->second.w == img.width && it->second.h == img.height) {
+        // Same size (a glyph atlas that gained glyphs): new pixels in place.
+        it->second.revision = tex->revision;
+        upload(it->second, img);
+        return &it->second;
+    }
+    Slot slot;
+    slot.name = tex->name;
+    slot.revision = tex->revision;
+    if (!place(img.width, img.height, slot)) return nullptr;
+    upload(slot, img);
+    return &(slots[tex] = std::move(slot));
+}
+
+void GLRenderer::render(const DrawList& list, float design_width, float design_height, int frame_width,
+                        int frame_height) {
+    State& s = *state_;
+    draw_calls_ = 0;
+    if (frame_width < 1 || frame_height < 1) return;
+
+    // First frame, or the first after forget_gl_objects: make what is missing.
+    if (s.max_texture == 0) {
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.max_texture);
+        if (s.max_texture <= 0) s.max_texture = 2048;
+    }
+    if (!s.buffer) reinit_primitives();
+    if (!s.program && !s.shader_failed) reload_shaders();
+    if (std::any_of(s.pages.begin(), s.pages.end(), [](const auto& p) { return p->texture == 0; })) reload_textures();
+    if (!s.gl_state_known) {
+        reset_gl_state();
+        s.gl_state_known = true;
+    }
+
+    // Stretch to fill: the design frame over the whole target, each axis on its own.
+    glViewport(0, 0, frame_width, frame_height);
+    glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!s.program) return;
+
+    // A cleared texture cache frees its textures: start the atlas afresh.
+    const std::size_t cache_size = texture_cache().all().size();
+    if (cache_size < s.cache_size_seen) s.drop_textures();
+    s.cache_size_seen = cache_size;
+
+    // Vertices with u, v moved into their pages; consecutive commands on one
+    // page with one blend become one run, one draw call.
+    const std::vector<Vertex>& in = list.vertices();
+    s.vertices.resize(in.size());
+    s.runs.clear();
+    std::uint32_t out = 0;
+    for (const DrawCommand& cmd : list.commands()) {
+        if (!cmd.texture || cmd.vertex_count == 0 || cmd.first_vertex + cmd.vertex_count > in.size()) continue;
+        const State::Slot* slot = s.slot_for(cmd.texture);
+        if (!slot) continue;
+        const Vertex* src = in.data() + cmd.first_vertex;
+        Vertex* dst = s.vertices.data() + out;
+        for (std::uint32_t i = 0; i < cmd.vertex_count; ++i) {
+            dst[i] = src[i];
+            dst[i].u = slot->u0 + src[i].u * slot->su;
+            dst[i].v = slot->v0 + src[i].v * slot->sv;
+        }
+        if (!s.runs.empty() && s.runs.back().page == slot->page && s.runs.back().blend == cmd.blend)
+            s.runs.back().count += cmd.vertex_count;
+        else
+            s.runs.push_back({slot->page, cmd.blend, out, cmd.vertex_count});
+        out += cmd.vertex_count;
+    }
+    if (out == 0) return;
+
+    if (!s.program_known) {
+        glUseProgram(s.program);
+        s.program_known = true;
+    }
+    const float dw = design_width > 0 ? design_width : static_cast<float>(frame_width);
+    const float dh = design_height > 0 ? design_height : static_cast<float>(frame_height);
+    glUniform4f(s.u_frame, 2.0f / dw, 2.0f / dh, -1.0f, -1.0f);
+
+    glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out * sizeof(Vertex)), s.vertices.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(a_position);
+    glEnableVertexAttribArray(a_texcoord);
+    glEnableVertexAttribArray(a_color);
+    glVertexAttribPointer(a_position, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(a_texcoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(a_color, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+
+    for (const State::Run& r : s.runs) {
+        s.bind(s.pages[r.page]->texture);
+        s.set_blend(r.blend);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        ++draw_calls_;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#pragma once
+// Frames drawn by the GL ES renderer on an offscreen context and read back.
+// The pictures are small solid fixtures written into a temporary content folder.
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/director.h"
+#include "engine/gl/offscreen.h"
+#include "engine/gl/renderer.h"
+#include "engine/headless/harness.h"
+#include "engine/layer.h"
+#include "engine/services.h"
+#include "engine/sprite.h"
+
+namespace render_test {
+
+struct Rgb {
+    int r, g, b;
+};
+
+inline void write_solid(const std::filesystem::path& file, int w, int h, Rgb c) {
+    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = static_cast<unsigned char>(c.r);
+        px[i + 1] = static_cast<unsigned char>(c.g);
+        px[i + 2] = static_cast<unsigned char>(c.b);
+        px[i + 3] = 255;
+    }
+    stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4);
+}
+
+// Vertical bands of black and white, 10 pixels wide: a wave that sways them shows.
+inline void write_stripes(const std::filesystem::path& file, int w, int h) {
+    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = p[1] = p[2] = (x / 10) % 2 ? 255 : 0;
+            p[3] = 255;
+        }
+    stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4);
+}
+
+// The content folder of every render test, made once per process.
+inline const std::string& content_root() {
+    static const std::string root = [] {
+        namespace fs = std::filesystem;
+        const fs::path dir = fs::temp_directory_path() / ("render_tests_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "pictures");
+        fs::create_directories(dir / "fonts");
+        write_solid(dir / "pictures/red.png", 40, 40, {255, 0, 0});
+        write_solid(dir / "pictures/green.png", 40, 40, {0, 255, 0});
+        write_solid(dir / "pictures/blue.png", 60, 60, {0, 0, 255});
+        write_solid(dir / "pictures/white.png", 40, 40, {255, 255, 255});
+        write_solid(dir / "pictures/back.png", 1024, 768, {40, 40, 40});
+        write_stripes(dir / "pictures/stripes.png", 200, 100);
+        // A PNG whose header reads but whose pixel data is cut off.
+        {
+            std::ifstream in(dir / "pictures/red.png", std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::ofstream(dir / "pictures/broken.png", std::ios::binary) << bytes.substr(0, 40);
+        }
+        fs::copy_file(fs::path(DETECTIVE_ASSETS_DIR) / "fonts/Verdana.ttf", dir / "fonts/Verdana.ttf",
+                      fs::copy_options::overwrite_existing);
+        return dir.string();
+    }();
+    return root;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        context_ = engine::OffscreenContext::create(1024, 768, &error);
+        if (!context_) GTEST_SKIP() << "no offscreen GL ES context here: " << error;
+        harness_ = std::make_unique<engine::headless::Harness>();
+        engine::set_content_root(content_root());
+        renderer_ = std::make_unique<engine::GLRenderer>();
+        engine::director().set_render_backend(renderer_.get());
+    }
+    void TearDown() override {
+        harness_.reset();
+        renderer_.reset();
+        context_.reset();
+    }
+
+    // A scene with an empty layer to put nodes on.
+    engine::Layer* boot() {
+        auto scene = engine::Scene::create();
+        engine::Layer* layer = scene->add_child(std::make_unique<engine::Layer>());
+        harness_->boot(std::move(scene));
+        return layer;
+    }
+    engine::Sprite* sprite(engine::Layer* layer, const char* picture, float x, float y, int z = 0) {
+        auto s = engine::Sprite::create(picture);
+        s->set_position(x, y);
+        return layer->add_child(std::move(s), z);
+    }
+    engine::Image frame() {
+        harness_->frame();
+        return context_->read_pixels();
+    }
+    // The pixel under a design-frame point on a target of the image's size.
+    static Rgb at(const engine::Image& img, float x, float y, float design_w = 1024, float design_h = 768) {
+        const int px = std::clamp(static_cast<int>(x * img.width / design_w), 0, img.width - 1);
+        const int py = std::clamp(static_cast<int>((design_h - y) * img.height / design_h), 0, img.height - 1);
+        const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(py) * img.width + px) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    std::unique_ptr<engine::OffscreenContext> context_;
+    std::unique_ptr<engine::headless::Harness> harness_;
+    std::unique_ptr<engine::GLRenderer> renderer_;
+};
+
+inline bool near(Rgb a, Rgb b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+inline std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+}  // namespace render_test

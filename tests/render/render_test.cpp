@@ -1,0 +1,326 @@
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "engine/actions.h"
+#include "engine/font.h"
+#include "engine/label.h"
+#include "engine/particles.h"
+#include "render_fixture.h"
+
+namespace render_test {
+namespace {
+
+using engine::Sprite;
+
+constexpr Rgb black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+
+TEST_F(RenderTest, SpriteStandsWhereTheScenePutItAndAParkedOneIsGone) {
+    engine::Layer* layer = boot();
+    sprite(layer, "red.png", 100, 100);
+    Sprite* parked = sprite(layer, "green.png", 300, 500);
+    EXPECT_TRUE(near(at(frame(), 300, 500), green));
+
+    parked->set_position(20000, 20000);
+    const engine::Image img = frame();
+    EXPECT_TRUE(near(at(img, 100, 100), red)) << at(img, 100, 100);
+    // The 40 x 40 box around (100, 100): inside its edges red, just outside black.
+    EXPECT_TRUE(near(at(img, 81, 81), red));
+    EXPECT_TRUE(near(at(img, 118.5f, 118.5f), red));
+    EXPECT_TRUE(near(at(img, 78, 100), black));
+    EXPECT_TRUE(near(at(img, 100, 122), black));
+    EXPECT_TRUE(near(at(img, 300, 500), black)) << at(img, 300, 500);
+}
+
+TEST_F(RenderTest, OpacityAndColourTintThePicture) {
+    engine::Layer* layer = boot();
+    sprite(layer, "white.png", 100, 100)->set_opacity(100);
+    Sprite* tinted = sprite(layer, "white.png", 200, 100);
+    tinted->set_color({0, 128, 255});
+    sprite(layer, "white.png", 300, 100)->set_visible(false);
+    const engine::Image img = frame();
+    EXPECT_TRUE(near(at(img, 100, 100), {100, 100, 100}, 2)) << at(img, 100, 100);
+    EXPECT_TRUE(near(at(img, 200, 100), {0, 128, 255}, 2)) << at(img, 200, 100);
+    EXPECT_TRUE(near(at(img, 300, 100), black));
+}
+
+TEST_F(RenderTest, HigherZDrawsOnTopThenLaterAdded) {
+    struct Case {
+        int z_first, z_second;
+        Rgb on_top;  // first is red, second blue
+    } cases[] = {{0, 0, blue}, {1, 0, red}, {0, 1, blue}, {-1, -2, red}};
+    for (const Case& c : cases) {
+        engine::Layer* layer = boot();
+        sprite(layer, "red.png", 500, 400, c.z_first);
+        sprite(layer, "blue.png", 510, 400, c.z_second);
+        const Rgb got = at(frame(), 505, 400);
+        EXPECT_TRUE(near(got, c.on_top)) << "z " << c.z_first << " then " << c.z_second << ": " << got;
+    }
+}
+
+TEST_F(RenderTest, ParentTransformAndScaleCarryToChildren) {
+    engine::Layer* layer = boot();
+    Sprite* parent = sprite(layer, "blue.png", 200, 200);
+    parent->set_scale(2.0f, 1.0f);  // 120 x 60 around (200, 200)
+    auto child = Sprite::create("red.png");
+    child->set_position(30, 30);  // the parent's centre, in its node space
+    child->set_scale(0.5f);       // 20 x 20 in the parent's space, 40 x 20 on screen
+    parent->add_child(std::move(child));
+    const engine::Image img = frame();
+    EXPECT_TRUE(near(at(img, 145, 200), blue));
+    EXPECT_TRUE(near(at(img, 255, 200), blue));
+    EXPECT_TRUE(near(at(img, 182, 200), red)) << at(img, 182, 200);
+    EXPECT_TRUE(near(at(img, 200, 208), red));
+    EXPECT_TRUE(near(at(img, 200, 212), blue));
+    EXPECT_TRUE(near(at(img, 178, 200), blue));
+}
+
+TEST_F(RenderTest, PicturesOfOnePageBatchIntoOneDrawCall) {
+    engine::Layer* layer = boot();
+    sprite(layer, "back.png", 512, 384);
+    for (int i = 0; i < 20; ++i) sprite(layer, i % 2 ? "red.png" : "blue.png", 50.0f + i * 45, 300);
+    frame();
+    EXPECT_EQ(renderer_->draw_calls(), 1);
+    EXPECT_EQ(renderer_->atlas_pages(), 1);
+
+    // An additive particle system between two sprites splits the batch in three.
+    engine::EmitterConfig fire;
+    fire.max_particles = 10;
+    fire.life = 5;
+    fire.additive = true;
+    auto ps = engine::ParticleSystem::create(fire);
+    ps->set_position(500, 500);
+    layer->add_child(std::move(ps));
+    sprite(layer, "green.png", 700, 700);
+    harness_->advance(0.5);
+    EXPECT_EQ(renderer_->draw_calls(), 3);
+}
+
+TEST_F(RenderTest, SmallPagesStillDrawEveryPicture) {
+    renderer_->set_max_page_size(64);  // one small picture per page
+    engine::Layer* layer = boot();
+    sprite(layer, "red.png", 100, 100);
+    sprite(layer, "blue.png", 200, 100);
+    sprite(layer, "green.png", 300, 100);
+    sprite(layer, "back.png", 512, 600)->set_scale(0.2f);  // bigger than a page: a page of its own
+    const engine::Image img = frame();
+    EXPECT_EQ(renderer_->atlas_pages(), 4);
+    EXPECT_TRUE(near(at(img, 100, 100), red));
+    EXPECT_TRUE(near(at(img, 200, 100), blue));
+    EXPECT_TRUE(near(at(img, 300, 100), green));
+    EXPECT_TRUE(near(at(img, 512, 600), {40, 40, 40}));
+}
+
+TEST_F(RenderTest, LabelGlyphsSitInsideTheBoxItMeasures) {
+    engine::Layer* layer = boot();
+    auto label = engine::Label::create("Hgjy Qd", "Verdana", 40);
+    label->set_position(400, 300);
+    label->set_color({255, 200, 0});
+    engine::Label* l = layer->add_child(std::move(label));
+    ASSERT_FALSE(l->font().is_fallback());
+    const engine::Image img = frame();
+
+    const engine::Rect box = l->bounding_box();
+    int lit = 0, x0 = img.width, x1 = -1, y0 = img.height, y1 = -1;  // design frame, y up
+    Rgb brightest{0, 0, 0};
+    for (int py = 0; py < img.height; ++py)
+        for (int px = 0; px < img.width; ++px) {
+            const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(py) * img.width + px) * 4];
+            if (p[0] < 40 && p[1] < 40) continue;
+            ++lit;
+            const int y = img.height - 1 - py;
+            x0 = std::min(x0, px);
+            x1 = std::max(x1, px);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+            if (p[0] + p[1] > brightest.r + brightest.g) brightest = {p[0], p[1], p[2]};
+        }
+    ASSERT_GT(lit, 300);
+    EXPECT_GE(x0, box.min_x());
+    EXPECT_LT(x1, box.max_x());
+    EXPECT_GE(y0, box.min_y());
+    EXPECT_LT(y1, box.max_y());
+    // The ink reaches near every edge: "H" from the left, "Q" and "d" up, "gjy" down.
+    EXPECT_LT(x0 - box.min_x(), 6);
+    EXPECT_LT(box.max_x() - x1, 6);
+    EXPECT_LT(box.max_y() - y1, 12);
+    EXPECT_LT(y0 - box.min_y(), 6);
+    EXPECT_TRUE(near(brightest, {255, 200, 0}, 4)) << brightest;
+
+    // Parked with the sprites, nothing of it is drawn.
+    l->set_position(20000, 20000);
+    frame();
+    EXPECT_EQ(renderer_->draw_calls(), 0);
+}
+
+TEST_F(RenderTest, NewTextAddsGlyphsAndOpacityDimsThem) {
+    engine::Layer* layer = boot();
+    engine::Label* l = layer->add_child(engine::Label::create("I", "Verdana", 60));
+    l->set_position(200, 200);
+    frame();
+    l->set_text("\xC3\x89\xC3\x89");  // two capital E with acute: not in the first set of glyphs
+    l->set_opacity(128);
+    const engine::Image img = frame();
+    int lit = 0, brightest = 0;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] > 20) ++lit, brightest = std::max<int>(brightest, img.rgba[i]);
+    EXPECT_GT(lit, 200);
+    EXPECT_NEAR(brightest, 128, 3);
+}
+
+TEST_F(RenderTest, StretchFillsA1280x720TargetEachAxisOnItsOwn) {
+    ASSERT_TRUE(context_->resize(1280, 720));
+    engine::GLView::shared().set_frame_size(1280, 720);
+    engine::Layer* layer = boot();
+    sprite(layer, "red.png", 1004, 748);   // the top-right corner of the frame
+    sprite(layer, "blue.png", 30, 30);     // the bottom-left corner
+    sprite(layer, "green.png", 512, 384);  // the middle
+    frame();
+    const engine::Image shot = context_->read_pixels();
+    ASSERT_EQ(shot.width, 1280);
+    auto spx = [&](int x, int y) {  // pixels, rows from the top
+        const std::uint8_t* p = &shot.rgba[(static_cast<std::size_t>(y) * 1280 + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(near(spx(1279, 0), red));
+    EXPECT_TRUE(near(spx(1231, 23), red));  // 40 x 40 design = 50 x 37.5 pixels
+    EXPECT_TRUE(near(spx(1228, 20), black));
+    EXPECT_TRUE(near(spx(1250, 40), black));
+    EXPECT_TRUE(near(spx(0, 719), blue));
+    EXPECT_TRUE(near(spx(74, 665), blue));  // 60 x 60 design = 75 x 56.25 pixels
+    EXPECT_TRUE(near(spx(77, 700), black));
+    EXPECT_TRUE(near(spx(640, 360), green));
+    EXPECT_TRUE(near(spx(640 + 23, 360), green));
+    EXPECT_TRUE(near(spx(640 + 27, 360), black));
+}
+
+TEST_F(RenderTest, ANewContextAndTheReinitStepsGiveTheSamePixels) {
+    engine::Layer* layer = boot();
+    sprite(layer, "back.png", 512, 384);
+    sprite(layer, "stripes.png", 300, 300)->set_opacity(180);
+    sprite(layer, "red.png", 600, 200)->set_scale(2.5f, 0.7f);
+    engine::Label* l = layer->add_child(engine::Label::create("Case solved", "Verdana", 36));
+    l->set_position(512, 600);
+    engine::EmitterConfig sparks;
+    sparks.max_particles = 40;
+    sparks.life = 3;
+    sparks.speed = 60;
+    sparks.angle_variance = 180;
+    sparks.start_size = 12;
+    sparks.additive = true;
+    engine::ParticleSystem* ps = layer->add_child(engine::ParticleSystem::create(sparks));
+    ps->set_position(700, 500);
+    harness_->advance(0.5);
+    const engine::Image before = context_->read_pixels();
+    const int calls = renderer_->draw_calls();
+
+    // The old context dies with every GL name in it; a new one is made.
+    renderer_->forget_gl_objects();
+    context_.reset();
+    std::string error;
+    context_ = engine::OffscreenContext::create(1024, 768, &error);
+    ASSERT_TRUE(context_) << error;
+    renderer_->reinit_primitives();
+    renderer_->invalidate_state_cache();
+    renderer_->reload_shaders();
+    renderer_->reload_textures();
+    renderer_->reset_gl_state();
+
+    // The same frame again (the scene stands still while the loop is stopped).
+    engine::director().stop_animation();
+    engine::director().build_draw_list();
+    renderer_->render(engine::director().draw_list(), 1024, 768, 1024, 768);
+    const engine::Image after = context_->read_pixels();
+    EXPECT_EQ(renderer_->draw_calls(), calls);
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < before.rgba.size(); ++i) differing += before.rgba[i] != after.rgba[i];
+    EXPECT_EQ(differing, 0u);
+    EXPECT_TRUE(renderer_->ok());
+}
+
+TEST_F(RenderTest, WavesAndParticlesChangeThePictureOverTime) {
+    engine::Layer* layer = boot();
+    Sprite* flag = sprite(layer, "stripes.png", 300, 300);
+    flag->run_action(engine::actions::waves(4.0f, 20, 10, 2, 12.0f, true, true));
+    engine::EmitterConfig sparks;
+    sparks.max_particles = 60;
+    sparks.life = 2;
+    sparks.speed = 80;
+    sparks.angle_variance = 180;
+    sparks.start_size = 10;
+    engine::ParticleSystem* ps = layer->add_child(engine::ParticleSystem::create(sparks));
+    ps->set_position(700, 400);
+
+    auto count_lit = [](const engine::Image& img, int x0, int y0, int x1, int y1) {  // pixel rows from the top
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4] > 30;
+        return n;
+    };
+    auto differing = [](const engine::Image& a, const engine::Image& b, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
+                n += std::abs(a.rgba[i] - b.rgba[i]) > 40;
+            }
+        return n;
+    };
+    const engine::Image first = frame();
+    harness_->advance(0.4);
+    const engine::Image later = context_->read_pixels();
+    harness_->advance(0.4);
+    const engine::Image latest = context_->read_pixels();
+    // The stripes (200 x 100 around (300, 300): pixels 200..400 by 418..518) sway.
+    EXPECT_GT(differing(first, later, 190, 400, 410, 530), 500);
+    EXPECT_GT(differing(later, latest, 190, 400, 410, 530), 500);
+    // Sparks spread from (700, 400): pixels around 700, 368.
+    EXPECT_LT(count_lit(first, 550, 220, 850, 520), 50);
+    EXPECT_GT(count_lit(later, 550, 220, 850, 520), count_lit(first, 550, 220, 850, 520) + 200);
+    EXPECT_GT(differing(later, latest, 550, 220, 850, 520), 200);
+}
+
+TEST_F(RenderTest, APictureThatDoesNotDecodeShowsTheStandInOnce) {
+    engine::Layer* layer = boot();
+    Sprite* s = sprite(layer, "broken.png", 300, 300);
+    EXPECT_EQ(s->content_size().width, 40);  // its size comes from the header that reads
+    frame();
+    const engine::Image img = frame();
+    // The stand-in's magenta and white checker, stretched over the 40 x 40 box.
+    const Rgb c = at(img, 282, 318);
+    EXPECT_TRUE(near(c, {255, 0, 255}, 8) || near(c, {255, 255, 255}, 8)) << c;
+    int magenta = 0;
+    for (float y = 282; y < 318; y += 2)
+        for (float x = 282; x < 318; x += 2) magenta += near(at(img, x, y), {255, 0, 255}, 8);
+    EXPECT_GT(magenta, 60);
+    EXPECT_EQ(harness_->log().count("picture \"broken.png\" does not decode; showing a stand-in"), 1u);
+}
+
+TEST_F(RenderTest, TinyAndHugeTargetsDrawWithoutFault) {
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{8000, 8000}}) {
+        if (!context_->resize(w, h)) {
+            ADD_FAILURE() << "no " << w << " x " << h << " surface";
+            continue;
+        }
+        engine::GLView::shared().set_frame_size(static_cast<float>(w), static_cast<float>(h));
+        engine::Layer* layer = boot();
+        sprite(layer, "back.png", 512, 384);
+        sprite(layer, "red.png", 512, 384)->set_scale(4.0f);
+        harness_->frame();
+        std::uint8_t p[4] = {};
+        glReadPixels(w / 2, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        EXPECT_TRUE(near({p[0], p[1], p[2]}, red)) << w << " x " << h;
+    }
+}
+
+TEST(OffscreenContext, ACoupleOfBadRequestsSayWhy) {
+    std::string error;
+    EXPECT_EQ(engine::OffscreenContext::create(0, 768, &error), nullptr);
+    EXPECT_NE(error.find("cannot make an offscreen GL ES 2 context"), std::string::npos) << error;
+    EXPECT_FALSE(engine::write_png("/nonexistent-dir/x.png", engine::Image{2, 2, std::vector<std::uint8_t>(16)}));
+    EXPECT_FALSE(engine::write_png("x.png", engine::Image{2, 2, {}}));
+}
+
+}  // namespace
+}  // namespace render_test
