@@ -1,0 +1,165 @@
+// The JNI entries of the game's native library. The Java side is the app's
+// renderer, com.detective.game.GameRenderer (its native methods below), and
+// its activity, com.detective.game.GameActivity, whose static
+// openURL(String) receives the activity commands.
+//
+// Every entry but JNI_OnLoad arrives on the renderer's GL thread and goes
+// straight to the plain C++ entries of shell/native.h.
+
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/services.h"
+#include "shell/jni_services.h"
+#include "shell/native.h"
+
+namespace {
+
+constexpr const char* activity_class_name = "com/detective/game/GameActivity";
+
+JavaVM* java_vm = nullptr;
+// Resolved while a Java call is on the stack (JNI_OnLoad or a native init), so
+// later calls from the render thread do not depend on its class loader.
+jclass activity_class = nullptr;  // global reference
+jmethodID open_url_method = nullptr;
+bool activity_looked_up = false;
+
+// Looks the activity's openURL up once it can be found; a class or method
+// that is missing leaves the channel silent.
+void resolve_activity(JNIEnv* env) {
+    if (activity_looked_up || !env) return;
+    jclass local = env->FindClass(activity_class_name);
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (!local) return;  // not loadable yet: tried again at the next native init
+    activity_looked_up = true;
+    jmethodID method = env->GetStaticMethodID(local, "openURL", "(Ljava/lang/String;)V");
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (method) {
+        activity_class = static_cast<jclass>(env->NewGlobalRef(local));
+        if (activity_class) open_url_method = method;
+    }
+    env->DeleteLocalRef(local);
+}
+
+// The activity command channel: each text goes to GameActivity.openURL.
+class ActivityCommands : public engine::UrlOpener {
+public:
+    void open_url(const std::string& text) override {
+        if (!java_vm || !activity_class || !open_url_method) return;
+        JNIEnv* env = nullptr;
+        if (java_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK || !env) return;
+        if (env->ExceptionCheck()) return;  // not ours to clear; Java sees it when the entry returns
+        jstring jtext = env->NewStringUTF(text.c_str());
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();
+            if (jtext) env->DeleteLocalRef(jtext);
+            return;
+        }
+        env->CallStaticVoidMethod(activity_class, open_url_method, jtext);
+        if (env->ExceptionCheck()) env->ExceptionClear();
+        env->DeleteLocalRef(jtext);
+    }
+};
+
+ActivityCommands activity_commands;
+
+bool loaded(const char* entry) {
+    if (java_vm) return true;
+    engine::log("%s before JNI_OnLoad; ignored", entry);
+    return false;
+}
+
+using NativeTouches = void (*)(const int*, const float*, const float*, std::size_t);
+
+void forward_touches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, NativeTouches to_game,
+                     const char* entry) {
+    if (!loaded(entry) || !env) return;
+    if (!ids || !xs || !ys) {
+        engine::log("%s without touches; ignored", entry);
+        return;
+    }
+    jsize n = env->GetArrayLength(ids);
+    if (env->GetArrayLength(xs) < n) n = env->GetArrayLength(xs);
+    if (env->GetArrayLength(ys) < n) n = env->GetArrayLength(ys);
+    if (n <= 0) return;
+    std::vector<jint> id(static_cast<std::size_t>(n));
+    std::vector<jfloat> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+    env->GetIntArrayRegion(ids, 0, n, id.data());
+    env->GetFloatArrayRegion(xs, 0, n, x.data());
+    env->GetFloatArrayRegion(ys, 0, n, y.data());
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return;
+    }
+    std::vector<int> plain_ids(id.begin(), id.end());
+    to_game(plain_ids.data(), x.data(), y.data(), static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    if (!java_vm) shell::install_jni_services(activity_commands);
+    java_vm = vm;
+    JNIEnv* env = nullptr;
+    if (vm && vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_OK) resolve_activity(env);
+    return JNI_VERSION_1_4;
+}
+
+JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeInit(JNIEnv* env, jobject, jint width,
+                                                                      jint height) {
+    if (!loaded("native init")) return;
+    resolve_activity(env);
+    shell::native_init(width, height);
+}
+
+JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeRender(JNIEnv*, jobject, jfloat seconds) {
+    if (!loaded("a frame")) return;
+    shell::step_frame(seconds);
+}
+
+JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeOnPause(JNIEnv*, jobject) {
+    if (!loaded("pause")) return;
+    shell::pause();
+}
+
+JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeOnResume(JNIEnv*, jobject) {
+    if (!loaded("resume")) return;
+    shell::resume();
+}
+
+JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeTouchesBegin(JNIEnv* env, jobject, jintArray ids,
+                                                                              jfloatArray xs, jfloatArray ys) {
+    forward_touches(env, ids, xs, ys, shell::touches_began, "touches began");
+}
+
+JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeTouchesMove(JNIEnv* env, jobject, jintArray ids,
+                                                                             jfloatArray xs, jfloatArray ys) {
+    forward_touches(env, ids, xs, ys, shell::touches_moved, "touches moved");
+}
+
+JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeTouchesEnd(JNIEnv* env, jobject, jintArray ids,
+                                                                            jfloatArray xs, jfloatArray ys) {
+    forward_touches(env, ids, xs, ys, shell::touches_ended, "touches ended");
+}
+
+JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeTouchesCancel(JNIEnv* env, jobject,
+                                                                               jintArray ids, jfloatArray xs,
+                                                                               jfloatArray ys) {
+    forward_touches(env, ids, xs, ys, shell::touches_cancelled, "touches cancelled");
+}
+
+JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeKeyBack(JNIEnv*, jobject) {
+    if (!loaded("the Back key")) return;
+    shell::key_back();
+}
+
+JNIEXPORT jboolean JNICALL Java_com_detective_game_GameRenderer_nativeEnded(JNIEnv*, jobject) {
+    return shell::ended() ? JNI_TRUE : JNI_FALSE;
+}
+
+}  // extern "C"

@@ -1,0 +1,127 @@
+#include "shell/native.h"
+
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "engine/render_backend.h"
+#include "shell/GameApplication.h"
+#include "shell/testing.h"
+
+namespace shell {
+namespace {
+
+// The process's one application object: made by the first native init, never deleted.
+GameApplication* application = nullptr;
+int applications = 0;
+int launch_count = 0;
+
+// Launched: the first native init has run the launch and the engine has its view.
+bool launched(const char* what) {
+    if (application && engine::director().open_gl_view()) return true;
+    engine::log("%s before the first native init; ignored", what);
+    return false;
+}
+
+engine::TouchSet touch_set(const int* ids, const float* xs, const float* ys, std::size_t count) {
+    engine::TouchSet set;
+    if (!ids || !xs || !ys) return set;
+    set.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) set.push_back(engine::Touch{ids[i], {xs[i], ys[i]}});
+    return set;
+}
+
+template <class F>
+void deliver(const char* what, const int* ids, const float* xs, const float* ys, std::size_t count, F&& to_director) {
+    if (!launched(what)) return;
+    engine::TouchSet set = touch_set(ids, xs, ys, count);
+    if (set.empty()) return;
+    to_director(set);
+}
+
+}  // namespace
+
+void native_init(int width, int height) {
+    engine::Director& director = engine::director();
+    if (!director.open_gl_view()) {
+        if (width <= 0 || height <= 0) {
+            engine::log("native init with a %d x %d surface; the frame maps as if it were the design size", width,
+                        height);
+            if (width < 0) width = 0;
+            if (height < 0) height = 0;
+        }
+        engine::GLView::shared().set_frame_size(static_cast<float>(width), static_cast<float>(height));
+        if (!application) {
+            application = new GameApplication();
+            ++applications;
+        }
+        ++launch_count;
+        application->run();
+        return;
+    }
+
+    // A new surface after the GL context was lost: rebuild the GL state only.
+    engine::RenderBackend* backend = director.render_backend();
+    if (backend) {
+        backend->reinit_primitives();
+        backend->invalidate_state_cache();
+        backend->reload_shaders();
+        backend->reload_textures();
+    }
+    engine::post_notification("event_come_to_foreground");
+    if (backend) backend->reset_gl_state();
+}
+
+void step_frame(float dt) {
+    if (!launched("a frame")) return;
+    engine::director().main_loop(dt);
+}
+
+void pause() {
+    if (!launched("pause")) return;
+    engine::host_pause();
+}
+
+void resume() {
+    if (!launched("resume")) return;
+    engine::host_resume();
+}
+
+void touches_began(const int* ids, const float* xs, const float* ys, std::size_t count) {
+    deliver("touches began", ids, xs, ys, count, [](const engine::TouchSet& s) { engine::director().touches_began(s); });
+}
+
+void touches_moved(const int* ids, const float* xs, const float* ys, std::size_t count) {
+    deliver("touches moved", ids, xs, ys, count, [](const engine::TouchSet& s) { engine::director().touches_moved(s); });
+}
+
+void touches_ended(const int* ids, const float* xs, const float* ys, std::size_t count) {
+    deliver("touches ended", ids, xs, ys, count, [](const engine::TouchSet& s) { engine::director().touches_ended(s); });
+}
+
+void touches_cancelled(const int* ids, const float* xs, const float* ys, std::size_t count) {
+    deliver("touches cancelled", ids, xs, ys, count,
+            [](const engine::TouchSet& s) { engine::director().touches_cancelled(s); });
+}
+
+void key_back() {
+    if (!launched("the Back key")) return;
+    engine::director().key_back();
+}
+
+bool ended() { return engine::director().ended(); }
+
+namespace testing {
+
+void relaunch(int width, int height) {
+    engine::director().reset();
+    native_init(width, height);
+}
+
+int applications_made() { return applications; }
+int launches() { return launch_count; }
+
+}  // namespace testing
+}  // namespace shell
