@@ -7,9 +7,16 @@
 
 namespace engine {
 
-Node::Node() = default;
+namespace {
+std::size_t live_nodes = 0;
+}
+
+Node::Node() { ++live_nodes; }
+
+std::size_t Node::live_count() { return live_nodes; }
 
 Node::~Node() {
+    --live_nodes;
     // Timers and actions die with their node; nothing of it runs again.
     Director& d = director();
     d.action_manager().remove_all(*this);

@@ -36,6 +36,8 @@ public:
 
     Node();
     virtual ~Node();
+    // Nodes alive in the process (leak checks in tests).
+    static std::size_t live_count();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 

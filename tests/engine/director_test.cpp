@@ -168,3 +168,19 @@ TEST_F(DirectorTest, PauseAndResumeReachTheApplicationAndResumeNeedsAView) {
     EXPECT_EQ(app.calls, (std::vector<std::string>{"launch", "background", "foreground"}));
     EXPECT_EQ(posted, (std::vector<std::string>{"event_come_to_background"}));
 }
+
+TEST(Lifetime, AResetDirectorHoldsNoNodesActionsOrTimers) {
+    const std::size_t before = engine::Node::live_count();
+    {
+        engine::headless::Harness h;
+        auto scene = engine::Scene::create();
+        auto* board = scene->add_child(std::make_unique<Board>());
+        board->run_action(engine::actions::repeat_forever(engine::actions::blink(1.0f, 2)));
+        engine::director().scheduler().schedule_once(board, &Board::late, 5.0f);
+        h.boot(std::move(scene));
+        EXPECT_EQ(engine::Node::live_count(), before + 2);
+    }
+    EXPECT_EQ(engine::Node::live_count(), before);
+    EXPECT_EQ(engine::director().action_manager().count(), 0u);
+    EXPECT_EQ(engine::director().scheduler().count(), 0u);
+}
