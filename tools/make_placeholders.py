@@ -106,12 +106,12 @@ def read_manifest(path):
                 if w < 1 or h < 1 or w != int(w) or h != int(h):
                     raise ManifestError("line %d: bad picture size" % line_no)
                 style, like = "", ""
-                if len(args) == 4 and args[3] == "softdot":
-                    style = "softdot"
+                if len(args) == 4 and args[3] in ("softdot", "frame"):
+                    style = args[3]
                 elif len(args) == 5 and args[3] == "like":
                     like = args[4]
                 elif len(args) != 3:
-                    raise ManifestError("line %d: a picture ends in softdot or like \"OTHER\"" % line_no)
+                    raise ManifestError("line %d: a picture ends in softdot, frame or like \"OTHER\"" % line_no)
                 found["pictures"].append((args[0], int(w), int(h), style, like))
             elif kind == "sound":
                 found["sounds"].append((args[0], number(args[1], line_no), args[2]))
@@ -204,6 +204,17 @@ def make_picture(path, name, width, height, style, like, font_path):
                 d = math.hypot(x - cx, y - cy) / radius
                 alpha = max(0.0, 1.0 - d) ** 1.5
                 pixels[x, y] = (255, 255, 255, round(alpha * 255))
+        image.save(path, optimize=True)
+        return
+
+    if style == "frame":
+        # a see-through panel: a thick border around whatever lies under it
+        hue = name_hue(name)
+        image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+        draw = ImageDraw.Draw(image)
+        draw.rectangle([0, 0, width - 1, height - 1], outline=rgb(hue, 0.8, 0.95) + (255,), width=8)
+        font = font_of(font_path, 14)
+        draw.text((width / 2, 16), name, fill=rgb(hue, 0.8, 0.6) + (255,), font=font, anchor="mm")
         image.save(path, optimize=True)
         return
 

@@ -120,9 +120,9 @@ Manifest parse_manifest(std::string_view text) {
     }
     if (kind == "picture") {
       Picture p;
-      const bool tail_ok = n == 3 || (n == 4 && w[4] == "softdot") || (n == 5 && w[4] == "like");
+      const bool tail_ok = n == 3 || (n == 4 && (w[4] == "softdot" || w[4] == "frame")) || (n == 5 && w[4] == "like");
       if (!tail_ok || !to_size(w[2], p.width) || !to_size(w[3], p.height)) {
-        fail("picture wants \"NAME\" WIDTH HEIGHT [softdot | like \"OTHER\"]");
+        fail("picture wants \"NAME\" WIDTH HEIGHT [softdot | frame | like \"OTHER\"]");
         continue;
       }
       p.name = w[1];
