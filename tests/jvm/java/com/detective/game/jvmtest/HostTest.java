@@ -1,0 +1,198 @@
+package com.detective.game.jvmtest;
+
+import com.detective.game.CommandLog;
+import com.detective.game.GameRenderer;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+
+/**
+ * A Java host for the game's native library: loads it as the app does, then
+ * drives the renderer's native methods from a GL thread of its own and checks
+ * what the activity receives. One mode per activity kind:
+ *   game     - the activity takes every command
+ *   silent   - the activity has no openURL
+ *   throwing - the activity's openURL throws
+ *   leak     - a deliberate local-reference leak (the runner expects a JNI warning)
+ * System properties: detective.library, detective.probe, detective.adUnit.
+ */
+public final class HostTest {
+    private static final int WIDTH = 1280;
+    private static final int HEIGHT = 720;
+    private static final float FRAME = 1.0f / 60.0f;
+
+    private final GameRenderer renderer = new GameRenderer();
+    private final String adUnit = System.getProperty("detective.adUnit");
+    private final String library = System.getProperty("detective.library");
+
+    public static void main(String[] args) throws Exception {
+        String mode = args.length > 0 ? args[0] : "game";
+        System.load(System.getProperty("detective.library"));
+        System.load(System.getProperty("detective.probe"));
+
+        HostTest test = new HostTest();
+        List<Throwable> failures = new ArrayList<>();
+        // Like the app: the library loads on the main thread, the game runs on the GL thread.
+        Thread gl = new Thread(() -> {
+            try {
+                test.run(mode);
+            } catch (Throwable t) {
+                failures.add(t);
+            }
+        }, "GLThread");
+        gl.start();
+        gl.join();
+        if (!failures.isEmpty()) {
+            System.out.println("FAIL " + mode + ": " + failures.get(0));
+            failures.get(0).printStackTrace(System.out);
+            System.exit(1);
+        }
+        System.out.println("PASS " + mode);
+    }
+
+    private void run(String mode) {
+        switch (mode) {
+            case "game": game(); break;
+            case "silent": silent(); break;
+            case "throwing": throwing(); break;
+            case "leak": Probe.leakLocalRefs(100); break;
+            default: throw new IllegalArgumentException("unknown mode " + mode);
+        }
+    }
+
+    // ------------------------------------------------------------------ modes
+
+    private void game() {
+        check(Probe.onLoadVersion(library) == 0x00010004, "JNI_OnLoad returns JNI 1.4");
+
+        // Before the first native init every entry is ignored.
+        renderer.nativeRender(FRAME);
+        renderer.nativeKeyBack();
+        tap(418, 348);
+        renderer.nativeOnPause();
+        renderer.nativeOnResume();
+        check(Probe.scene().equals("none"), "no scene before the first native init");
+        check(CommandLog.size() == 0, "no command before the first native init");
+        check(Probe.logContains("before the first native init; ignored"), "early calls are logged");
+
+        renderer.nativeInit(WIDTH, HEIGHT);
+        expectCommands(adUnit, adUnit);
+        check(Probe.scene().equals("title"), "the title runs after launch");
+        check(Probe.applicationsMade() == 1 && Probe.launches() == 1, "one application, one launch");
+        check(Probe.audioCalls().equals("music mainbg.mp3 loop\nmusic volume 0.50\neffects volume 1.00\n"),
+              "launch music: " + Probe.audioCalls());
+
+        // Touch lists that make no sense are dropped.
+        renderer.nativeTouchesBegin(null, null, null);
+        renderer.nativeTouchesEnd(new int[] {1, 2}, new float[] {5}, new float[] {5, 5});
+
+        frames(30);  // the Play button has slid in
+        tap(418, 348);
+        frames(1);
+        check(Probe.scene().equals("levelselection"), "Play opens level selection");
+        expectCommands(adUnit, adUnit, "fullad");
+        check(Probe.audioCalls().endsWith("effect button_click.mp3\n"), "Play clicks");
+        tap(872, 508);
+        check(Probe.cardIndex() == 2, "the next arrow shows card 2");
+
+        // A new surface: the GL state reloads, nothing else changes.
+        Probe.useRecordingRenderer();
+        long scene = Probe.sceneId();
+        String audio = Probe.audioCalls();
+        renderer.nativeInit(WIDTH, HEIGHT);
+        frames(10);
+        check(Probe.sceneId() == scene && Probe.cardIndex() == 2, "the same scene after a second native init");
+        expectCommands(adUnit, adUnit, "fullad");
+        check(Probe.audioCalls().equals(audio), "no music restart after a second native init");
+        check(Probe.applicationsMade() == 1 && Probe.launches() == 1, "no second application or launch");
+        check(Probe.glSteps().equals("primitives,state cache,shaders,textures,event_come_to_foreground,gl state"),
+              "GL reload steps: " + Probe.glSteps());
+
+        // Pause stops the frame loop and the sound; resume restarts them with a first frame of no time.
+        renderer.nativeOnPause();
+        check(Probe.audioCalls().endsWith("pause music\npause effects\n"), "pause pauses the sound");
+        long frames = Probe.frames();
+        double time = Probe.gameTime();
+        frames(30);
+        check(Probe.frames() == frames && Probe.gameTime() == time, "no frames while paused");
+        renderer.nativeOnResume();
+        check(Probe.audioCalls().endsWith("resume music\nresume effects\n"), "resume resumes the sound");
+        frames(1);
+        check(Probe.frames() == frames + 1 && Probe.gameTime() == time, "the first frame after resume has no time");
+        frames(1);
+        check(Probe.gameTime() > time, "time runs again");
+
+        // Back on level selection: the title, which sends the ad-unit identifier again.
+        renderer.nativeKeyBack();
+        frames(1);
+        check(Probe.scene().equals("title"), "Back on level selection shows the title");
+        expectCommands(adUnit, adUnit, "fullad", adUnit);
+        check(!renderer.nativeEnded(), "the app runs on");
+
+        tenThousandCommands();
+        check(CommandLog.size() == 4 + 10000, "every command reached the activity");
+
+        // Back on the title ends the app.
+        renderer.nativeKeyBack();
+        frames(1);
+        check(renderer.nativeEnded(), "Back on the title ends the app");
+        check(Probe.scene().equals("none"), "the scenes are torn down");
+    }
+
+    private void silent() {
+        renderer.nativeInit(WIDTH, HEIGHT);
+        check(Probe.scene().equals("title"), "the title runs without openURL");
+        frames(30);
+        tap(418, 348);
+        frames(1);
+        check(Probe.scene().equals("levelselection"), "Play works without openURL");
+        tenThousandCommands();
+        renderer.nativeKeyBack();
+        frames(1);
+        check(Probe.scene().equals("title"), "Back works without openURL");
+        check(CommandLog.size() == 0, "nothing was received");
+    }
+
+    private void throwing() {
+        renderer.nativeInit(WIDTH, HEIGHT);  // would throw here if an exception were left pending
+        expectCommands(adUnit, adUnit);
+        check(Probe.scene().equals("title"), "the title runs although openURL throws");
+        frames(30);
+        tap(418, 348);
+        frames(1);
+        check(Probe.scene().equals("levelselection"), "the game goes on after a throwing openURL");
+        expectCommands(adUnit, adUnit, "fullad");
+        tenThousandCommands();
+        check(CommandLog.size() == 3 + 10000, "every command reached the activity");
+    }
+
+    // ------------------------------------------------------------------ helpers
+
+    // Sent in one native call: a local reference kept per command would pass
+    // the frame's capacity and -Xcheck:jni would report it.
+    private void tenThousandCommands() {
+        Probe.sendCommands("probe", 10000);
+    }
+
+    private void frames(int n) {
+        for (int i = 0; i < n; ++i) renderer.nativeRender(FRAME);
+    }
+
+    // A tap at a design-frame point (origin bottom left), sent in view pixels (origin top left).
+    private void tap(float x, float y) {
+        int[] ids = {1};
+        float[] xs = {x * WIDTH / 1024.0f};
+        float[] ys = {(768.0f - y) * HEIGHT / 768.0f};
+        renderer.nativeTouchesBegin(ids, xs, ys);
+        renderer.nativeTouchesEnd(ids, xs, ys);
+    }
+
+    private static void expectCommands(String... expected) {
+        List<String> got = CommandLog.all();
+        check(got.equals(Arrays.asList(expected)), "commands " + got + ", expected " + Arrays.asList(expected));
+    }
+
+    private static void check(boolean ok, String what) {
+        if (!ok) throw new AssertionError(what);
+    }
+}

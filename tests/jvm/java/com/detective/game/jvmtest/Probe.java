@@ -1,0 +1,34 @@
+package com.detective.game.jvmtest;
+
+/** Test-only look into the native game (libdetective_probe.so). */
+final class Probe {
+    private Probe() {}
+
+    static native int onLoadVersion(String libraryPath);
+
+    static native void sendCommands(String text, int count);
+
+    static native void leakLocalRefs(int count);
+
+    static native String scene();
+
+    static native long sceneId();
+
+    static native int cardIndex();
+
+    static native String audioCalls();
+
+    static native boolean logContains(String text);
+
+    static native long frames();
+
+    static native double gameTime();
+
+    static native int applicationsMade();
+
+    static native int launches();
+
+    static native void useRecordingRenderer();
+
+    static native String glSteps();
+}
