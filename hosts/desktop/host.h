@@ -1,0 +1,90 @@
+#pragma once
+// What both ways of running `detective` share: the services the game gets
+// (sound, the activity command carrier, the log; each traced when asked), the
+// time since the process started, and the two runs themselves.
+
+#include <memory>
+#include <string>
+
+#include "engine/sdl/sdl_audio.h"
+#include "engine/services.h"
+#include "hosts/desktop/options.h"
+#include "hosts/desktop/script.h"
+#include "hosts/desktop/trace.h"
+
+namespace desktop {
+
+// Exit statuses, as --help tells them.
+enum Exit : int {
+    exit_ok = 0,
+    exit_no_display = 1,
+    exit_usage = 2,
+    exit_no_context = 3,
+    exit_write_failed = 4,
+};
+
+// The side of the renderer's atlas pages here. A scene of the game fills one
+// or two pages of 2048 x 2048; a first page of 4096 x 4096 (64 MB) costs a
+// software renderer about 50 ms to make, a third of the start-up.
+constexpr int startup_page_size = 2048;
+
+// Milliseconds since main() began (the host notes the moment first thing).
+void note_start();
+double ms_since_start();
+
+// The log on stderr.
+class StderrLog : public engine::LogSink {
+public:
+    void write(std::string_view line) override;
+};
+
+// There is no Java activity on the desktop: its commands go to stderr.
+class DesktopCommands : public engine::UrlOpener {
+public:
+    void open_url(const std::string& text) override;
+};
+
+// The services a run installs; with a trace, each one is wrapped to record it.
+class HostServices {
+public:
+    // `clock` is the time the trace writes in front of each line.
+    explicit HostServices(std::function<double()> clock);
+    ~HostServices();  // uninstalls them
+    HostServices(const HostServices&) = delete;
+    HostServices& operator=(const HostServices&) = delete;
+
+    // Starts writing the trace to a file; false if it cannot be opened.
+    bool trace_to(const std::string& path);
+    bool tracing() const { return tracing_; }
+    Trace& trace() { return trace_; }
+    engine::sdl::SdlAudio& audio() { return audio_; }
+    // Puts them in force (traced or not).
+    void install();
+    // Ends the running game's scenes while the services are still in force.
+    void shut_down();
+
+private:
+    engine::sdl::SdlAudio audio_;
+    DesktopCommands commands_;
+    StderrLog log_;
+    Trace trace_;
+    TracingAudio traced_audio_;
+    TracingUrls traced_commands_;
+    TracingLog traced_log_;
+    bool tracing_ = false;
+};
+
+// --first-frame-exit: prints the time since main() began and ends the process
+// at once (the trace is closed first), so that timing the whole process
+// measures the start-up and not the tear-down.
+[[noreturn]] void first_frame_exit(HostServices& services);
+
+int run_window(const Options& options);
+int run_scripted(const Options& options, const Script& script);
+int run_demo(const Options& options);
+
+// The demo's script and where its screenshots go inside the demo folder.
+std::string demo_script();
+std::vector<Shot> demo_shots(const std::string& dir);
+
+}  // namespace desktop

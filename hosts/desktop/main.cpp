@@ -1,0 +1,50 @@
+// detective: the game on the desktop, in a window or scripted without one.
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/services.h"
+#include "hosts/desktop/host.h"
+
+#ifndef DETECTIVE_ASSETS_DIR
+#define DETECTIVE_ASSETS_DIR "assets"
+#endif
+
+int main(int argc, char** argv) {
+    desktop::note_start();
+    const desktop::OptionsResult parsed = desktop::parse_options(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "detective: %s\n", parsed.error.c_str());
+        return desktop::exit_usage;
+    }
+    const desktop::Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(desktop::usage().c_str(), stdout);
+        return desktop::exit_ok;
+    }
+    engine::set_content_root(DETECTIVE_ASSETS_DIR);
+
+    if (!o.demo_dir.empty()) return desktop::run_demo(o);
+    if (!o.headless) return desktop::run_window(o);
+
+    // The whole script is read before anything runs.
+    desktop::Script script;
+    if (!o.script_path.empty()) {
+        std::ifstream in(o.script_path);
+        if (!in) {
+            std::fprintf(stderr, "detective: cannot read the script %s\n", o.script_path.c_str());
+            return desktop::exit_usage;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        desktop::ParseResult r = desktop::parse_script(text.str());
+        if (r.error) {
+            std::fprintf(stderr, "detective: %s:%d: cannot read \"%s\": %s\n", o.script_path.c_str(), r.error->line,
+                         r.error->text.c_str(), r.error->reason.c_str());
+            return desktop::exit_usage;
+        }
+        script = std::move(r.script);
+    }
+    return desktop::run_scripted(o, script);
+}

@@ -1,0 +1,123 @@
+#include "hosts/desktop/options.h"
+
+#include <cstdlib>
+
+#include "hosts/desktop/script.h"
+
+namespace desktop {
+namespace {
+
+bool parse_size(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return false;
+    char* end = nullptr;
+    const long a = std::strtol(s.c_str(), &end, 10);
+    if (end != s.c_str() + x) return false;
+    const long b = std::strtol(s.c_str() + x + 1, &end, 10);
+    if (*end != '\0') return false;
+    if (a < 1 || b < 1 || a > largest_side || b > largest_side) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+std::string usage() {
+    return R"(usage:
+  detective [--size WxH]
+      Plays the game in a window (1024x768 unless told; resizable, the game
+      stretched over it). The mouse is a finger; Esc, Backspace and the AC Back
+      key are the Back key.
+
+  detective --headless [--script FILE] [--shot SECONDS:FILE.png ...]
+            [--trace FILE] [--until SECONDS] [--size WxH]
+      Plays the game with no window, on an offscreen OpenGL ES context and a
+      virtual clock of exactly 1/60 s a frame. The run ends after the last
+      event or screenshot, or at --until.
+
+  detective --demo DIR
+      The built-in demo: a short scripted run (the title, level selection, a
+      case) whose screenshots go to DIR.
+
+options:
+  --script FILE        What the player does, one event a line ('#' starts a comment):
+                         at 1.0 tap X Y               touch and let go at (X, Y)
+                         at 2.0 drag X0 Y0 X1 Y1      press, move over 10 frames, release
+                         at 3.0 press X Y             a finger down ...
+                         at 3.1 move X Y              ... moved ...
+                         at 3.2 release X Y           ... and up
+                         at 4.0 back                  the Back key
+                         at 5.0 pause                 the app goes to the background
+                         at 6.0 resume                and comes back
+                         at 7.0 lose-context          the GL context is lost and made anew
+                         at 8.0 end                   the run stops here
+                       Places are in the 1024x768 design frame, origin bottom left.
+                       A line that cannot be read stops everything before the run.
+  --shot SECONDS:FILE  A PNG screenshot of the frame on show at that time (repeatable).
+  --trace FILE         One line per event with its time: touches sent, sounds and
+                       music, activity commands, log lines, scenes started.
+  --until SECONDS      Run to this time even when the script ends sooner.
+  --size WxH           The window or offscreen frame in pixels (default 1024x768).
+  --first-frame-exit   Print the time from start to the first frame drawn, then exit.
+  --help               This text.
+
+exit status: 0 done; 1 no display (run it --headless); 2 a bad command line or
+script; 3 no OpenGL ES context; 4 a screenshot or the trace could not be written.
+)";
+}
+
+OptionsResult parse_options(int argc, const char* const* argv) {
+    OptionsResult r;
+    Options& o = r.options;
+    auto value = [&](int& i, const std::string& flag) -> const char* {
+        if (i + 1 >= argc) {
+            r.error = flag + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc && r.error.empty(); ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--first-frame-exit") o.first_frame_exit = true;
+        else if (a == "--script") {
+            if (const char* v = value(i, a)) o.script_path = v;
+        } else if (a == "--trace") {
+            if (const char* v = value(i, a)) o.trace_path = v;
+        } else if (a == "--demo") {
+            if (const char* v = value(i, a)) o.demo_dir = v;
+        } else if (a == "--until") {
+            if (const char* v = value(i, a)) {
+                o.until = parse_time(v);
+                if (!o.until) r.error = std::string("--until ") + v + ": not a time in seconds";
+            }
+        } else if (a == "--size") {
+            if (const char* v = value(i, a)) {
+                o.size_given = true;
+                if (!parse_size(v, o.width, o.height))
+                    r.error = std::string("--size ") + v + ": expected WIDTHxHEIGHT, each 1 to " +
+                              std::to_string(largest_side);
+            }
+        } else if (a == "--shot") {
+            if (const char* v = value(i, a)) {
+                const std::string s = v;
+                const auto colon = s.find(':');
+                const auto t = colon == std::string::npos ? std::nullopt : parse_time(s.substr(0, colon));
+                if (!t || colon + 1 >= s.size()) r.error = "--shot " + s + ": expected SECONDS:FILE.png";
+                else o.shots.push_back({*t, s.substr(colon + 1)});
+            }
+        } else {
+            r.error = "unknown option " + a + " (see --help)";
+        }
+    }
+    if (r.error.empty() && !o.demo_dir.empty() && (!o.script_path.empty() || !o.shots.empty()))
+        r.error = "--demo runs its own script; it takes no --script or --shot";
+    if (r.error.empty() && !o.headless && o.demo_dir.empty() &&
+        (!o.script_path.empty() || !o.shots.empty() || o.until))
+        r.error = "--script, --shot and --until belong to a scripted run: add --headless";
+    return r;
+}
+
+}  // namespace desktop

@@ -1,0 +1,42 @@
+#pragma once
+// The command line of `detective`.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Shot {
+    double time = 0;  // seconds
+    std::string path;
+};
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string script_path;
+    std::vector<Shot> shots;
+    std::string trace_path;
+    std::optional<double> until;
+    int width = 1024;
+    int height = 768;
+    bool size_given = false;
+    std::string demo_dir;  // --demo DIR
+    bool first_frame_exit = false;
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+OptionsResult parse_options(int argc, const char* const* argv);
+
+// What --help prints.
+std::string usage();
+
+// The largest window or offscreen frame asked for on the command line.
+constexpr int largest_side = 8192;
+
+}  // namespace desktop

@@ -1,0 +1,124 @@
+#include "hosts/desktop/script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace desktop {
+namespace {
+
+struct Verb {
+    const char* name;
+    ScriptEvent::Kind kind;
+    int numbers;  // how many coordinates follow it
+};
+
+constexpr Verb verbs[] = {
+    {"tap", ScriptEvent::Kind::tap, 2},
+    {"drag", ScriptEvent::Kind::drag, 4},
+    {"press", ScriptEvent::Kind::press, 2},
+    {"move", ScriptEvent::Kind::move, 2},
+    {"release", ScriptEvent::Kind::release, 2},
+    {"back", ScriptEvent::Kind::back, 0},
+    {"pause", ScriptEvent::Kind::pause, 0},
+    {"resume", ScriptEvent::Kind::resume, 0},
+    {"lose-context", ScriptEvent::Kind::lose_context, 0},
+    {"end", ScriptEvent::Kind::end, 0},
+};
+
+std::optional<double> parse_number(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+const char* kind_name(ScriptEvent::Kind kind) {
+    for (const Verb& v : verbs)
+        if (v.kind == kind) return v.name;
+    return "?";
+}
+
+std::optional<double> parse_time(const std::string& text) {
+    const auto v = parse_number(text);
+    if (!v || *v < 0 || *v > longest_run) return std::nullopt;
+    return v;
+}
+
+long frame_of(double seconds) { return std::lround(seconds * 60.0); }
+
+ParseResult parse_script(const std::string& text) {
+    ParseResult result;
+    std::istringstream in(text);
+    std::string raw;
+    int line_no = 0;
+    while (std::getline(in, raw)) {
+        ++line_no;
+        auto fail = [&](std::string reason) {
+            result.error = ScriptError{line_no, trim(raw), std::move(reason)};
+        };
+        std::string line = raw;
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+
+        if (w[0] != "at") {
+            fail("a line starts with \"at\" and a time");
+            break;
+        }
+        if (w.size() < 3) {
+            fail("expected \"at SECONDS WHAT ...\"");
+            break;
+        }
+        const auto time = parse_time(w[1]);
+        if (!time) {
+            fail("\"" + w[1] + "\" is not a time in seconds from 0 to " + std::to_string(long(longest_run)));
+            break;
+        }
+        const Verb* verb = nullptr;
+        for (const Verb& v : verbs)
+            if (w[2] == v.name) verb = &v;
+        if (!verb) {
+            fail("unknown event \"" + w[2] +
+                 "\" (tap, drag, press, move, release, back, pause, resume, lose-context, end)");
+            break;
+        }
+        if (static_cast<int>(w.size()) - 3 != verb->numbers) {
+            fail(std::string("\"") + verb->name + "\" takes " + std::to_string(verb->numbers) +
+                 (verb->numbers == 2 ? " numbers: X Y" : verb->numbers == 4 ? " numbers: X0 Y0 X1 Y1" : " numbers"));
+            break;
+        }
+        float n[4] = {0, 0, 0, 0};
+        bool ok = true;
+        for (int i = 0; i < verb->numbers; ++i) {
+            const auto v = parse_number(w[3 + i]);
+            if (!v || std::fabs(*v) > 1e7) {
+                fail("\"" + w[3 + i] + "\" is not a coordinate");
+                ok = false;
+                break;
+            }
+            n[i] = static_cast<float>(*v);
+        }
+        if (!ok) break;
+        ScriptEvent e{verb->kind, *time, n[0], n[1], n[2], n[3], line_no};
+        result.script.events.push_back(e);
+    }
+    if (result.error) result.script.events.clear();
+    return result;
+}
+
+}  // namespace desktop

@@ -1,0 +1,202 @@
+// The scripted run: the game on an offscreen GL ES context and a virtual
+// clock of exactly 1/60 s a frame, fed by a script, with screenshots and a trace.
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/director.h"
+#include "engine/gl/offscreen.h"
+#include "engine/gl/renderer.h"
+#include "engine/log.h"
+#include "hosts/desktop/host.h"
+#include "shell/native.h"
+
+namespace desktop {
+namespace {
+
+constexpr double frame_seconds = 1.0 / 60.0;
+constexpr int drag_steps = 10;
+
+// One thing the run does after a given number of frames.
+struct Step {
+    enum class What { shot, touch_began, touch_moved, touch_ended, back, pause, resume, lose_context, end };
+    long frame;
+    int order;  // screenshots first, then the script in its order
+    What what;
+    float x = 0, y = 0;  // design frame
+    std::size_t shot = 0;
+};
+
+std::vector<Step> timeline(const Script& script, const std::vector<Shot>& shots) {
+    std::vector<Step> steps;
+    int order = 0;
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        steps.push_back({std::max(1L, frame_of(shots[i].time)), order++, Step::What::shot, 0, 0, i});
+    for (const ScriptEvent& e : script.events) {
+        const long f = frame_of(e.time);
+        using K = ScriptEvent::Kind;
+        using W = Step::What;
+        switch (e.kind) {
+            case K::tap:
+                steps.push_back({f, order++, W::touch_began, e.x, e.y});
+                steps.push_back({f, order++, W::touch_ended, e.x, e.y});
+                break;
+            case K::drag:
+                // Press at the start, one move a frame to the end, release there.
+                steps.push_back({f, order++, W::touch_began, e.x, e.y});
+                for (int i = 1; i <= drag_steps; ++i) {
+                    const float t = static_cast<float>(i) / drag_steps;
+                    steps.push_back({f + i - 1, order++, W::touch_moved, e.x + (e.x1 - e.x) * t, e.y + (e.y1 - e.y) * t});
+                }
+                steps.push_back({f + drag_steps, order++, W::touch_ended, e.x1, e.y1});
+                break;
+            case K::press: steps.push_back({f, order++, W::touch_began, e.x, e.y}); break;
+            case K::move: steps.push_back({f, order++, W::touch_moved, e.x, e.y}); break;
+            case K::release: steps.push_back({f, order++, W::touch_ended, e.x, e.y}); break;
+            case K::back: steps.push_back({f, order++, W::back}); break;
+            case K::pause: steps.push_back({f, order++, W::pause}); break;
+            case K::resume: steps.push_back({f, order++, W::resume}); break;
+            case K::lose_context: steps.push_back({f, order++, W::lose_context}); break;
+            case K::end: steps.push_back({f, order++, W::end}); break;
+        }
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
+    });
+    return steps;
+}
+
+const char* phase_name(Step::What w) {
+    switch (w) {
+        case Step::What::touch_began: return "began";
+        case Step::What::touch_moved: return "moved";
+        default: return "ended";
+    }
+}
+
+}  // namespace
+
+int run_scripted(const Options& options, const Script& script) {
+    long frame = 0;
+    HostServices services([&frame] { return static_cast<double>(frame) * frame_seconds; });
+    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) {
+        std::fprintf(stderr, "detective: cannot write the trace to %s\n", options.trace_path.c_str());
+        return exit_write_failed;
+    }
+
+    const int w = options.width, h = options.height;
+    std::string why;
+    std::unique_ptr<engine::OffscreenContext> context = engine::OffscreenContext::create(w, h, &why);
+    if (!context) {
+        std::fprintf(stderr, "detective: no offscreen OpenGL ES 2 context: %s\n", why.c_str());
+        return exit_no_context;
+    }
+
+    // Real sound is decoded and mixed into nothing, unless SDL is told otherwise.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    services.install();
+    services.audio().open();  // no device: one log line, and the game goes on silent
+
+    int status = exit_ok;
+    {
+        engine::GLRenderer renderer;
+        renderer.set_max_page_size(startup_page_size);
+        engine::director().set_render_backend(&renderer);
+        shell::native_init(w, h);
+
+        const std::vector<Step> steps = timeline(script, options.shots);
+        long last = 1;
+        for (const Step& s : steps) last = std::max(last, s.frame);
+        if (options.until) last = std::max(last, frame_of(*options.until));
+
+        Trace& trace = services.trace();
+        auto note = [&](const std::string& what) {
+            if (services.tracing()) trace.write(what);
+        };
+        std::size_t next = 0;
+        bool stop = false;
+        while (!stop) {
+            for (; next < steps.size() && steps[next].frame <= frame && !stop; ++next) {
+                const Step& s = steps[next];
+                switch (s.what) {
+                    case Step::What::shot: {
+                        const Shot& shot = options.shots[s.shot];
+                        note("shot " + shot.path);
+                        if (!engine::write_png(shot.path, context->read_pixels())) {
+                            std::fprintf(stderr, "detective: cannot write the screenshot %s\n", shot.path.c_str());
+                            status = exit_write_failed;
+                        }
+                        break;
+                    }
+                    case Step::What::touch_began:
+                    case Step::What::touch_moved:
+                    case Step::What::touch_ended: {
+                        const engine::Point v = engine::GLView::shared().design_to_view({s.x, s.y});
+                        const int id = 0;
+                        note(engine::format("touch %s %d at %.1f %.1f (design %.1f %.1f)", phase_name(s.what), id,
+                                            v.x, v.y, s.x, s.y));
+                        if (s.what == Step::What::touch_began) shell::touches_began(&id, &v.x, &v.y, 1);
+                        else if (s.what == Step::What::touch_moved) shell::touches_moved(&id, &v.x, &v.y, 1);
+                        else shell::touches_ended(&id, &v.x, &v.y, 1);
+                        break;
+                    }
+                    case Step::What::back:
+                        note("key back");
+                        shell::key_back();
+                        break;
+                    case Step::What::pause:
+                        note("host pause");
+                        shell::pause();
+                        break;
+                    case Step::What::resume:
+                        note("host resume");
+                        shell::resume();
+                        break;
+                    case Step::What::lose_context:
+                        note("host lose-context");
+                        context.reset();
+                        context = engine::OffscreenContext::create(w, h, &why);
+                        if (!context) {
+                            std::fprintf(stderr, "detective: no new OpenGL ES 2 context after the loss: %s\n",
+                                         why.c_str());
+                            status = exit_no_context;
+                            stop = true;
+                            break;
+                        }
+                        shell::native_init(w, h);
+                        break;
+                    case Step::What::end:
+                        note("host end");
+                        stop = true;
+                        break;
+                }
+            }
+            if (stop || frame >= last) break;
+            shell::step_frame(static_cast<float>(frame_seconds));
+            ++frame;
+            if (options.first_frame_exit && frame == 1) {
+                glFinish();  // the frame is drawn, not only asked for
+                first_frame_exit(services);
+            }
+            if (shell::ended()) {
+                note("host the game ended");
+                if (next < steps.size())
+                    std::fprintf(stderr, "detective: the game ended at %.4f s; the rest of the script was not run\n",
+                                 static_cast<double>(frame) * frame_seconds);
+                stop = true;
+            }
+        }
+        services.shut_down();
+        if (!context) renderer.forget_gl_objects();
+    }
+    if (!services.trace().close()) {
+        std::fprintf(stderr, "detective: writing the trace to %s failed\n", options.trace_path.c_str());
+        status = exit_write_failed;
+    }
+    return status;
+}
+
+}  // namespace desktop

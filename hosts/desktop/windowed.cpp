@@ -1,0 +1,169 @@
+// The game in a desktop window: SDL2, a GL ES 2 context, the mouse as a
+// finger, Esc / Backspace / AC Back as the Back key, real sound.
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/director.h"
+#include "engine/gl/renderer.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_window.h"
+#include "hosts/desktop/host.h"
+#include "shell/native.h"
+
+namespace desktop {
+namespace {
+
+bool has_display_variable() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* s = std::getenv(v);
+        if (s && *s) return true;
+    }
+    return false;
+}
+
+void say_no_display() {
+    std::fprintf(stderr,
+                 "detective: no display; run it headless: detective --headless --script FILE --shot 2.0:title.png "
+                 "(or detective --demo DIR; see --help)\n");
+}
+
+void send(const engine::TouchSet& touches, void (*to)(const int*, const float*, const float*, std::size_t)) {
+    std::vector<int> ids;
+    std::vector<float> xs, ys;
+    for (const engine::Touch& t : touches) {
+        ids.push_back(t.id);
+        xs.push_back(t.view.x);
+        ys.push_back(t.view.y);
+    }
+    to(ids.data(), xs.data(), ys.data(), ids.size());
+}
+
+}  // namespace
+
+int run_window(const Options& options) {
+    if (!has_display_variable()) {
+        say_no_display();
+        return exit_no_display;
+    }
+    HostServices services([] { return engine::director().game_time(); });
+    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) {
+        std::fprintf(stderr, "detective: cannot write the trace to %s\n", options.trace_path.c_str());
+        return exit_write_failed;
+    }
+
+    // Fingers come as fingers, the mouse as the mouse: no events made up from the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    engine::sdl::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    std::string why;
+    bool no_display = false;
+    std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::create(wo, &why, &no_display);
+    if (!window) {
+        if (no_display) {
+            say_no_display();
+            return exit_no_display;
+        }
+        std::fprintf(stderr, "detective: %s\n", why.c_str());
+        return exit_no_context;
+    }
+    services.install();
+
+    engine::sdl::InputMapper input;
+    auto follow_size = [&] {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        window->window_size(ww, wh);
+        window->drawable_size(dw, dh);
+        input.set_sizes(ww, wh, dw, dh);
+        // The game's frame follows the drawable, stretched over it: no bars, no crop.
+        if (dw > 0 && dh > 0) engine::GLView::shared().set_frame_size(static_cast<float>(dw), static_cast<float>(dh));
+        return std::pair{dw, dh};
+    };
+
+    {
+        engine::GLRenderer renderer;
+        renderer.set_max_page_size(startup_page_size);
+        engine::director().set_render_backend(&renderer);
+        const auto [w, h] = follow_size();
+        shell::native_init(w, h);
+
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        bool quit = false;
+        bool first = true;
+        while (!quit) {
+            const auto frame_start = clock::now();
+            SDL_Event e;
+            // While in the background nothing is drawn: wait for the window to come back.
+            bool got = input.paused() ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
+            while (got) {
+                for (const engine::sdl::HostEvent& he : input.translate(e)) {
+                    using K = engine::sdl::HostEvent::Kind;
+                    switch (he.kind) {
+                        case K::touches_began: send(he.touches, shell::touches_began); break;
+                        case K::touches_moved: send(he.touches, shell::touches_moved); break;
+                        case K::touches_ended: send(he.touches, shell::touches_ended); break;
+                        case K::touches_cancelled: send(he.touches, shell::touches_cancelled); break;
+                        case K::back: shell::key_back(); break;
+                        case K::pause: shell::pause(); break;
+                        case K::resume:
+                            shell::resume();
+                            last = clock::now();
+                            break;
+                        case K::resized: follow_size(); break;
+                        case K::quit: quit = true; break;
+                    }
+                }
+                got = SDL_PollEvent(&e) != 0;
+            }
+            if (quit) break;
+            if (input.paused()) continue;
+
+            const double interval = engine::director().animation_interval();
+            const auto now = clock::now();
+            // The game's time is the time that passed, a whole frame at first and
+            // never more than a quarter of a second at once (a window being dragged).
+            double dt = first ? interval : std::chrono::duration<double>(now - last).count();
+            dt = std::clamp(dt, 0.0, 0.25);
+            last = now;
+            shell::step_frame(static_cast<float>(dt));
+            window->swap();
+            if (first) {
+                if (options.first_frame_exit) {
+                    glFinish();
+                    first_frame_exit(services);
+                }
+                // The device opens once the window shows the game; the music
+                // the launch asked for starts then. No device: one log line,
+                // and the game goes on silent.
+                services.audio().open();
+                last = clock::now();
+                first = false;
+            }
+            if (shell::ended()) break;
+
+            // Frames at the director's interval: vsync paces them where there is
+            // one; otherwise wait out the rest of the interval.
+            const auto spent = clock::now() - frame_start;
+            const auto wanted = std::chrono::duration<double>(interval);
+            if (spent < wanted * 0.9) std::this_thread::sleep_for(wanted - spent);
+        }
+        services.shut_down();
+    }
+    window.reset();
+    if (!services.trace().close()) {
+        std::fprintf(stderr, "detective: writing the trace to %s failed\n", options.trace_path.c_str());
+        return exit_write_failed;
+    }
+    return exit_ok;
+}
+
+}  // namespace desktop
