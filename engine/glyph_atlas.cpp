@@ -121,10 +121,19 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const Font& font, char32_t codepoint)
 }
 
 const Texture* GlyphAtlas::texture() {
+    // A texture cache that was emptied (or refilled) since may no longer hold ours.
+    const auto& all = texture_cache().all();
+    if (texture_ && all.size() != cache_size_seen_) {
+        const bool still_there = std::any_of(all.begin(), all.end(), [this](const std::unique_ptr<Texture>& t) {
+            return t.get() == texture_ && t->name == name_;
+        });
+        if (!still_there) texture_ = nullptr;
+    }
     if (dirty_ || !texture_) {
         texture_ = texture_cache().put(name_, image_);
         dirty_ = false;
     }
+    cache_size_seen_ = all.size();
     return texture_;
 }
 

@@ -2,6 +2,7 @@
 // The glyphs of one font at one pixel size, rasterised on first use into one
 // engine-made texture of the texture cache, for labels to draw from.
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -43,6 +44,7 @@ private:
     int pen_x_ = 0, pen_y_ = 0, row_height_ = 0;
     std::unordered_map<char32_t, Glyph> glyphs_;
     Texture* texture_ = nullptr;
+    std::size_t cache_size_seen_ = 0;
     bool dirty_ = true;
 };
 

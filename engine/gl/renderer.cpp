@@ -4,6 +4,7 @@
 #include <stb/stb_rect_pack.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -86,6 +87,12 @@ Image shrink_to(const Image& in, int max_side) {
     return out;
 }
 
+bool all_opaque(const Image& img) {
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] != 255) return false;
+    return true;
+}
+
 // The picture with its edge pixels repeated `gutter` times on every side.
 Image with_gutter(const Image& in) {
     Image out;
@@ -113,6 +120,7 @@ struct GLRenderer::State {
         GLuint texture = 0;
         int width = 0, height = 0;
         bool shared = true;  // packs many pictures
+        bool nearest = false;  // the filter GL has for it now
         stbrp_context packer{};
         std::vector<stbrp_node> nodes;
     };
@@ -123,6 +131,7 @@ struct GLRenderer::State {
         int page = -1;
         int x = 0, y = 0, w = 0, h = 0;  // the picture inside its gutter, in page pixels
         float u0 = 0, v0 = 0, su = 1, sv = 1;
+        bool opaque = false;  // every pixel's alpha is 255
     };
 
     std::vector<std::unique_ptr<Page>> pages;
@@ -139,14 +148,18 @@ struct GLRenderer::State {
     // What GL is known to be set to; -1 / unknown after invalidation.
     GLuint bound_texture = 0;
     bool texture_known = false;
-    int blend = -1;
+    int mode = unknown;
     bool program_known = false;
 
     std::vector<Vertex> vertices;  // this frame's vertices, u, v moved into their pages
+    // How a run is blended: as its commands say, or not at all (opaque).
+    enum Mode { alpha = 0, additive = 1, opaque = 2, unknown = -1 };
     struct Run {
         int page;
-        Blend blend;
+        Mode mode;
         std::uint32_t first, count;
+        bool nearest;  // every quad of it maps texels one to one onto whole pixels
+        float area;    // pixels covered, about
     };
     std::vector<Run> runs;
 
@@ -165,7 +178,14 @@ struct GLRenderer::State {
     void upload(const Slot& slot, const Image& img);
     void drop_textures();
     void bind(GLuint texture);
-    void set_blend(Blend b);
+    void set_mode(Mode m);
+    // Whether a quad (as the draw list lays them out: bottom-left,
+    // bottom-right, top-right, bottom-left, top-right, top-left) shows a whole
+    // picture one texel to one pixel, not turned or mirrored; if so, moves it
+    // in `dst` by less than a pixel so that its edges lie on whole pixels, and
+    // sets `area` to the pixels it covers. Pieces of a picture (mesh cells,
+    // glyphs) are left where they are, so that they still meet.
+    static bool snap_quad(Vertex* dst, const Vertex* src, const Slot& slot, float sx, float sy, float& area);
 };
 
 GLRenderer::GLRenderer() : state_(std::make_unique<State>()) {}
@@ -196,7 +216,7 @@ void GLRenderer::forget_gl_objects() {
     s.u_frame = -1;
     s.texture_known = false;
     s.program_known = false;
-    s.blend = -1;
+    s.mode = State::unknown;
 }
 
 // ---------------------------------------------------------------- shader and buffer
@@ -271,7 +291,7 @@ void GLRenderer::invalidate_state_cache() {
     State& s = *state_;
     s.texture_known = false;
     s.program_known = false;
-    s.blend = -1;
+    s.mode = State::unknown;
 }
 
 void GLRenderer::reset_gl_state() {
@@ -333,6 +353,7 @@ void GLRenderer::reload_textures() {
     for (auto& p : s.pages) {
         p->texture = 0;
         make_page_texture(p->texture, p->width, p->height);
+        p->nearest = false;
     }
     // Every picture goes back where it was, so the frame looks as before.
     std::unordered_map<std::string, const Texture*> by_name;
@@ -355,12 +376,17 @@ void GLRenderer::State::bind(GLuint texture) {
     texture_known = true;
 }
 
-void GLRenderer::State::set_blend(Blend b) {
-    if (blend == static_cast<int>(b)) return;
-    // The destination's alpha is kept as coverage, so a frame read back is opaque where it is covered.
-    if (b == Blend::additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    blend = static_cast<int>(b);
+void GLRenderer::State::set_mode(Mode m) {
+    if (mode == m) return;
+    if (m == opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        if (mode == opaque || mode == unknown) glEnable(GL_BLEND);
+        // The destination's alpha is kept as coverage, so a frame read back is opaque where it is covered.
+        if (m == additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    mode = m;
 }
 
 void GLRenderer::State::drop_textures() {
@@ -446,15 +472,37 @@ const GLRenderer::State::Slot* GLRenderer::State::slot_for(const Texture* tex) {
     if (known && it->second.w == img.width && it->second.h == img.height) {
         // Same size (a glyph atlas that gained glyphs): new pixels in place.
         it->second.revision = tex->revision;
+        it->second.opaque = all_opaque(img);
         upload(it->second, img);
         return &it->second;
     }
     Slot slot;
     slot.name = tex->name;
     slot.revision = tex->revision;
+    slot.opaque = all_opaque(img);
     if (!place(img.width, img.height, slot)) return nullptr;
     upload(slot, img);
     return &(slots[tex] = std::move(slot));
+}
+
+bool GLRenderer::State::snap_quad(Vertex* dst, const Vertex* src, const Slot& slot, float sx, float sy,
+                                  float& area) {
+    constexpr float tolerance = 1.0f / 256.0f;  // of a pixel
+    const Vertex &bl = src[0], &br = src[1], &tr = src[2], &tl = src[5];
+    if (bl.u != 0.0f || br.u != 1.0f || tr.u != 1.0f || tl.u != 0.0f) return false;
+    if (bl.v != 1.0f || br.v != 1.0f || tr.v != 0.0f || tl.v != 0.0f) return false;
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return false;
+    if (!(src[3].x == bl.x && src[3].y == bl.y && src[4].x == tr.x && src[4].y == tr.y)) return false;
+    const float pw = (br.x - bl.x) * sx, ph = (tl.y - bl.y) * sy;
+    if (!(std::abs(pw - slot.w) <= tolerance) || !(std::abs(ph - slot.h) <= tolerance)) return false;
+    const float px = bl.x * sx, py = bl.y * sy;
+    const float dx = (std::round(px) - px) / sx, dy = (std::round(py) - py) / sy;
+    for (int i = 0; i < 6; ++i) {
+        dst[i].x += dx;
+        dst[i].y += dy;
+    }
+    area = pw * ph;
+    return true;
 }
 
 void GLRenderer::render(const DrawList& list, float design_width, float design_height, int frame_width,
@@ -488,26 +536,60 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
     s.cache_size_seen = cache_size;
 
     // Vertices with u, v moved into their pages; consecutive commands on one
-    // page with one blend become one run, one draw call.
+    // page with one blend become one run, one draw call. Opaque pictures at
+    // the bottom of the frame (the backgrounds) are drawn without blending:
+    // the same pixels, less work for the GPU.
+    //
+    // A picture shown at its own size (one texel to one pixel, not turned) is
+    // moved by less than a pixel onto the pixel grid, which keeps it sharp; a
+    // run made only of such pictures is then sampled nearest, the same pixels
+    // as linear filtering at a fraction of a software rasteriser's cost.
+    const float dw = design_width > 0 ? design_width : static_cast<float>(frame_width);
+    const float dh = design_height > 0 ? design_height : static_cast<float>(frame_height);
+    const float sx = frame_width / dw, sy = frame_height / dh;
+    const float big = static_cast<float>(frame_width) * frame_height / 8.0f;
     const std::vector<Vertex>& in = list.vertices();
     s.vertices.resize(in.size());
     s.runs.clear();
     std::uint32_t out = 0;
+    bool bottom = true;
     for (const DrawCommand& cmd : list.commands()) {
         if (!cmd.texture || cmd.vertex_count == 0 || cmd.first_vertex + cmd.vertex_count > in.size()) continue;
         const State::Slot* slot = s.slot_for(cmd.texture);
         if (!slot) continue;
         const Vertex* src = in.data() + cmd.first_vertex;
         Vertex* dst = s.vertices.data() + out;
+        std::uint8_t alpha = 255;
         for (std::uint32_t i = 0; i < cmd.vertex_count; ++i) {
             dst[i] = src[i];
             dst[i].u = slot->u0 + src[i].u * slot->su;
             dst[i].v = slot->v0 + src[i].v * slot->sv;
+            alpha &= src[i].a;
         }
-        if (!s.runs.empty() && s.runs.back().page == slot->page && s.runs.back().blend == cmd.blend)
-            s.runs.back().count += cmd.vertex_count;
-        else
-            s.runs.push_back({slot->page, cmd.blend, out, cmd.vertex_count});
+        bottom = bottom && cmd.blend == Blend::alpha && slot->opaque && alpha == 255;
+        const State::Mode mode = bottom ? State::opaque : cmd.blend == Blend::additive ? State::additive : State::alpha;
+        // Linear filtering is right for every run; a small picture joins its
+        // neighbours' run rather than splitting it over the filter.
+        auto add = [&](std::uint32_t first, std::uint32_t count, bool exact, float area) {
+            State::Run* last = s.runs.empty() ? nullptr : &s.runs.back();
+            if (last && last->page == slot->page && last->mode == mode &&
+                (exact == last->nearest || (exact ? area < big : last->area < big))) {
+                last->count += count;
+                last->nearest = last->nearest && exact;
+                last->area += area;
+            } else {
+                s.runs.push_back({slot->page, mode, first, count, exact, area});
+            }
+        };
+        if (cmd.vertex_count % 6 == 0) {
+            for (std::uint32_t q = 0; q < cmd.vertex_count; q += 6) {
+                float area = 0.0f;
+                const bool exact = State::snap_quad(dst + q, src + q, *slot, sx, sy, area);
+                add(out + q, 6, exact, area);
+            }
+        } else {
+            add(out, cmd.vertex_count, false, 0.0f);
+        }
         out += cmd.vertex_count;
     }
     if (out == 0) return;
@@ -516,8 +598,6 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
         glUseProgram(s.program);
         s.program_known = true;
     }
-    const float dw = design_width > 0 ? design_width : static_cast<float>(frame_width);
-    const float dh = design_height > 0 ? design_height : static_cast<float>(frame_height);
     glUniform4f(s.u_frame, 2.0f / dw, 2.0f / dh, -1.0f, -1.0f);
 
     glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
@@ -533,8 +613,15 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
 
     for (const State::Run& r : s.runs) {
-        s.bind(s.pages[r.page]->texture);
-        s.set_blend(r.blend);
+        State::Page& page = *s.pages[r.page];
+        s.bind(page.texture);
+        if (page.nearest != r.nearest) {
+            const GLint filter = r.nearest ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            page.nearest = r.nearest;
+        }
+        s.set_mode(r.mode);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
         ++draw_calls_;
     }

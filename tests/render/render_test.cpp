@@ -111,6 +111,28 @@ TEST_F(RenderTest, SmallPagesStillDrawEveryPicture) {
     EXPECT_TRUE(near(at(img, 512, 600), {40, 40, 40}));
 }
 
+TEST_F(RenderTest, APictureAtItsOwnSizeStaysSharpOffTheGridAndAScaledOneIsSmoothed) {
+    engine::Layer* layer = boot();
+    sprite(layer, "stripes.png", 300.5f, 300.25f);            // 200 x 100, edges between pixels
+    sprite(layer, "stripes.png", 300, 600)->set_scale(1.55f);  // 310 x 155
+    const engine::Image img = frame();
+    auto row = [&](float y, int& ink, int& grey) {
+        ink = grey = 0;
+        const int py = static_cast<int>(768 - y);
+        for (int x = 0; x < 1024; ++x) {
+            const int v = img.rgba[(static_cast<std::size_t>(py) * 1024 + x) * 4];
+            ink += v == 255;
+            grey += v > 0 && v < 255;
+        }
+    };
+    int ink = 0, grey = 0;
+    row(300, ink, grey);
+    EXPECT_EQ(ink, 100);  // ten white bands of ten pixels, nothing blurred
+    EXPECT_EQ(grey, 0);
+    row(600, ink, grey);
+    EXPECT_GT(grey, 20);  // magnified: filtered between the bands
+}
+
 TEST_F(RenderTest, LabelGlyphsSitInsideTheBoxItMeasures) {
     engine::Layer* layer = boot();
     auto label = engine::Label::create("Hgjy Qd", "Verdana", 40);
