@@ -1,0 +1,103 @@
+#include "bare_gl.h"
+
+#include <cstddef>
+#include <cstdio>
+
+namespace bench_render {
+namespace {
+
+GLuint shader(GLenum kind, const char* text) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) std::fprintf(stderr, "bare GL: shader does not compile\n");
+    return s;
+}
+
+}  // namespace
+
+BareGL::BareGL(const Snapshot& scene, bool nearest) {
+    const char* vs = R"(
+attribute vec2 a_position;
+attribute vec2 a_texcoord;
+attribute vec4 a_color;
+uniform vec4 u_frame;
+varying vec2 v_texcoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_frame.xy + u_frame.zw, 0.0, 1.0);
+    v_texcoord = a_texcoord;
+    v_color = a_color;
+})";
+    const char* fs = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texcoord;
+varying vec4 v_color;
+void main() { gl_FragColor = texture2D(u_texture, v_texcoord) * v_color; })";
+    program_ = glCreateProgram();
+    glAttachShader(program_, shader(GL_VERTEX_SHADER, vs));
+    glAttachShader(program_, shader(GL_FRAGMENT_SHADER, fs));
+    glBindAttribLocation(program_, 0, "a_position");
+    glBindAttribLocation(program_, 1, "a_texcoord");
+    glBindAttribLocation(program_, 2, "a_color");
+    glLinkProgram(program_);
+    u_frame_ = glGetUniformLocation(program_, "u_frame");
+
+    for (const engine::DrawCommand& c : scene.commands) {
+        auto [it, added] = textures_.emplace(c.texture, 0);
+        if (added) {
+            const engine::Image img = pixels_of(*c.texture);
+            glGenTextures(1, &it->second);
+            glBindTexture(GL_TEXTURE_2D, it->second);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         img.rgba.data());
+        }
+        commands_.push_back({it->second, c.blend, static_cast<GLint>(c.first_vertex),
+                             static_cast<GLsizei>(c.vertex_count)});
+    }
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.vertices.size() * sizeof(engine::Vertex)),
+                 scene.vertices.data(), GL_STATIC_DRAW);
+}
+
+BareGL::~BareGL() {
+    for (auto& [t, name] : textures_) glDeleteTextures(1, &name);
+    glDeleteBuffers(1, &buffer_);
+    glDeleteProgram(program_);
+}
+
+void BareGL::draw(int width, int height) {
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program_);
+    glUniform4f(u_frame_, 2.0f / frame_width, 2.0f / frame_height, -1.0f, -1.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
+                          reinterpret_cast<const void*>(offsetof(engine::Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
+                          reinterpret_cast<const void*>(offsetof(engine::Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(engine::Vertex),
+                          reinterpret_cast<const void*>(offsetof(engine::Vertex, r)));
+    glEnable(GL_BLEND);
+    for (const Command& c : commands_) {
+        glBindTexture(GL_TEXTURE_2D, c.texture);
+        if (c.blend == engine::Blend::additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, c.first, c.count);
+    }
+}
+
+}  // namespace bench_render

@@ -1,0 +1,50 @@
+#pragma once
+// The busy scene drawn with SDL2's own 2D renderer on its GL ES 2 backend, as
+// a small 2D game would draw it without our engine: a texture per picture,
+// sprites with SDL_RenderCopyF, the waves mesh, particles and glyphs with
+// SDL_RenderGeometry, in a hidden window of SDL's offscreen video driver.
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "busy_scene.h"
+
+namespace bench_render {
+
+class SdlScene {
+public:
+    // Null-like (ok() false, error() says why) when SDL cannot make its renderer here.
+    explicit SdlScene(const Snapshot& scene);
+    ~SdlScene();
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    std::string renderer_name() const;
+    // Makes SDL's own context current again (another one may have been made current meanwhile).
+    void activate();
+    void draw();
+    // Reads one pixel back, so the frame's GPU work is done.
+    void finish();
+    // The whole frame, rows from the top.
+    engine::Image read_frame();
+
+private:
+    struct Item {
+        SDL_Texture* texture;
+        SDL_BlendMode blend;
+        bool sprite;  // one axis-aligned quad
+        SDL_FRect rect;
+        SDL_Color colour;
+        std::vector<SDL_Vertex> vertices;
+    };
+    std::vector<Item> items_;
+    std::unordered_map<const engine::Texture*, SDL_Texture*> textures_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace bench_render
