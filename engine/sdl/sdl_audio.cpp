@@ -117,7 +117,7 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
     Mix_Chunk* c = nullptr;
     if (!plain_name(name)) log("sound \"%s\" is not a plain file name; skipped", name.c_str());
     else if (!(c = Mix_LoadWAV(content_path(name).c_str())))
-        log("sound \"%s\" could not be decoded (%s); skipped", name.c_str(), Mix_GetError());
+        log("sound \"%s\" cannot be read or decoded (%s); skipped", name.c_str(), Mix_GetError());
     chunks_.emplace(name, c);
     return c;
 }
@@ -128,7 +128,7 @@ Mix_Music* SdlAudio::music(const std::string& name) {
     Mix_Music* m = nullptr;
     if (!plain_name(name)) log("music \"%s\" is not a plain file name; skipped", name.c_str());
     else if (!(m = Mix_LoadMUS(content_path(name).c_str())))
-        log("music \"%s\" could not be decoded (%s); skipped", name.c_str(), Mix_GetError());
+        log("music \"%s\" cannot be read or decoded (%s); skipped", name.c_str(), Mix_GetError());
     musics_.emplace(name, m);
     return m;
 }

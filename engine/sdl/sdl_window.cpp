@@ -40,6 +40,16 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         if (no_display) *no_display = true;
         return nullptr;
     }
+    // With no display SDL falls back to a driver that shows nothing; only
+    // someone who asks for one by name gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(asked && *asked)) {
+        if (error) *error = "no display: SDL found only its \"" + driver + "\" video driver";
+        if (no_display) *no_display = true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     ask_for_gl_es2();
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->want_vsync_ = options.vsync;

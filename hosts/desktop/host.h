@@ -5,8 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_window.h"
 #include "engine/services.h"
 #include "hosts/desktop/options.h"
 #include "hosts/desktop/script.h"
@@ -80,6 +83,9 @@ private:
 [[noreturn]] void first_frame_exit(HostServices& services);
 
 int run_window(const Options& options);
+// After the window changed size: the game's frame (the GL view) takes the new
+// drawable size and the input its new scale. Returns the drawable size.
+std::pair<int, int> follow_window_size(const engine::sdl::SdlWindow& window, engine::sdl::InputMapper& input);
 int run_scripted(const Options& options, const Script& script);
 int run_demo(const Options& options);
 

@@ -46,5 +46,9 @@ int main(int argc, char** argv) {
         }
         script = std::move(r.script);
     }
+    for (const double t : o.lose_context_at) {
+        desktop::ScriptEvent e{desktop::ScriptEvent::Kind::lose_context, t};
+        script.events.push_back(e);
+    }
     return desktop::run_scripted(o, script);
 }

@@ -31,7 +31,8 @@ std::string usage() {
       key are the Back key.
 
   detective --headless [--script FILE] [--shot SECONDS:FILE.png ...]
-            [--trace FILE] [--until SECONDS] [--size WxH]
+            [--trace FILE] [--until SECONDS] [--lose-context-at SECONDS]
+            [--size WxH]
       Plays the game with no window, on an offscreen OpenGL ES context and a
       virtual clock of exactly 1/60 s a frame. The run ends after the last
       event or screenshot, or at --until.
@@ -58,6 +59,9 @@ options:
   --trace FILE         One line per event with its time: touches sent, sounds and
                        music, activity commands, log lines, scenes started.
   --until SECONDS      Run to this time even when the script ends sooner.
+  --lose-context-at SECONDS
+                       Lose the GL context then and make a new one, as the
+                       script line "at SECONDS lose-context" (repeatable).
   --size WxH           The window or offscreen frame in pixels (default 1024x768).
   --first-frame-exit   Print the time from start to the first frame drawn, then exit.
   --help               This text.
@@ -93,6 +97,12 @@ OptionsResult parse_options(int argc, const char* const* argv) {
                 o.until = parse_time(v);
                 if (!o.until) r.error = std::string("--until ") + v + ": not a time in seconds";
             }
+        } else if (a == "--lose-context-at") {
+            if (const char* v = value(i, a)) {
+                const auto t = parse_time(v);
+                if (!t) r.error = std::string("--lose-context-at ") + v + ": not a time in seconds";
+                else o.lose_context_at.push_back(*t);
+            }
         } else if (a == "--size") {
             if (const char* v = value(i, a)) {
                 o.size_given = true;
@@ -115,8 +125,8 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     if (r.error.empty() && !o.demo_dir.empty() && (!o.script_path.empty() || !o.shots.empty()))
         r.error = "--demo runs its own script; it takes no --script or --shot";
     if (r.error.empty() && !o.headless && o.demo_dir.empty() &&
-        (!o.script_path.empty() || !o.shots.empty() || o.until))
-        r.error = "--script, --shot and --until belong to a scripted run: add --headless";
+        (!o.script_path.empty() || !o.shots.empty() || o.until || !o.lose_context_at.empty()))
+        r.error = "--script, --shot, --until and --lose-context-at belong to a scripted run: add --headless";
     return r;
 }
 

@@ -19,6 +19,7 @@ struct Options {
     std::vector<Shot> shots;
     std::string trace_path;
     std::optional<double> until;
+    std::vector<double> lose_context_at;  // --lose-context-at: as "at T lose-context" in the script
     int width = 1024;
     int height = 768;
     bool size_given = false;

@@ -108,8 +108,10 @@ int run_scripted(const Options& options, const Script& script) {
         shell::native_init(w, h);
 
         const std::vector<Step> steps = timeline(script, options.shots);
+        // One frame after the last event, so that it has its effect; a
+        // screenshot is of the frame already drawn.
         long last = 1;
-        for (const Step& s : steps) last = std::max(last, s.frame);
+        for (const Step& s : steps) last = std::max(last, s.what == Step::What::shot ? s.frame : s.frame + 1);
         if (options.until) last = std::max(last, frame_of(*options.until));
 
         Trace& trace = services.trace();

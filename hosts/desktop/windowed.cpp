@@ -12,6 +12,7 @@
 
 #include "engine/director.h"
 #include "engine/gl/renderer.h"
+#include "engine/log.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
 #include "hosts/desktop/host.h"
@@ -34,18 +35,39 @@ void say_no_display() {
                  "(or detective --demo DIR; see --help)\n");
 }
 
-void send(const engine::TouchSet& touches, void (*to)(const int*, const float*, const float*, std::size_t)) {
+void send(HostServices& services, const char* phase, const engine::TouchSet& touches,
+          void (*to)(const int*, const float*, const float*, std::size_t)) {
     std::vector<int> ids;
     std::vector<float> xs, ys;
     for (const engine::Touch& t : touches) {
         ids.push_back(t.id);
         xs.push_back(t.view.x);
         ys.push_back(t.view.y);
+        if (services.tracing()) {
+            const engine::Point d = engine::GLView::shared().view_to_design(t.view);
+            services.trace().write(engine::format("touch %s %d at %.1f %.1f (design %.1f %.1f)", phase, t.id,
+                                                  t.view.x, t.view.y, d.x, d.y));
+        }
     }
     to(ids.data(), xs.data(), ys.data(), ids.size());
 }
 
+void note(HostServices& services, const char* what) {
+    if (services.tracing()) services.trace().write(what);
+}
+
 }  // namespace
+
+std::pair<int, int> follow_window_size(const engine::sdl::SdlWindow& window, engine::sdl::InputMapper& input) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    window.window_size(ww, wh);
+    window.drawable_size(dw, dh);
+    input.set_sizes(ww, wh, dw, dh);
+    // The game's frame follows the drawable, stretched over it: no bars, no crop.
+    // A minimised window may have none; the frame keeps its last size then.
+    if (dw > 0 && dh > 0) engine::GLView::shared().set_frame_size(static_cast<float>(dw), static_cast<float>(dh));
+    return {dw, dh};
+}
 
 int run_window(const Options& options) {
     if (!has_display_variable()) {
@@ -78,15 +100,7 @@ int run_window(const Options& options) {
     services.install();
 
     engine::sdl::InputMapper input;
-    auto follow_size = [&] {
-        int ww = 0, wh = 0, dw = 0, dh = 0;
-        window->window_size(ww, wh);
-        window->drawable_size(dw, dh);
-        input.set_sizes(ww, wh, dw, dh);
-        // The game's frame follows the drawable, stretched over it: no bars, no crop.
-        if (dw > 0 && dh > 0) engine::GLView::shared().set_frame_size(static_cast<float>(dw), static_cast<float>(dh));
-        return std::pair{dw, dh};
-    };
+    auto follow_size = [&] { return follow_window_size(*window, input); };
 
     {
         engine::GLRenderer renderer;
@@ -108,18 +122,30 @@ int run_window(const Options& options) {
                 for (const engine::sdl::HostEvent& he : input.translate(e)) {
                     using K = engine::sdl::HostEvent::Kind;
                     switch (he.kind) {
-                        case K::touches_began: send(he.touches, shell::touches_began); break;
-                        case K::touches_moved: send(he.touches, shell::touches_moved); break;
-                        case K::touches_ended: send(he.touches, shell::touches_ended); break;
-                        case K::touches_cancelled: send(he.touches, shell::touches_cancelled); break;
-                        case K::back: shell::key_back(); break;
-                        case K::pause: shell::pause(); break;
+                        case K::touches_began: send(services, "began", he.touches, shell::touches_began); break;
+                        case K::touches_moved: send(services, "moved", he.touches, shell::touches_moved); break;
+                        case K::touches_ended: send(services, "ended", he.touches, shell::touches_ended); break;
+                        case K::touches_cancelled:
+                            send(services, "cancelled", he.touches, shell::touches_cancelled);
+                            break;
+                        case K::back:
+                            note(services, "key back");
+                            shell::key_back();
+                            break;
+                        case K::pause:
+                            note(services, "host pause");
+                            shell::pause();
+                            break;
                         case K::resume:
+                            note(services, "host resume");
                             shell::resume();
                             last = clock::now();
                             break;
                         case K::resized: follow_size(); break;
-                        case K::quit: quit = true; break;
+                        case K::quit:
+                            note(services, "host quit");
+                            quit = true;
+                            break;
                     }
                 }
                 got = SDL_PollEvent(&e) != 0;
@@ -148,7 +174,10 @@ int run_window(const Options& options) {
                 last = clock::now();
                 first = false;
             }
-            if (shell::ended()) break;
+            if (shell::ended()) {
+                note(services, "host the game ended");
+                break;
+            }
 
             // Frames at the director's interval: vsync paces them where there is
             // one; otherwise wait out the rest of the interval.

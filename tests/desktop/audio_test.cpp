@@ -1,0 +1,173 @@
+// Sound through SDL2_mixer on SDL's disk audio driver: every sound of the
+// content decodes and is really mixed into the output file; no device and
+// undecodable files leave the game silent with a log line.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "engine/headless/recording_services.h"
+#include "engine/sdl/sdl_audio.h"
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sounds the manifest lists (".mp3" and ".wav").
+std::vector<std::string> manifest_sounds() {
+    std::ifstream in(std::string(DETECTIVE_ASSETS_DIR) + "/manifest.txt");
+    const std::regex line(R"re(^\s*sound\s+"([^"]+\.(mp3|wav))")re");
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (std::regex_search(l, m, line)) out.push_back(m[1]);
+    }
+    return out;
+}
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::set_content_root(DETECTIVE_ASSETS_DIR);
+        engine::Services s;
+        s.log = &log_;
+        engine::install_services(s);
+    }
+    void TearDown() override {
+        engine::install_services({});
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
+    }
+    engine::headless::RecordingLog log_;
+};
+
+std::uintmax_t file_size(const std::string& p) {
+    std::error_code ec;
+    const auto n = fs::file_size(p, ec);
+    return ec ? 0 : n;
+}
+
+// Whether bytes [from, end) of the file hold anything but silence.
+bool sound_in(const std::string& file, std::uintmax_t from) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    for (char c; in.get(c);)
+        if (c != 0) return true;
+    return false;
+}
+
+// Waits (at most a few seconds of wall time) until the mixer has nothing left to play.
+void wait_until_quiet(const engine::sdl::SdlAudio& audio) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((audio.effects_playing() || audio.music_playing()) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Let the driver write out what it mixed last.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+TEST_F(SdlAudioTest, EverySoundOfTheContentDecodesAndIsMixedIntoTheOutput) {
+    const auto sounds = manifest_sounds();
+    ASSERT_GE(sounds.size(), 5u) << "the manifest lists the game's sounds";
+    const std::string out = (fs::path(::testing::TempDir()) / "detective-mixed.raw").string();
+    fs::remove(out);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);  // a millisecond a buffer: much faster than real time
+
+    engine::sdl::SdlAudio audio;
+    ASSERT_TRUE(audio.open()) << ::testing::PrintToString(log_.lines().empty() ? "" : log_.lines()[0].what);
+    for (const std::string& name : sounds) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(audio.preload_effect(name)) << "does not decode";
+        const auto before = file_size(out);
+        if (name == "mainbg.mp3") {
+            audio.play_music(name, false);
+            EXPECT_TRUE(audio.music_playing());
+        } else {
+            EXPECT_NE(audio.play_effect(name, false), 0u);
+        }
+        wait_until_quiet(audio);
+        EXPECT_TRUE(sound_in(out, before)) << "nothing was mixed";
+    }
+    EXPECT_EQ(log_.lines().size(), 0u) << log_.lines()[0].what;
+}
+
+TEST_F(SdlAudioTest, LoopsPauseResumeAndStopAllEffects) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::sdl::SdlAudio audio;
+    ASSERT_TRUE(audio.open());
+    ASSERT_NE(audio.play_effect("button_click.mp3", true), 0u);
+    audio.play_music("mainbg.mp3", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // longer than the click: it loops
+    EXPECT_TRUE(audio.effects_playing());
+    audio.pause_all_effects();
+    audio.pause_music();
+    EXPECT_TRUE(audio.effects_playing()) << "a paused effect still holds its channel";
+    audio.resume_all_effects();
+    audio.resume_music();
+    audio.stop_all_effects();
+    audio.stop_music();
+    EXPECT_FALSE(audio.effects_playing());
+    EXPECT_FALSE(audio.music_playing());
+}
+
+TEST_F(SdlAudioTest, MusicAskedForBeforeTheDeviceOpensStartsWhenItDoes) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::sdl::SdlAudio audio;
+    audio.play_music("mainbg.mp3", true);
+    audio.set_music_volume(0.5f);
+    EXPECT_EQ(audio.play_effect("button_click.mp3", false), 0u) << "no effects before the device opens";
+    EXPECT_FALSE(audio.music_playing());
+    ASSERT_TRUE(audio.open());
+    EXPECT_TRUE(audio.music_playing());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+}
+
+TEST_F(SdlAudioTest, NoAudioDeviceIsOneLogLineAndSilence) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::sdl::SdlAudio audio;
+    EXPECT_FALSE(audio.open());
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_NE(log_.lines()[0].what.find("no audio device"), std::string::npos) << log_.lines()[0].what;
+    EXPECT_EQ(audio.play_effect("button_click.mp3", true), 0u);
+    audio.play_music("mainbg.mp3", true);
+    audio.pause_all_effects();
+    audio.resume_music();
+    audio.stop_all_effects();
+    audio.set_effects_volume(0.3f);
+    EXPECT_FALSE(audio.open()) << "a second try stays silent";
+    EXPECT_FALSE(audio.music_playing());
+}
+
+TEST_F(SdlAudioTest, ASoundThatCannotBeDecodedIsSkippedWithOneLogLine) {
+    const fs::path root = fs::path(::testing::TempDir()) / "detective-bad-sounds";
+    fs::create_directories(root / "sounds");
+    std::ofstream(root / "sounds" / "broken.mp3") << "this is not a sound";
+    engine::set_content_root(root.string());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::sdl::SdlAudio audio;
+    ASSERT_TRUE(audio.open());
+    for (const char* name : {"broken.mp3", "missing.wav", "../escape.wav"}) {
+        SCOPED_TRACE(name);
+        log_.clear();
+        EXPECT_EQ(audio.play_effect(name, false), 0u);
+        EXPECT_EQ(audio.play_effect(name, true), 0u);
+        audio.play_music(name, true);
+        EXPECT_FALSE(audio.music_playing());
+        // One line for the effect and one for the music; asking again adds none.
+        EXPECT_EQ(log_.lines().size(), 2u);
+        for (const auto& l : log_.lines()) EXPECT_NE(l.what.find(name), std::string::npos) << l.what;
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace

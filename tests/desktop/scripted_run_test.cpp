@@ -1,0 +1,263 @@
+// The scripted mode of `detective`, run as the program itself: the trace,
+// screenshots, a lost context, bad scripts and the missing display.
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop_test::read_file;
+using desktop_test::run_program;
+
+constexpr int no_context = 3;
+
+class ScriptedRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir_ = fs::path(::testing::TempDir()) / ("detective-" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string script(const std::string& text) const {
+        const std::string p = path("script.txt");
+        std::ofstream(p) << text;
+        return p;
+    }
+    // Runs detective --headless with `args`; skips the test when there is no GL ES context to be had.
+    desktop_test::Run headless(std::vector<std::string> args) {
+        args.insert(args.begin(), {DETECTIVE_PROGRAM, "--headless"});
+        desktop_test::Run r = run_program(args);
+        if (r.status == no_context) {
+            skipped_ = true;
+            std::fprintf(stderr, "no offscreen GL ES context here: %s", r.err.c_str());
+        }
+        return r;
+    }
+    bool skipped_ = false;
+    fs::path dir_;
+};
+
+#define SKIP_WITHOUT_CONTEXT() \
+    if (skipped_) GTEST_SKIP() << "no offscreen OpenGL ES context can be made here"
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find('\n', start);
+        out.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+// The index of the first line at or after `from` that contains `what`, or -1.
+long find_line(const std::vector<std::string>& lines, const std::string& what, long from = 0) {
+    for (long i = std::max(0L, from); i < static_cast<long>(lines.size()); ++i)
+        if (lines[i].find(what) != std::string::npos) return i;
+    return -1;
+}
+
+long count_lines(const std::vector<std::string>& lines, const std::string& what) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(what) != std::string::npos;
+    });
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    bool load(const std::string& file) {
+        int comp = 0;
+        unsigned char* p = stbi_load(file.c_str(), &w, &h, &comp, 4);
+        if (!p) return false;
+        rgba.assign(p, p + static_cast<std::size_t>(w) * h * 4);
+        stbi_image_free(p);
+        return true;
+    }
+    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+};
+
+::testing::AssertionResult same_colour(const unsigned char* a, const unsigned char* b, int tolerance = 4) {
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(a[c]) - int(b[c])) > tolerance)
+            return ::testing::AssertionFailure() << "(" << int(a[0]) << "," << int(a[1]) << "," << int(a[2])
+                                                 << ") against (" << int(b[0]) << "," << int(b[1]) << ","
+                                                 << int(b[2]) << ")";
+    return ::testing::AssertionSuccess();
+}
+
+struct Frame {
+    int w, h;
+};
+const Frame frames[] = {{1024, 768}, {1280, 720}};
+
+// Title, level selection, Back to the title, the background and back, a lost
+// context, and the Back key on the title, which ends the game.
+const char* const round_trip = R"(# a short round trip
+at 1.0 tap 418 348          # Play
+at 1.5 drag 100 100 300 300
+at 2.5 back                 # level selection: back to the title
+at 3.0 pause
+at 3.5 resume
+at 4.0 lose-context
+at 5.0 back                 # the title: the game ends
+)";
+
+TEST_F(ScriptedRun, TheTraceOfARunIsTheSameEachTimeAndTellsWhatHappened) {
+    for (const Frame f : frames) {
+        SCOPED_TRACE(std::to_string(f.w) + "x" + std::to_string(f.h));
+        const std::string size = std::to_string(f.w) + "x" + std::to_string(f.h);
+        const std::string s = script(round_trip);
+        std::string traces[2];
+        for (int i = 0; i < 2; ++i) {
+            const auto r = headless({"--script", s, "--trace", path("trace.txt"), "--size", size});
+            SKIP_WITHOUT_CONTEXT();
+            ASSERT_EQ(r.status, 0) << r.err;
+            traces[i] = read_file(path("trace.txt"));
+        }
+        EXPECT_EQ(traces[0], traces[1]);
+
+        const auto t = lines_of(traces[0]);
+        ASSERT_FALSE(t.empty());
+        EXPECT_EQ(t.front().substr(0, 7), "0.0000 ");
+        // The launch: music, one title, the ad-unit command twice.
+        EXPECT_EQ(count_lines(t, "sound music mainbg.mp3 loop"), 1) << "a new context does not launch again";
+        const long title = find_line(t, "0.0000 scene HelloWorld");
+        ASSERT_GE(title, 0) << traces[0];
+
+        // Play, as a touch in view pixels of this frame size.
+        const std::string view = f.w == 1024 ? "at 418.0 420.0" : "at 522.5 393.8";
+        const long play = find_line(t, "1.0000 touch began 0 " + view + " (design 418.0 348.0)", title);
+        ASSERT_GE(play, 0) << traces[0];
+        const long click = find_line(t, "sound effect button_click.mp3", play);
+        const long fullad = find_line(t, "command fullad", play);
+        const long selection = find_line(t, "scene levelselection", play);
+        EXPECT_GE(click, 0);
+        EXPECT_GT(fullad, click);
+        EXPECT_GT(selection, fullad);
+        EXPECT_GE(find_line(t, "log x==>418.000000,y==>348.000000", play), 0);
+        EXPECT_EQ(count_lines(t, "touch moved 0"), 10);
+
+        // Back to the title, pause and resume with the sound, the lost context, the end.
+        const long back = find_line(t, "2.5000 key back", selection);
+        EXPECT_GE(find_line(t, "scene HelloWorld", back), 0);
+        const long pause = find_line(t, "3.0000 host pause", back);
+        ASSERT_GE(pause, 0);
+        EXPECT_EQ(t[pause + 1], "3.0000 sound pause music");
+        EXPECT_EQ(t[pause + 2], "3.0000 sound pause effects");
+        const long resume = find_line(t, "3.5000 host resume", pause);
+        ASSERT_GE(resume, 0);
+        EXPECT_EQ(t[resume + 1], "3.5000 sound resume music");
+        const long lost = find_line(t, "4.0000 host lose-context", resume);
+        ASSERT_GE(lost, 0);
+        EXPECT_EQ(find_line(t, " scene ", lost), -1) << "no scene starts on a new context";
+        EXPECT_NE(t.back().find("host the game ended"), std::string::npos) << t.back();
+    }
+}
+
+TEST_F(ScriptedRun, AScreenshotShowsTheTitleInItsColoursStretchedOverTheFrame) {
+    Picture backdrop, play;
+    ASSERT_TRUE(backdrop.load(std::string(DETECTIVE_ASSETS_DIR) + "/pictures/mainscreen_BG.png"));
+    ASSERT_TRUE(play.load(std::string(DETECTIVE_ASSETS_DIR) + "/pictures/Play.png"));
+    for (const Frame f : frames) {
+        SCOPED_TRACE(std::to_string(f.w) + "x" + std::to_string(f.h));
+        const std::string shot = path("title.png");
+        const auto r = headless({"--shot", "0.9:" + shot, "--size", std::to_string(f.w) + "x" + std::to_string(f.h)});
+        SKIP_WITHOUT_CONTEXT();
+        ASSERT_EQ(r.status, 0) << r.err;
+        Picture s;
+        ASSERT_TRUE(s.load(shot));
+        ASSERT_EQ(s.w, f.w);
+        ASSERT_EQ(s.h, f.h);
+        const float sx = f.w / 1024.0f, sy = f.h / 768.0f;
+        auto at_design = [&](float x, float y) {
+            return s.at(static_cast<int>(x * sx), static_cast<int>((768 - y) * sy));
+        };
+        // Open backdrop at (950, 100); the Play button, slid in by 0.3 s, at (418, 348), 240 x 96.
+        EXPECT_TRUE(same_colour(at_design(950, 100), backdrop.at(950, 768 - 100)));
+        EXPECT_TRUE(same_colour(at_design(330, 385), play.at(330 - 298, 396 - 385)));
+        EXPECT_FALSE(same_colour(backdrop.at(950, 668), play.at(32, 11), 20)) << "the two pictures must differ";
+    }
+}
+
+TEST_F(ScriptedRun, ALostContextWhileInTheBackgroundGivesTheSameFrameOnResume) {
+    // The frame at 0.8 s (the title has come in; its light starts flashing at
+    // 1.0 s), then the app goes to the background; the context is lost and made
+    // anew; the first frame after resume (dt 0) shows the same moment.
+    const std::string s = script("at 0.8 pause\nat 1.2 lose-context\nat 1.6 resume\n");
+    const auto r = headless({"--script", s, "--shot", "0.8:" + path("before.png"), "--shot",
+                             "1.62:" + path("after.png"), "--trace", path("trace.txt")});
+    SKIP_WITHOUT_CONTEXT();
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture before, after;
+    ASSERT_TRUE(before.load(path("before.png")));
+    ASSERT_TRUE(after.load(path("after.png")));
+    EXPECT_TRUE(before.rgba == after.rgba) << "the frame after the new context differs";
+    const auto t = lines_of(read_file(path("trace.txt")));
+    EXPECT_GE(find_line(t, "1.2000 host lose-context"), 0);
+    EXPECT_EQ(count_lines(t, "scene HelloWorld"), 1);
+}
+
+TEST_F(ScriptedRun, ABadScriptLineStopsEverythingBeforeItRuns) {
+    const std::string s = script("# fine so far\nat 1.0 tap 418 348\nat 2.0 tapp 10 10\nat 3.0 back\n");
+    const auto r = run_program({DETECTIVE_PROGRAM, "--headless", "--script", s, "--trace", path("trace.txt"),
+                                "--shot", "0.5:" + path("shot.png")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(s + ":3: cannot read \"at 2.0 tapp 10 10\""), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("trace.txt")));
+    EXPECT_FALSE(fs::exists(path("shot.png")));
+}
+
+TEST_F(ScriptedRun, WithoutADisplayTheWindowSaysInOneLineHowToRunHeadless) {
+    const auto r = run_program({DETECTIVE_PROGRAM}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+TEST_F(ScriptedRun, AContextThatCannotBeMadeIsAClearMessageAndAFailure) {
+    // No EGL vendor library at all.
+    const auto r = run_program({DETECTIVE_PROGRAM, "--headless", "--shot", "0.5:" + path("shot.png")}, {},
+                               {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", "EGL_LOG_LEVEL=fatal"});
+    EXPECT_EQ(r.status, no_context) << r.err;
+    EXPECT_NE(r.err.find("detective: no offscreen OpenGL ES 2 context"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("shot.png")));
+}
+
+TEST_F(ScriptedRun, TheDemoWritesItsScreenshotsAndSaysWhere) {
+    const std::string out = path("demo");
+    const auto r = run_program({DETECTIVE_PROGRAM, "--demo", out});
+    if (r.status == no_context) GTEST_SKIP() << "no offscreen OpenGL ES context can be made here";
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(out), std::string::npos) << r.out;
+    int shots = 0;
+    for (const auto& e : fs::directory_iterator(out)) {
+        if (e.path().extension() != ".png") continue;
+        ++shots;
+        Picture p;
+        EXPECT_TRUE(p.load(e.path().string())) << e.path();
+        EXPECT_EQ(p.w, 1024);
+    }
+    EXPECT_EQ(shots, 5);
+    const auto t = lines_of(read_file(out + "/trace.txt"));
+    EXPECT_GE(find_line(t, "scene levelselection"), 0);
+    EXPECT_GE(find_line(t, "scene level1"), 0) << "the demo opens case 1";
+}
+
+}  // namespace
