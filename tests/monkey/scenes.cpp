@@ -1,0 +1,157 @@
+#include "tests/monkey/scenes.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "cases/catalogue.h"
+#include "cases/series_one/case_level.h"
+#include "cases/series_one/level1.h"
+#include "cases/series_one/level4.h"
+#include "front/HelloWorld.h"
+#include "front/levelselection.h"
+
+namespace monkey {
+namespace {
+
+constexpr engine::Rect frame{{0, 0}, {1024, 768}};
+
+template <class L>
+bool is(const engine::Layer& layer) {
+    return typeid(layer) == typeid(L);
+}
+
+std::vector<int> no_progress(const engine::Layer&) { return {}; }
+bool never_failed(const engine::Layer&) { return false; }
+std::string no_rules(const engine::Layer&) { return {}; }
+
+// ------------------------------------------------------------ title
+
+std::vector<const engine::Node*> title_targets(const engine::Layer& layer, int) {
+    return {static_cast<const HelloWorld&>(layer).play_button};
+}
+
+SceneKind title() {
+    return {"title", 0, &is<HelloWorld>, &no_progress, &never_failed, &title_targets, &no_rules};
+}
+
+// ------------------------------------------------------------ level selection
+
+// The card on show when it is the goal, else the arrow toward the goal.
+std::vector<const engine::Node*> selection_targets(const engine::Layer& layer, int goal) {
+    const auto& s = static_cast<const levelselection&>(layer);
+    if (s.card_index < 1 || s.card_index > 18 || goal < 1 || goal > 18) return {};
+    if (goal == s.card_index) return {s.level_cards[s.card_index - 1]};
+    return {goal < s.card_index ? s.previous_arrow : s.next_arrow};
+}
+
+bool in_frame(const engine::Node* node) { return node && frame_box(*node).intersects(frame); }
+
+std::string selection_rules(const engine::Layer& layer) {
+    const auto& s = static_cast<const levelselection&>(layer);
+    if (s.card_index < 1 || s.card_index > 18) return "card_index " + std::to_string(s.card_index) + " outside 1 to 18";
+    if (in_frame(s.previous_arrow) != (s.card_index > 1))
+        return "previous arrow " + std::string(in_frame(s.previous_arrow) ? "on show" : "parked") + " at card " +
+               std::to_string(s.card_index);
+    if (in_frame(s.next_arrow) != (s.card_index < 18))
+        return "next arrow " + std::string(in_frame(s.next_arrow) ? "on show" : "parked") + " at card " +
+               std::to_string(s.card_index);
+    return {};
+}
+
+SceneKind level_selection() {
+    return {"level selection", 0, &is<levelselection>, &no_progress, &never_failed, &selection_targets,
+            &selection_rules};
+}
+
+// ------------------------------------------------------------ series one
+
+std::vector<int> series_one_progress(const engine::Layer& layer) {
+    const auto& c = static_cast<const series_one::case_level&>(layer);
+    std::vector<int> out{c.stage};
+    out.insert(out.end(), std::begin(c.found_state), std::end(c.found_state));
+    return out;
+}
+
+bool series_one_failed(const engine::Layer& layer) {
+    return in_frame(static_cast<const series_one::case_level&>(layer).case_failed_banner);
+}
+
+// The objects still in the picture while none flies; then the case screen's
+// sprite of the stage; at the end the level button.
+std::vector<const engine::Node*> series_one_targets(const engine::Layer& layer, int) {
+    const auto& c = static_cast<const series_one::case_level&>(layer);
+    std::vector<const engine::Node*> out;
+    if (in_frame(c.case_failed_banner) || in_frame(c.case_solved_banner)) {
+        out.push_back(c.level_button);
+        return out;
+    }
+    switch (c.stage) {
+        case 0:
+            if (c.found_index != 0) break;
+            for (int k = 0; k < std::clamp(c.content().object_count, 0, series_one::max_objects); ++k)
+                if (c.found_state[k] == 0 && on_show(c.hidden_objects[k])) out.push_back(c.hidden_objects[k]);
+            break;
+        case 1: out.push_back(c.evidence); break;
+        case 2:
+            out.push_back(c.suspect_one);
+            out.push_back(c.suspect_two);
+            break;
+        case 4: out.push_back(c.arrest_button); break;
+        default: break;
+    }
+    return out;
+}
+
+template <class L>
+SceneKind series_one_case(const char* name, int number) {
+    return {name, number, &is<L>, &series_one_progress, &series_one_failed, &series_one_targets, &no_rules};
+}
+
+}  // namespace
+
+const std::vector<SceneKind>& scene_kinds() {
+    static const std::vector<SceneKind> kinds = {
+        title(),
+        level_selection(),
+        series_one_case<level1>("case 1", 1),
+        series_one_case<level4>("case 4", 4),
+    };
+    return kinds;
+}
+
+const SceneKind* kind_of(const engine::Layer* layer) {
+    if (!layer) return nullptr;
+    for (const SceneKind& k : scene_kinds())
+        if (k.matches(*layer)) return &k;
+    return nullptr;
+}
+
+std::vector<int> built_cases() {
+    std::vector<int> out;
+    for (int card = 1; card <= 17; ++card)
+        if (const cases::CaseEntry* e = cases::case_for_card(card); e && e->scene) out.push_back(card);
+    return out;
+}
+
+bool card_opens_a_case(int card) {
+    const cases::CaseEntry* e = cases::case_for_card(card);
+    return e && e->scene && (!e->opened_by || *e->opened_by == 1);
+}
+
+engine::Rect frame_box(const engine::Node& node) {
+    const engine::Rect box = node.bounding_box();
+    if (!node.parent()) return box;
+    const engine::Affine to_world = node.parent()->node_to_world();
+    const engine::Point a = to_world.apply(box.origin);
+    const engine::Point b = to_world.apply({box.max_x(), box.max_y()});
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+}
+
+bool on_show(const engine::Node* node) {
+    if (!node) return false;
+    for (const engine::Node* n = node; n; n = n->parent())
+        if (!n->visible()) return false;
+    return frame_box(*node).intersects(frame);
+}
+
+}  // namespace monkey

@@ -1,0 +1,44 @@
+#pragma once
+// What the monkey knows of each scene of the game: how to recognise it, which
+// of its fields only move forward while it is on show, whether its failed
+// banner is up, where a player would touch next, and any rule of its own.
+// A new case is one line in scene_kinds() (scenes.cpp).
+
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/layer.h"
+
+namespace monkey {
+
+struct SceneKind {
+    const char* name;  // "title", "level selection", "case 1", ...
+    int case_number;   // 1 to 17 for a case, 0 for the front scenes
+    bool (*matches)(const engine::Layer&);
+    // Fields that never go back within one visit (a case's stage, its found states).
+    std::vector<int> (*progress)(const engine::Layer&);
+    // The case shows its failed banner.
+    bool (*failed)(const engine::Layer&);
+    // The nodes a player would touch next (an unfound object, the evidence, a
+    // suspect; on level selection the way to card `goal`).
+    std::vector<const engine::Node*> (*targets)(const engine::Layer&, int goal);
+    // A rule of the scene's own that is broken, or "" when all hold.
+    std::string (*rules)(const engine::Layer&);
+};
+
+// Every scene of the game; the row of the running scene's layer, or null.
+const std::vector<SceneKind>& scene_kinds();
+const SceneKind* kind_of(const engine::Layer* layer);
+
+// Cases with a scene behind their card (cases 1 to 17, from the card table).
+std::vector<int> built_cases();
+// Card `card` opens its case now: built, and the case before it solved (or card 1).
+bool card_opens_a_case(int card);
+
+// The node's box in the frame (the tree's root space).
+engine::Rect frame_box(const engine::Node& node);
+// Visible with a box that meets the 1024 x 768 frame.
+bool on_show(const engine::Node* node);
+
+}  // namespace monkey
