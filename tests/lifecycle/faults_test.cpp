@@ -1,0 +1,191 @@
+// A pause, a lost GL context, or both, at any moment of a case leave the case
+// where it was: the same stage, the same pending call-backs, and each of them
+// fires at the same game time as in a run without the fault. The game time
+// does not count the pause, and the host's first frame after a long pause
+// fires no burst of timers.
+//
+// Every row is played twice from launch: once undisturbed, once with the
+// fault at the moment; what each frame shows afterwards must be the same.
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "tests/lifecycle/play.h"
+
+namespace lifecycle {
+namespace {
+
+// A moment of a case with a call-back pending: how to reach it (returns the
+// game time the call-back is due), and how to see that it ran.
+struct Moment {
+    const char* name;
+    std::function<double(Game&)> reach;
+    std::function<bool(const Game&)> done;
+};
+
+const Moment moments[] = {
+    {"an object in flight",
+     [](Game& g) {
+         const double due = g.touch_object(2) + flight;
+         g.run_until(due - 0.6);
+         return due;
+     },
+     [](const Game& g) { return g.lv()->found_index == 0 && !Game::in_frame(g.lv()->hidden_objects[1]); }},
+    {"the all-found check pending",
+     [](Game& g) {
+         // Five home and their checks run out, so the sixth landing asks for the one that opens the case screen.
+         for (int k = 1; k <= 5; ++k) g.run_until(g.touch_object(k) + flight + frame);
+         g.h.advance(2.0);
+         const double due = g.touch_object(6) + flight + 2.0;
+         g.run_until(due - 1.0);
+         return due;
+     },
+     [](const Game& g) { return g.lv()->stage == 1; }},
+    {"the scanner sweep",
+     [](Game& g) {
+         const double due = g.choose(true) + sweep;
+         g.run_until(due - 2.5);
+         return due;
+     },
+     [](const Game& g) { return g.lv()->stage == 4; }},
+    {"the failed banner pending",
+     [](Game& g) {
+         const double due = g.choose(false) + sweep + 1.0;
+         g.run_until(due - 0.5);
+         return due;
+     },
+     [](const Game& g) { return Game::in_frame(g.lv()->case_failed_banner); }},
+    {"the solved banner pending",
+     [](Game& g) {
+         const double due = g.arrest() + 2.0;
+         g.run_until(due - 1.0);
+         return due;
+     },
+     [](const Game& g) { return Game::in_frame(g.lv()->case_solved_banner); }},
+};
+
+void host_frames(int n, float dt = static_cast<float>(frame)) {
+    for (int i = 0; i < n; ++i) shell::step_frame(dt);
+}
+
+// What the host does; a paused host still asks for a few frames before it
+// stops, and its first frame after resume carries the ten minutes it was away.
+struct Fault {
+    const char* name;
+    void (*apply)();
+};
+
+const Fault faults[] = {
+    {"pause and resume",
+     [] {
+         shell::pause();
+         host_frames(120);
+         shell::resume();
+         host_frames(1, 600.0f);
+     }},
+    {"a lost context", [] { shell::native_init(1920, 1080); }},
+    {"pause, a lost context, resume",
+     [] {
+         shell::pause();
+         host_frames(30);
+         shell::native_init(1024, 768);
+         shell::resume();
+         host_frames(1, 600.0f);
+     }},
+};
+
+struct Trace {
+    std::vector<std::pair<double, std::string>> changes;  // game time, what the frame shows
+    std::vector<std::pair<double, std::string>> commands, log;
+    double done_at = -1;
+};
+
+using Faults = Game;
+
+TEST_F(Faults, LeaveTheCaseWhereItWasAndItsCallBacksOnTime) {
+    const double watch = 6.0;  // seconds of game time watched after the moment
+    for (const SeriesOneCase& c : series_one_cases) {
+        for (const Moment& m : moments) {
+            // Plays to the moment, applies the fault (if any) and watches.
+            auto play = [&](const Fault* fault, double& due) {
+                Trace t;
+                launch_and_open(c);
+                due = m.reach(*this);
+                EXPECT_FALSE(m.done(*this)) << "nothing pending at the moment";
+                h.urls().clear();
+                h.log().clear();
+                if (fault) {
+                    const std::string before = state();
+                    const double at = h.time();
+                    fault->apply();
+                    EXPECT_EQ(h.time(), at) << "the fault moved the game time";
+                    EXPECT_EQ(state(), before) << "the fault changed the case";
+                }
+                const double end = h.time() + watch;
+                std::string last;
+                while (h.time() < end - 1e-9) {
+                    h.frame();
+                    if (std::string s = state(); s != last) {
+                        t.changes.emplace_back(h.time(), s);
+                        last = std::move(s);
+                    }
+                    if (t.done_at < 0 && m.done(*this)) t.done_at = h.time();
+                }
+                for (const auto& r : h.urls().calls()) t.commands.emplace_back(r.time, r.what);
+                for (const auto& r : h.log().lines()) t.log.emplace_back(r.time, r.what);
+                return t;
+            };
+            double due = 0;
+            const Trace calm = play(nullptr, due);
+            {
+                SCOPED_TRACE(std::string(c.name) + ", " + m.name + ", undisturbed");
+                EXPECT_NEAR(calm.done_at, due, 2 * frame + 1e-6) << "the call-back is not due when the row says";
+            }
+            for (const Fault& f : faults) {
+                SCOPED_TRACE(std::string(c.name) + ", " + m.name + ", " + f.name);
+                double due_again = 0;
+                const Trace t = play(&f, due_again);
+                EXPECT_EQ(due_again, due);
+                EXPECT_EQ(t.done_at, calm.done_at);
+                EXPECT_EQ(t.commands, calm.commands);
+                EXPECT_EQ(t.log, calm.log);
+                ASSERT_EQ(t.changes.size(), calm.changes.size());
+                for (std::size_t i = 0; i < t.changes.size(); ++i) {
+                    EXPECT_EQ(t.changes[i].first, calm.changes[i].first) << "change " << i;
+                    EXPECT_EQ(t.changes[i].second, calm.changes[i].second) << "change " << i;
+                }
+            }
+        }
+    }
+}
+
+// The host's first frame after a pause may carry any length of time, even
+// one that is no time at all; the frame loop takes it as 0 and the case's
+// one-second clock goes on from where it was.
+TEST_F(Faults, TheFirstFrameAfterResumeHasNoTimeInIt) {
+    launch_and_open(series_one_cases[0]);
+    // Just after a tick, then 24 frames (0.4 s) into the next second.
+    const float before = lv()->remaining_time;
+    while (lv()->remaining_time == before) h.frame();
+    h.advance(24 * frame);
+    const float left = lv()->remaining_time;
+    for (float gap : {600.0f, 86400.0f, 0.0f, -1.0f, std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(gap);
+        const double at = h.time();
+        shell::pause();
+        shell::resume();
+        host_frames(1, gap);
+        EXPECT_EQ(h.time(), at);
+        EXPECT_EQ(lv()->remaining_time, left);
+    }
+    // The 0.4 s before the pauses still count: the next tick is 36 frames on.
+    h.advance(35 * frame);
+    EXPECT_EQ(lv()->remaining_time, left);
+    h.frame();
+    EXPECT_EQ(lv()->remaining_time, left - 1.0f);
+}
+
+}  // namespace
+}  // namespace lifecycle

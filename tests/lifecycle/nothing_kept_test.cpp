@@ -1,0 +1,138 @@
+// Nothing of a scene is kept after it: leave a case at any depth, go back to
+// the title, and the live nodes, the timers and the running actions are the
+// title's own, exactly as at launch.
+//
+// The texture cache is the one thing that outlives a scene, on purpose: it
+// keeps each picture for the life of the process, by name, so reopening a
+// scene loads nothing again (and a lost context rebuilds them all). It is
+// bounded by the number of distinct picture names the scenes use, plus the
+// few textures the engine makes itself; walking every scene a second time
+// adds nothing to it.
+
+#include <filesystem>
+#include <set>
+
+#include "engine/node.h"
+#include "tests/lifecycle/play.h"
+
+namespace lifecycle {
+namespace {
+
+struct Counts {
+    std::size_t nodes, in_tree, timers, actions;
+    bool operator==(const Counts&) const = default;
+};
+
+std::size_t tree_size(const engine::Node& n) {
+    std::size_t k = 1;
+    n.for_each_child([&](engine::Node& c) { k += tree_size(c); });
+    return k;
+}
+
+Counts counts() {
+    engine::Director& d = engine::director();
+    return {engine::Node::live_count(), d.running_scene() ? tree_size(*d.running_scene()) : 0, d.scheduler().count(),
+            d.action_manager().count()};
+}
+
+std::ostream& operator<<(std::ostream& o, const Counts& c) {
+    return o << c.nodes << " live nodes (" << c.in_tree << " in the running tree), " << c.timers << " timers, "
+             << c.actions << " actions";
+}
+
+// How deep into a case the walk goes before it leaves.
+struct Depth {
+    const char* name;
+    void (*play)(Game&);
+    bool by_level_button;  // else the Back key
+};
+
+const Depth depths[] = {
+    {"just opened", [](Game&) {}, false},
+    {"an object in flight", [](Game& g) { g.touch_object(1); g.h.advance(0.5); }, false},
+    {"a hint sparkling", [](Game& g) { g.tap(g.lv()->hint_caption); g.h.advance(0.2); }, false},
+    {"the all-found check pending", [](Game& g) { g.find_all(); g.h.advance(1.0); }, false},
+    {"the scanner sweep", [](Game& g) { g.choose(true); g.h.advance(2.0); }, false},
+    {"the failed banner pending", [](Game& g) { g.run_until(g.choose(false) + sweep + 0.5); }, false},
+    {"the solved banner pending", [](Game& g) { g.arrest(); g.h.advance(1.0); }, false},
+    {"the solved banner", [](Game& g) { g.arrest(); g.h.advance(2.5); }, true},
+    {"the failed banner", [](Game& g) { g.run_until(g.choose(false) + sweep + 1.5); }, true},
+};
+
+constexpr double title_age = 2.0;  // its pop-in done, its pulses started
+
+using NothingKept = Game;
+
+TEST_F(NothingKept, BackOnTheTitleFromEveryDepthOfEveryCase) {
+    launch();
+    run_until(title_age);
+    const Counts fresh = counts();
+    EXPECT_EQ(fresh.nodes, fresh.in_tree);
+
+    for (const SeriesOneCase& c : series_one_cases) {
+        for (const Depth& d : depths) {
+            SCOPED_TRACE(std::string(c.name) + ", left at " + d.name);
+            launch();
+            play_button();
+            tap(selection()->next_arrow);  // page a little: blinks on the cards and the fox
+            tap(selection()->previous_arrow);
+            open(c);
+            d.play(*this);
+            if (d.by_level_button) {
+                ASSERT_TRUE(in_frame(lv()->level_button));
+                tap(lv()->level_button);
+            } else {
+                h.back();
+            }
+            h.frame();
+            ASSERT_NE(selection(), nullptr);
+            h.advance(0.6);  // its blinks done
+            h.back();
+            h.frame();
+            ASSERT_NE(title(), nullptr);
+            const double shown = h.time() - frame;
+            run_until(shown + title_age);
+            EXPECT_EQ(counts(), fresh);
+        }
+    }
+}
+
+std::set<std::string> cached_names() {
+    std::set<std::string> out;
+    for (const auto& t : engine::texture_cache().all()) out.insert(t->name);
+    return out;
+}
+
+TEST_F(NothingKept, TheTextureCacheHoldsEachPictureOnceByName) {
+    auto walk = [&] {
+        for (const SeriesOneCase& c : series_one_cases) {
+            launch();
+            play_button();
+            for (int k = 1; k < 18; ++k) tap(selection()->next_arrow);  // every card and badge
+            for (int k = 1; k < 18; ++k) tap(selection()->previous_arrow);
+            open(c);
+            arrest();
+            h.advance(2.5);
+            h.back();
+            h.frame();
+        }
+    };
+    walk();
+    const std::set<std::string> once = cached_names();
+    walk();
+    EXPECT_EQ(cached_names(), once);
+    EXPECT_EQ(engine::texture_cache().all().size(), once.size()) << "a name cached twice";
+    // Each entry is a picture of the content, or one the engine made itself
+    // (the particles' dot, glyph atlases): none per scene, none per touch.
+    const std::filesystem::path pictures = std::filesystem::path(DETECTIVE_ASSETS_DIR) / "pictures";
+    for (const std::string& name : once) {
+        if (name.size() > 4 && name.ends_with(".png")) {
+            EXPECT_TRUE(std::filesystem::exists(pictures / name)) << name;
+        } else {
+            EXPECT_NE(name.find(':'), std::string::npos) << "\"" << name << "\" is neither a picture nor the engine's";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lifecycle

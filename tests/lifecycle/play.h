@@ -1,0 +1,161 @@
+#pragma once
+// Plays the game from its launch through the hosts' entry: the title, level
+// selection, a series-one case opened from its card and played to a chosen
+// point. Touches go to the sprites where they stand.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "cases/progress.h"
+#include "cases/series_one/case_level.h"
+#include "engine/director.h"
+#include "engine/headless/harness.h"
+#include "engine/label.h"
+#include "engine/services.h"
+#include "engine/sprite.h"
+#include "engine/texture_cache.h"
+#include "front/HelloWorld.h"
+#include "front/levelselection.h"
+#include "shell/native.h"
+#include "shell/testing.h"
+
+namespace lifecycle {
+
+using series_one::case_level;
+
+inline constexpr double frame = engine::headless::Harness::frame_seconds;
+inline constexpr double flight = 1.1;  // an object's pulse and flight home
+inline constexpr double sweep = 4.8;   // the scanner bar's six strokes
+
+// A series-one case and the card that opens it.
+struct SeriesOneCase {
+    const char* name;
+    int card;
+    int* opened_by;  // set to 1 so the card opens; null for card 1
+    int* flag;
+};
+
+inline const SeriesOneCase series_one_cases[] = {
+    {"case 1", 1, nullptr, &level1_complete},
+    {"case 4", 4, &level3_complete, &level4_complete},
+};
+
+struct Game : ::testing::Test {
+    engine::headless::Harness h;
+
+    Game() {
+        engine::set_content_root(DETECTIVE_ASSETS_DIR);
+        progress::reset();
+    }
+    ~Game() override { progress::reset(); }
+
+    HelloWorld* title() const { return h.layer<HelloWorld>(); }
+    levelselection* selection() const { return h.layer<levelselection>(); }
+    case_level* lv() const { return h.layer<case_level>(); }
+
+    void tap(const engine::Node* n) { h.tap(n->position().x, n->position().y); }
+    void run_until(double t) {
+        while (h.time() < t - 1e-9) h.frame();
+    }
+
+    // The launch of a first surface; the title runs.
+    void launch() { shell::testing::relaunch(); }
+    // From the title (its Play button arrived): level selection.
+    void play_button() {
+        run_until(0.5);
+        tap(title()->play_button);
+        h.frame();
+        ASSERT_NE(selection(), nullptr);
+    }
+    // From level selection: page to the case's card and open it.
+    void open(const SeriesOneCase& c) {
+        if (c.opened_by) *c.opened_by = 1;
+        for (int k = 1; k < c.card; ++k) tap(selection()->next_arrow);
+        tap(selection()->level_cards[c.card - 1]);
+        h.frame();
+        ASSERT_NE(lv(), nullptr) << c.name;
+    }
+    void launch_and_open(const SeriesOneCase& c) {
+        launch();
+        play_button();
+        open(c);
+    }
+
+    // --- a case, step by step; each returns when its call-back has run ---
+    // Touches object k (1 to 6) and returns the game time of the touch.
+    double touch_object(int k) {
+        const double at = h.time();
+        tap(lv()->hidden_objects[k - 1]);
+        return at;
+    }
+    // Every object found and home; returns when the last one landed.
+    double find_all() {
+        double landed = 0;
+        for (int k = 1; k <= lv()->content().object_count; ++k) {
+            landed = touch_object(k) + flight;
+            run_until(landed + frame);
+        }
+        return landed;
+    }
+    void open_case_screen() {
+        const double landed = find_all();
+        run_until(landed + 2.0 + frame);
+        ASSERT_EQ(lv()->stage, 1);
+    }
+    void bring_suspects() {
+        open_case_screen();
+        tap(lv()->evidence);
+        ASSERT_EQ(lv()->stage, 2);
+    }
+    // Picks a suspect; returns the time of the touch (the sweep starts then).
+    double choose(bool culprit) {
+        bring_suspects();
+        const double at = h.time();
+        tap(culprit ? lv()->suspect_two : lv()->suspect_one);  // cases 1 and 4: the culprit stands right
+        EXPECT_EQ(lv()->stage, 3);
+        return at;
+    }
+    // The match shown and the arrest made; returns the time of the arrest.
+    double arrest() {
+        run_until(choose(true) + sweep + frame);
+        EXPECT_EQ(lv()->stage, 4);
+        const double at = h.time();
+        tap(lv()->arrest_button);
+        EXPECT_EQ(lv()->stage, 5);
+        return at;
+    }
+
+    static bool in_frame(const engine::Node* n) { return n->bounding_box().intersects({{0, 0}, {1024, 768}}); }
+
+    // Everything a frame can change, as text: each node of the running scene
+    // (picture or text, place, scale, visibility, opacity), the case's own
+    // fields, and the engine's timers and running actions.
+    std::string state() const {
+        std::ostringstream out;
+        engine::Director& d = engine::director();
+        out << "timers " << d.scheduler().count() << " actions " << d.action_manager().count() << "\n";
+        if (const case_level* c = lv()) {
+            out << "stage " << c->stage << " found_index " << c->found_index << " remaining " << c->remaining_time
+                << " found";
+            for (int s : c->found_state) out << " " << s;
+            out << "\n";
+        }
+        if (engine::Scene* s = d.running_scene()) describe(*s, out);
+        return out.str();
+    }
+
+private:
+    static void describe(const engine::Node& n, std::ostringstream& out) {
+        if (auto* s = dynamic_cast<const engine::Sprite*>(&n)) out << s->texture()->name;
+        else if (auto* l = dynamic_cast<const engine::Label*>(&n)) out << '"' << l->text() << '"';
+        else out << "node";
+        out << " " << n.position().x << "," << n.position().y << " x" << n.scale_x() << "," << n.scale_y()
+            << (n.visible() ? "" : " hidden") << " a" << int(n.opacity()) << "\n";
+        n.for_each_child([&](engine::Node& c) { describe(c, out); });
+    }
+};
+
+}  // namespace lifecycle
