@@ -1,0 +1,243 @@
+// The scene switch from level selection to each built case: from the touch on
+// the card to the end of the case's first frame (the card's handler builds
+// the case; the next frame drops level selection and runs the case).
+//
+//   warm   the case was opened before in this process: every picture known
+//   cold   the first opening in a process: the texture cache was emptied
+//          before the launch, so the case's own pictures are read now (the
+//          title and level selection have read theirs)
+//   logic  no rendering;   render  the frame drawn offscreen at 1024 x 768 by
+//          the GL ES renderer (cold: a new renderer, so every picture of the
+//          case is decoded and uploaded in that frame), with a one-pixel
+//          read-back so the drawing is done
+//
+// and, in the same run, the bare decode of the same PNG files with stb_image
+// (read and decode each file the cold switch read), to set against "cold".
+//
+//   bench_switch [benchmark flags]
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+#include <stb/stb_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cases/catalogue.h"
+#include "cases/progress.h"
+#include "engine/director.h"
+#include "engine/gl/offscreen.h"
+#include "engine/gl/renderer.h"
+#include "engine/services.h"
+#include "engine/texture_cache.h"
+#include "front/levelselection.h"
+#include "tests/support/playthrough/fresh_process.h"
+#include "tests/support/playthrough/playthrough.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+engine::OffscreenContext* gl_context() {
+    static std::unique_ptr<engine::OffscreenContext> context = [] {
+        std::string why;
+        auto c = engine::OffscreenContext::create(1024, 768, &why);
+        if (!c) std::fprintf(stderr, "bench_switch: no offscreen OpenGL ES 2 context: %s\n", why.c_str());
+        return c;
+    }();
+    return context.get();
+}
+
+void finish_gl() {
+    std::uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    benchmark::DoNotOptimize(pixel);
+}
+
+class Driver : public playthrough::Driver {
+public:
+    bool drawing = false;
+    void frame() override {
+        playthrough::Driver::frame();
+        if (drawing) finish_gl();
+    }
+};
+
+// The pictures each case read when it was first opened, by card.
+std::map<int, std::vector<std::string>>& first_read() {
+    static std::map<int, std::vector<std::string>> names;
+    return names;
+}
+
+std::set<std::string> cached_names() {
+    std::set<std::string> out;
+    for (const auto& t : engine::texture_cache().all()) out.insert(t->name);
+    return out;
+}
+
+// A fresh launch with level selection showing `card`, ready to be touched.
+struct Launch {
+    Driver driver;
+    std::unique_ptr<engine::GLRenderer> renderer;
+    std::unique_ptr<playthrough::FreshProcess> process;
+    std::unique_ptr<playthrough::Bot> bot;
+
+    ~Launch() { end(); }
+
+    void end() {
+        bot.reset();
+        process.reset();  // the scenes go first, while the renderer is still there
+        renderer.reset();
+    }
+
+    bool start(int card, bool render, bool cold) {
+        end();
+        if (cold) engine::texture_cache().clear();  // no scene is alive here
+        process = std::make_unique<playthrough::FreshProcess>(DETECTIVE_ASSETS_DIR);
+        if (render) {
+            renderer = std::make_unique<engine::GLRenderer>();
+            engine::director().set_render_backend(renderer.get());
+        }
+        driver.drawing = render;
+        bot = std::make_unique<playthrough::Bot>(driver);
+        if (!bot->leave_title()) return false;
+        for (int k = 1; k < card; ++k) *progress::completion_flag(k) = 1;  // the cases before, as solved
+        bot->frame();
+        return bot->show_card(card);
+    }
+
+    // Back from the case to level selection, the card on show again.
+    bool back_to(int card) {
+        driver.back();
+        return bot->wait_for([&] { return bot->layer<levelselection>() != nullptr; }, 2.0, "level selection") &&
+               bot->show_card(card);
+    }
+
+    // The timed part: the touch on the card (the case is built) and the first
+    // frame of the case (logic, draw list, pictures decoded and handed to GL,
+    // draw calls issued), then the wait for the drawing to be done.
+    struct Split {
+        double touch = 0, frame = 0, finish = 0;
+        double total() const { return touch + frame + finish; }
+    };
+    Split switch_to(int card) {
+        const engine::Node* shown = bot->layer<levelselection>()->level_cards[card - 1];
+        auto s = [](auto d) { return std::chrono::duration<double>(d).count(); };
+        const auto t0 = clock_type::now();
+        bot->tap(shown, "the card");
+        const auto t1 = clock_type::now();
+        driver.playthrough::Driver::frame();
+        const auto t2 = clock_type::now();
+        if (driver.drawing) finish_gl();
+        const auto t3 = clock_type::now();
+        return {s(t1 - t0), s(t2 - t1), s(t3 - t2)};
+    }
+};
+
+void BM_Switch(benchmark::State& state, int card, bool render, bool cold) {
+    if (render && !gl_context()) {
+        state.SkipWithError("no offscreen GL ES context");
+        return;
+    }
+    Launch launch;
+    bool ready = false;
+    double touch = 0, frame = 0, finish = 0;
+    int timed = 0;
+    for (auto _ : state) {
+        if (cold || !ready) {
+            if (!launch.start(card, render, cold)) {
+                state.SkipWithError(launch.bot->error().c_str());
+                break;
+            }
+            if (!cold) {  // open it once, so every picture is known, and come back
+                launch.switch_to(card);
+                if (!launch.back_to(card)) {
+                    state.SkipWithError(launch.bot->error().c_str());
+                    break;
+                }
+            }
+            ready = true;
+        }
+        const std::set<std::string> before = cold ? cached_names() : std::set<std::string>{};
+        const Launch::Split split = launch.switch_to(card);
+        state.SetIterationTime(split.total());
+        touch += split.touch;
+        frame += split.frame;
+        finish += split.finish;
+        ++timed;
+        if (launch.bot->layer<levelselection>()) {
+            state.SkipWithError("the card did not open its case");
+            break;
+        }
+        if (cold && first_read()[card].empty())
+            for (const std::string& n : cached_names())
+                if (!before.count(n)) first_read()[card].push_back(n);
+        if (!cold && !launch.back_to(card)) {
+            state.SkipWithError(launch.bot->error().c_str());
+            break;
+        }
+    }
+    if (cold) state.counters["pictures"] = static_cast<double>(first_read()[card].size());
+    if (timed > 0) {
+        state.counters["touch_us"] = touch * 1e6 / timed;
+        state.counters["frame_us"] = frame * 1e6 / timed;
+        if (render) state.counters["gl_finish_us"] = finish * 1e6 / timed;
+    }
+    launch.end();
+}
+
+// Reads and decodes every picture the cold switch to `card` read, as the engine's
+// texture source does: the bare cost of the files themselves.
+void BM_Decode(benchmark::State& state, int card) {
+    std::vector<std::string> names = first_read()[card];
+    if (names.empty()) {
+        state.SkipWithError("run after a cold switch to the same card (the default order)");
+        return;
+    }
+    for (auto _ : state) {
+        for (const std::string& n : names) {
+            int w = 0, h = 0, comp = 0;
+            unsigned char* data = stbi_load(engine::content_path(n).c_str(), &w, &h, &comp, 4);
+            benchmark::DoNotOptimize(data);
+            stbi_image_free(data);
+        }
+    }
+    state.counters["pictures"] = static_cast<double>(names.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::set_content_root(DETECTIVE_ASSETS_DIR);
+    std::vector<int> cards;
+    for (int k = 1; k <= 17; ++k) {
+        const cases::CaseEntry* e = cases::case_for_card(k);
+        if (e && e->scene) cards.push_back(k);
+    }
+    for (int card : cards) {
+        const std::string c = "case" + std::to_string(card);
+        for (bool render : {false, true}) {
+            const std::string kind = render ? "/render" : "/logic";
+            benchmark::RegisterBenchmark(("switch/" + c + kind + "/warm").c_str(), BM_Switch, card, render, false)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(render ? 50 : 500);
+            benchmark::RegisterBenchmark(("switch/" + c + kind + "/cold").c_str(), BM_Switch, card, render, true)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(render ? 20 : 200);
+        }
+        benchmark::RegisterBenchmark(("decode/" + c).c_str(), BM_Decode, card)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(100);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,255 @@
+#include "tests/support/playthrough/playthrough.h"
+
+#include "cases/catalogue.h"
+#include "cases/progress.h"
+#include "engine/log.h"
+#include "front/HelloWorld.h"
+#include "front/levelselection.h"
+#include "shell/native.h"
+#include "tests/support/playthrough/series_one_play.h"
+
+namespace playthrough {
+
+const std::vector<Route>& routes() {
+    // Card by card, up to the last case built. Null: not built yet, the bot
+    // sets its flag in its place.
+    static const std::vector<Route> table = {
+        {1, &series_one_play::play, false},
+        {2, nullptr, false},
+        {3, nullptr, false},
+        {4, &series_one_play::play, false},
+    };
+    return table;
+}
+
+namespace {
+
+constexpr int last_card_with_a_case = 17;
+// Long enough for any scene change, slide-in or blink the front end runs.
+constexpr double patience = 5.0;
+
+std::string card_name(int card) { return "card " + std::to_string(card); }
+
+bool built(int card) {
+    const cases::CaseEntry* e = cases::case_for_card(card);
+    return e && e->scene;
+}
+
+engine::Point view_of(engine::Point design) {
+    const engine::GLView* view = engine::director().open_gl_view();
+    return (view ? *view : engine::GLView::shared()).design_to_view(design);
+}
+
+}  // namespace
+
+const char* outcome_name(Outcome o) {
+    switch (o) {
+        case Outcome::solved: return "solved";
+        case Outcome::failed: return "failed";
+        case Outcome::stand_in: return "stand-in";
+    }
+    return "?";
+}
+
+// ------------------------------------------------------------ driver
+
+void Driver::touch_began(engine::Point design) {
+    const engine::Point v = view_of(design);
+    const int id = 0;
+    shell::touches_began(&id, &v.x, &v.y, 1);
+}
+
+void Driver::touch_ended(engine::Point design) {
+    const engine::Point v = view_of(design);
+    const int id = 0;
+    shell::touches_ended(&id, &v.x, &v.y, 1);
+}
+
+void Driver::back() { shell::key_back(); }
+
+void Driver::frame() { shell::step_frame(static_cast<float>(frame_seconds)); }
+
+// ------------------------------------------------------------ the bot's means
+
+Bot::Bot(Driver& driver, Options options) : driver_(driver), options_(options) {}
+
+bool Bot::on_screen(const engine::Node* node) {
+    if (!node) return false;
+    const engine::Point c = node->bounding_box().centre();
+    return c.x >= 0 && c.x <= 1024 && c.y >= 0 && c.y <= 768;
+}
+
+bool Bot::fail(const std::string& why) {
+    if (error_.empty()) {
+        error_ = why;
+        engine::log("playthrough: %s (at %.2f s)", why.c_str(), now());
+    }
+    return false;
+}
+
+void Bot::tap_at(engine::Point design) {
+    driver_.touch_began(design);
+    driver_.touch_ended(design);
+}
+
+bool Bot::tap(const engine::Node* node, const char* what) {
+    if (!on_screen(node)) return fail(std::string(what) + " is not on the screen");
+    tap_at(node->bounding_box().centre());
+    return true;
+}
+
+bool Bot::wait_for(const std::function<bool()>& done, double limit, const std::string& what) {
+    const double until = now() + limit;
+    while (!done()) {
+        if (now() >= until || engine::director().ended())
+            return fail("waited " + std::to_string(static_cast<int>(limit)) + " s for " + what);
+        driver_.frame();
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ front end
+
+bool Bot::leave_title() {
+    HelloWorld* title = nullptr;
+    if (!wait_for([&] { return (title = layer<HelloWorld>()) != nullptr; }, patience, "the title")) return false;
+    // The Play button slides in: touch it once it stands still on screen.
+    engine::Point last{-1e9f, -1e9f};
+    if (!wait_for(
+            [&] {
+                const engine::Point p = title->play_button->position();
+                const bool still = p == last;
+                last = p;
+                return still && on_screen(title->play_button);
+            },
+            patience, "the Play button to come to rest"))
+        return false;
+    if (!tap(title->play_button, "the Play button")) return false;
+    return wait_for([&] { return layer<levelselection>() != nullptr; }, patience, "level selection");
+}
+
+bool Bot::show_card(int card) {
+    levelselection* s = layer<levelselection>();
+    if (!s) return fail(card_name(card) + ": level selection is not on show");
+    if (card < 1 || card > 18) return fail(card_name(card) + ": there is no such card");
+    while (s->card_index != card) {
+        const bool forward = s->card_index < card;
+        const int before = s->card_index;
+        if (!tap(forward ? s->next_arrow : s->previous_arrow, forward ? "the next arrow" : "the previous arrow"))
+            return false;
+        if (s->card_index == before) return fail("a touch on an arrow did not turn the card");
+    }
+    engine::Sprite* shown = s->level_cards[card - 1];
+    engine::Sprite* badge = s->lock_badges[card - 1];
+    // The new card blinks for half a second, its badge with it: look once it has done.
+    return wait_for([&] { return shown->running_action_count() == 0 && badge->running_action_count() == 0; },
+                    patience, card_name(card) + " to stop blinking");
+}
+
+bool Bot::locked(int card) const {
+    const levelselection* s = layer<levelselection>();
+    if (!s || card < 1 || card > 18) return false;
+    const engine::Sprite* badge = s->lock_badges[card - 1];
+    return badge->visible() && on_screen(badge);
+}
+
+bool Bot::open_card(int card) {
+    if (!show_card(card)) return false;
+    if (locked(card)) return fail(card_name(card) + " still shows its lock badge");
+    if (!tap(layer<levelselection>()->level_cards[card - 1], card_name(card).c_str())) return false;
+    return wait_for([&] { return layer<levelselection>() == nullptr; }, patience, card_name(card) + " to open its case");
+}
+
+bool Bot::knock_on_locked(int card) {
+    if (!show_card(card)) return false;
+    if (!locked(card)) return fail(card_name(card) + " shows no lock badge");
+    levelselection* s = layer<levelselection>();
+    if (!tap(s->level_cards[card - 1], card_name(card).c_str())) return false;
+    frame();
+    frame();
+    if (layer<levelselection>() != s) return fail(card_name(card) + " opened although it is locked");
+    return true;
+}
+
+bool Bot::leave_by(const engine::Node* button, const char* what) {
+    if (!tap(button, what)) return false;
+    return wait_for([&] { return layer<levelselection>() != nullptr; }, patience, "level selection");
+}
+
+bool Bot::back_to_title() {
+    levelselection* s = layer<levelselection>();
+    if (!s) return fail("the way back to the title: level selection is not on show");
+    if (!tap(s->back_button, "the back button")) return false;
+    return wait_for([&] { return layer<HelloWorld>() != nullptr; }, patience, "the title");
+}
+
+// ------------------------------------------------------------ the run
+
+bool Bot::stand_in(int card, Report& report) {
+    int* flag = progress::completion_flag(card);
+    if (!flag) return fail(card_name(card) + " has no completion flag");
+    // Only where a player would now open it: its card must have lost its lock.
+    if (!show_card(card)) return false;
+    if (locked(card)) return fail(card_name(card) + " still shows its lock badge");
+    *flag = 1;
+    engine::log("playthrough: case %d is not built yet; level%d_complete set to 1 in place of solving it", card,
+                card);
+    report.cases.push_back({card, Outcome::stand_in, now(), now()});
+    frame();  // level selection takes the flag in on its next frame
+    return true;
+}
+
+bool Bot::attempt(const Route& route, Attempt a, Report& report) {
+    const int card = route.card;
+    if (!open_card(card)) return false;
+    CaseRecord record{card, a == Attempt::solve ? Outcome::solved : Outcome::failed, now(), 0};
+    banner_at_ = -1;
+    if (!route.play(*this, card, a)) return false;
+    if (banner_at_ < 0) return fail("case " + std::to_string(card) + " ended without a banner");
+    record.ended_at = banner_at_;
+    report.cases.push_back(record);
+    engine::log("playthrough: case %d %s at %.2f s", card, outcome_name(record.outcome), banner_at_);
+    return true;
+}
+
+bool Bot::play_case(const Route& route, Report& report) {
+    const int card = route.card;
+    if (!route.play) {
+        if (built(card))
+            return fail("case " + std::to_string(card) +
+                        " is built but the bot does not play it yet: give it its line in the bot's table");
+        return stand_in(card, report);
+    }
+    if (!built(card)) return fail("the bot's table plays case " + std::to_string(card) + ", which is not built");
+    if (options_.fail_first) {
+        if (!attempt(route, Attempt::innocent, report)) return false;
+        if (route.clock_fails && !attempt(route, Attempt::time_out, report)) return false;
+        // A failed case opens nothing: the next card keeps its lock.
+        if (card + 1 <= last_card_with_a_case && !knock_on_locked(card + 1)) return false;
+    }
+    return attempt(route, Attempt::solve, report);
+}
+
+Report Bot::play() {
+    Report report;
+    const double start = now();
+    const unsigned long first_frame = engine::director().frames();
+    bool going = leave_title();
+    for (const Route& route : routes()) {
+        if (!going) break;
+        going = play_case(route, report);
+    }
+    // A case built beyond the table's end would go unplayed.
+    const int last = routes().empty() ? 0 : routes().back().card;
+    for (int card = last + 1; going && card <= last_card_with_a_case; ++card)
+        if (built(card))
+            going = fail("case " + std::to_string(card) +
+                         " is built but the bot does not play it yet: give it its line in the bot's table");
+    if (going) back_to_title();
+    report.error = error_;
+    report.game_seconds = now() - start;
+    report.frames = engine::director().frames() - first_frame;
+    return report;
+}
+
+}  // namespace playthrough

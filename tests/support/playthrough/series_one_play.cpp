@@ -1,0 +1,113 @@
+#include "tests/support/playthrough/series_one_play.h"
+
+#include <string>
+
+#include "cases/progress.h"
+#include "cases/series_one/case_level.h"
+
+namespace playthrough::series_one_play {
+
+using series_one::case_level;
+
+namespace {
+
+// The longest the bot waits for the next thing to show (game seconds): every
+// delay of a series-one case (flight 1.1 s, all-found check 2.0 s, sweep
+// 4.8 s, verdict 1.0 s, arrest 2.0 s) fits well inside.
+constexpr double patience = 10.0;
+// The countdown starts at 3:00 and runs out on its 181st second.
+constexpr double whole_clock = 190.0;
+
+std::string case_name(int card) { return "case " + std::to_string(card); }
+
+int object_count(const case_level& c) {
+    const int n = c.content().object_count;
+    return n < 0 ? 0 : (n > series_one::max_objects ? series_one::max_objects : n);
+}
+
+bool any_unfound(const case_level& c) {
+    for (int k = 1; k <= object_count(c); ++k)
+        if (c.found_state[k - 1] == 0) return true;
+    return false;
+}
+
+bool flight_over(const case_level& c) { return c.found_index == 0; }
+
+engine::Sprite* suspect(const case_level& c, bool culprit) {
+    const bool one_is_culprit = c.content().culprit == series_one::suspect::one;
+    return (culprit == one_is_culprit) ? c.suspect_one : c.suspect_two;
+}
+
+}  // namespace
+
+case_level* running_case(Bot& bot, int card) {
+    auto* c = bot.layer<case_level>();
+    if (!c) {
+        bot.fail(case_name(card) + ": the running scene is not a series-one case");
+        return nullptr;
+    }
+    if (c->content().completion_flag != progress::completion_flag(card)) {
+        bot.fail(case_name(card) + ": card " + std::to_string(card) + " opened another case");
+        return nullptr;
+    }
+    return c;
+}
+
+bool search(Bot& bot, case_level& c) {
+    // Each hint makes the next unfound object pulse under a sparkle: touch it there.
+    while (bot.options().spend_hints && hint >= 1 && any_unfound(c)) {
+        const engine::Node* before = c.hint_effect;
+        const int stock = hint;
+        if (!bot.tap(c.hint_count_label, "the hint count")) return false;
+        if (hint != stock - 1 || c.hint_effect == before || !c.hint_effect)
+            return bot.fail("a touch on the hint count with " + std::to_string(stock) + " in stock gave no hint");
+        bot.tap_at(c.hint_effect->position());
+        if (flight_over(c)) return bot.fail("nothing was found where the hint sparkled");
+        if (!bot.wait_for([&] { return flight_over(c); }, patience, "the hinted object to fly home")) return false;
+    }
+    for (int k = 1; k <= object_count(c); ++k) {
+        if (c.found_state[k - 1] != 0) continue;  // found already (two in one touch)
+        const std::string name = "hidden object " + std::to_string(k);
+        if (!bot.tap(c.hidden_objects[k - 1], name.c_str())) return false;
+        if (c.found_state[k - 1] == 0) return bot.fail("a touch on " + name + " did not find it");
+        if (!bot.wait_for([&] { return flight_over(c); }, patience, name + " to fly home")) return false;
+    }
+    return true;
+}
+
+bool bring_suspects(Bot& bot, case_level& c) {
+    if (!bot.wait_for([&] { return Bot::on_screen(c.evidence); }, patience, "the case screen with the evidence"))
+        return false;
+    if (!bot.tap(c.evidence, "the evidence")) return false;
+    return bot.wait_for([&] { return Bot::on_screen(c.suspect_one) && Bot::on_screen(c.suspect_two); }, patience,
+                        "the two suspects");
+}
+
+bool choose(Bot& bot, case_level& c, bool culprit) {
+    return bot.tap(suspect(c, culprit), culprit ? "the culprit" : "the innocent suspect");
+}
+
+bool verdict(Bot& bot, case_level& c, bool culprit) {
+    if (!culprit)
+        return bot.wait_for([&] { return Bot::on_screen(c.case_failed_banner); }, patience, "the failed banner");
+    if (!bot.wait_for([&] { return Bot::on_screen(c.arrest_button); }, patience, "the match and the arrest button"))
+        return false;
+    if (!bot.tap(c.arrest_button, "the arrest button")) return false;
+    return bot.wait_for([&] { return Bot::on_screen(c.case_solved_banner); }, patience, "the solved banner");
+}
+
+bool play(Bot& bot, int card, Attempt attempt) {
+    case_level* c = running_case(bot, card);
+    if (!c) return false;
+    if (attempt == Attempt::time_out) return bot.fail(case_name(card) + ": its clock does not fail the case");
+    if (bot.options().run_out_clock &&
+        !bot.wait_for([&] { return c->remaining_time < 0; }, whole_clock, "the countdown to run out"))
+        return false;
+    const bool culprit = attempt == Attempt::solve;
+    if (!(search(bot, *c) && bring_suspects(bot, *c) && choose(bot, *c, culprit) && verdict(bot, *c, culprit)))
+        return false;
+    bot.banner_up();
+    return bot.leave_by(c->level_button, "the level button");
+}
+
+}  // namespace playthrough::series_one_play
