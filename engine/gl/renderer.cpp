@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 constexpr int default_page_side = 4096;
+constexpr int first_page_height = 256;  // a page's texture starts this tall and grows
 constexpr int gutter = 1;  // edge pixels repeated around each picture, so filtering never reads a neighbour
 
 const char* const vertex_shader = R"(
@@ -48,6 +49,12 @@ void main() {
 )";
 
 enum Attribute : GLuint { a_position = 0, a_texcoord = 1, a_color = 2 };
+
+int power_of_two_at_least(int n) {
+    int p = 1;
+    while (p < n) p *= 2;
+    return p;
+}
 
 // The engine's stand-in for a picture that does not decode: the same
 // magenta and white checker the texture cache shows for a missing one.
@@ -162,6 +169,7 @@ struct GLRenderer::State {
         float area;    // pixels covered, about
     };
     std::vector<Run> runs;
+    std::vector<const Slot*> command_slots;  // this frame's, by command
 
     bool gl_state_known = false;
 
@@ -176,6 +184,10 @@ struct GLRenderer::State {
     const Slot* slot_for(const Texture* tex);
     bool place(int w, int h, Slot& slot);
     void upload(const Slot& slot, const Image& img);
+    // Uploads the pictures of one page again (-1: of every page) from their sources.
+    void reupload(int page);
+    // Makes a page's texture `height` tall, keeping what it holds.
+    void grow(int page, int height);
     void drop_textures();
     void bind(GLuint texture);
     void set_mode(Mode m);
@@ -356,18 +368,51 @@ void GLRenderer::reload_textures() {
         p->nearest = false;
     }
     // Every picture goes back where it was, so the frame looks as before.
+    s.reupload(-1);
+}
+
+void GLRenderer::State::reupload(int page) {
     std::unordered_map<std::string, const Texture*> by_name;
     for (const auto& t : texture_cache().all()) by_name.emplace(t->name, t.get());
-    for (auto& [tex, slot] : s.slots) {
+    for (auto& [tex, slot] : slots) {
+        if (page >= 0 && slot.page != page) continue;
         auto it = by_name.find(slot.name);
         if (it == by_name.end() || it->second != tex) continue;  // gone from the cache; its place stays empty
         Image img = pixels_for(*tex, false);
-        if (img.width > s.picture_limit() || img.height > s.picture_limit()) img = shrink_to(img, s.picture_limit());
+        if (img.width > picture_limit() || img.height > picture_limit()) img = shrink_to(img, picture_limit());
         if (img.width != slot.w || img.height != slot.h) continue;
-        s.upload(slot, img);
+        upload(slot, img);
     }
 }
 
+void GLRenderer::State::grow(int index, int height) {
+    Page& p = *pages[index];
+    GLuint old = p.texture, grown = 0;
+    make_page_texture(grown, p.width, height);
+    texture_known = false;
+    // Copy what the page holds on the GPU, through a framebuffer over the old texture.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+    const bool copied = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (copied) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, p.width, p.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &old);
+    p.texture = grown;
+    p.height = height;
+    p.nearest = false;
+    for (auto& [tex, slot] : slots) {
+        (void)tex;
+        if (slot.page != index) continue;
+        slot.v0 = static_cast<float>(slot.y) / height;
+        slot.sv = static_cast<float>(slot.h) / height;
+    }
+    if (!copied) reupload(index);  // decoded again: slower, the same pixels
+}
 
 void GLRenderer::State::bind(GLuint texture) {
     if (texture_known && bound_texture == texture) return;
@@ -414,17 +459,23 @@ bool GLRenderer::State::place(int w, int h, Slot& slot) {
             }
         }
         if (page < 0) {
+            // A page is packed as a square of `side` but its texture only as
+            // tall as its pictures reach: the packer fills it from the top
+            // row down, and the texture doubles in height as they go.
             auto p = std::make_unique<Page>();
-            p->width = p->height = side;
+            p->width = side;
             p->nodes.resize(static_cast<std::size_t>(side));
             stbrp_init_target(&p->packer, side, side, p->nodes.data(), side);
             if (!stbrp_pack_rects(&p->packer, &r, 1) || !r.was_packed) return false;
             x = r.x;
             y = r.y;
-            make_page_texture(p->texture, side, side);
+            p->height = std::min(side, std::max(first_page_height, power_of_two_at_least(y + ph)));
+            make_page_texture(p->texture, p->width, p->height);
             texture_known = false;
             pages.push_back(std::move(p));
             page = static_cast<int>(pages.size()) - 1;
+        } else if (y + ph > pages[page]->height) {
+            grow(page, std::min(side, power_of_two_at_least(y + ph)));
         }
     } else {
         // A picture bigger than a page: a texture of its own size.
@@ -551,11 +602,19 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
     const std::vector<Vertex>& in = list.vertices();
     s.vertices.resize(in.size());
     s.runs.clear();
+    // Every picture is placed before any u, v is worked out: placing one may grow its page.
+    const std::vector<DrawCommand>& commands = list.commands();
+    s.command_slots.resize(commands.size());
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        const DrawCommand& cmd = commands[c];
+        const bool usable = cmd.texture && cmd.vertex_count > 0 && cmd.first_vertex + cmd.vertex_count <= in.size();
+        s.command_slots[c] = usable ? s.slot_for(cmd.texture) : nullptr;
+    }
     std::uint32_t out = 0;
     bool bottom = true;
-    for (const DrawCommand& cmd : list.commands()) {
-        if (!cmd.texture || cmd.vertex_count == 0 || cmd.first_vertex + cmd.vertex_count > in.size()) continue;
-        const State::Slot* slot = s.slot_for(cmd.texture);
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        const DrawCommand& cmd = commands[c];
+        const State::Slot* slot = s.command_slots[c];
         if (!slot) continue;
         const Vertex* src = in.data() + cmd.first_vertex;
         Vertex* dst = s.vertices.data() + out;

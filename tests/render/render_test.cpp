@@ -96,6 +96,22 @@ TEST_F(RenderTest, PicturesOfOnePageBatchIntoOneDrawCall) {
     EXPECT_EQ(renderer_->draw_calls(), 3);
 }
 
+TEST_F(RenderTest, APageGrowsAndKeepsThePicturesItHolds) {
+    engine::Layer* layer = boot();
+    sprite(layer, "red.png", 100, 100);
+    sprite(layer, "blue.png", 200, 100);
+    frame();
+    // A full-window picture does not fit the page's first rows: the page grows under the others.
+    sprite(layer, "back.png", 512, 384, -1);
+    sprite(layer, "green.png", 300, 100);
+    const engine::Image img = frame();
+    EXPECT_EQ(renderer_->atlas_pages(), 1);
+    EXPECT_TRUE(near(at(img, 100, 100), red)) << at(img, 100, 100);
+    EXPECT_TRUE(near(at(img, 200, 100), blue)) << at(img, 200, 100);
+    EXPECT_TRUE(near(at(img, 300, 100), green));
+    EXPECT_TRUE(near(at(img, 600, 600), {40, 40, 40}));
+}
+
 TEST_F(RenderTest, SmallPagesStillDrawEveryPicture) {
     renderer_->set_max_page_size(64);  // one small picture per page
     engine::Layer* layer = boot();
@@ -173,6 +189,24 @@ TEST_F(RenderTest, LabelGlyphsSitInsideTheBoxItMeasures) {
     l->set_position(20000, 20000);
     frame();
     EXPECT_EQ(renderer_->draw_calls(), 0);
+}
+
+TEST_F(RenderTest, AMissingFontStillDrawsTheTextInsideItsBox) {
+    engine::Layer* layer = boot();
+    engine::Label* l = layer->add_child(engine::Label::create("Hint", "NoSuchFamily", 30));
+    l->set_position(300, 300);
+    EXPECT_TRUE(harness_->log().contains("font \"NoSuchFamily\" not found"));
+    const engine::Image img = frame();
+    const engine::Rect box = l->bounding_box();
+    int inside = 0, outside = 0;
+    for (int py = 0; py < img.height; ++py)
+        for (int px = 0; px < img.width; ++px) {
+            if (img.rgba[(static_cast<std::size_t>(py) * img.width + px) * 4] < 128) continue;
+            const float x = px + 0.5f, y = img.height - py - 0.5f;
+            (box.contains({x, y}) ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 4 * 100);  // four boxes of about 15 x 21
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(RenderTest, NewTextAddsGlyphsAndOpacityDimsThem) {
