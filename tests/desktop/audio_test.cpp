@@ -65,19 +65,23 @@ bool sound_in(const std::string& file, std::uintmax_t from) {
     return false;
 }
 
-// Waits (at most a few seconds of wall time) until the mixer has nothing left to play.
-void wait_until_quiet(const engine::sdl::SdlAudio& audio) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+// Waits until the mixer has nothing left to play and the driver has written
+// sound after `from`; false if that does not happen within a generous while
+// (a guard against hanging, not a measure of time).
+bool mixed_and_quiet(const engine::sdl::SdlAudio& audio, const std::string& file, std::uintmax_t from) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while ((audio.effects_playing() || audio.music_playing()) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    // Let the driver write out what it mixed last.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    while (!sound_in(file, from) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return sound_in(file, from) && !audio.effects_playing() && !audio.music_playing();
 }
 
 TEST_F(SdlAudioTest, EverySoundOfTheContentDecodesAndIsMixedIntoTheOutput) {
     const auto sounds = manifest_sounds();
     ASSERT_GE(sounds.size(), 5u) << "the manifest lists the game's sounds";
-    const std::string out = (fs::path(::testing::TempDir()) / "detective-mixed.raw").string();
+    const std::string out =
+        (fs::path(::testing::TempDir()) / ("detective-mixed-" + std::to_string(getpid()) + ".raw")).string();
     fs::remove(out);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
@@ -95,10 +99,11 @@ TEST_F(SdlAudioTest, EverySoundOfTheContentDecodesAndIsMixedIntoTheOutput) {
         } else {
             EXPECT_NE(audio.play_effect(name, false), 0u);
         }
-        wait_until_quiet(audio);
-        EXPECT_TRUE(sound_in(out, before)) << "nothing was mixed";
+        EXPECT_TRUE(mixed_and_quiet(audio, out, before)) << "nothing was mixed";
     }
-    EXPECT_EQ(log_.lines().size(), 0u) << log_.lines()[0].what;
+    audio.close();
+    fs::remove(out);
+    for (const auto& l : log_.lines()) ADD_FAILURE() << "logged: " << l.what;
 }
 
 TEST_F(SdlAudioTest, LoopsPauseResumeAndStopAllEffects) {
@@ -149,7 +154,7 @@ TEST_F(SdlAudioTest, NoAudioDeviceIsOneLogLineAndSilence) {
 }
 
 TEST_F(SdlAudioTest, ASoundThatCannotBeDecodedIsSkippedWithOneLogLine) {
-    const fs::path root = fs::path(::testing::TempDir()) / "detective-bad-sounds";
+    const fs::path root = fs::path(::testing::TempDir()) / ("detective-bad-sounds-" + std::to_string(getpid()));
     fs::create_directories(root / "sounds");
     std::ofstream(root / "sounds" / "broken.mp3") << "this is not a sound";
     engine::set_content_root(root.string());

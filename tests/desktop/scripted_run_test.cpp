@@ -25,7 +25,7 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        dir_ = fs::path(::testing::TempDir()) / ("detective-" + name);
+        dir_ = fs::path(::testing::TempDir()) / ("detective-" + name + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
