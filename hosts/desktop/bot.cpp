@@ -1,0 +1,208 @@
+// The bot's run of `detective`: the game from its launch on an offscreen GL ES
+// context, every frame drawn, the playthrough bot at the controls.
+//
+//     detective --headless --bot                 every built case solved in unlock order
+//     detective --headless --bot=fail,hints,clock --trace run.txt --shot 20:case.png
+//
+// fail: each case failed once first (the innocent suspect; the clock where it
+// can fail the case); hints: the hints spent; clock: each countdown let run out.
+
+#include "hosts/desktop/bot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/gl/offscreen.h"
+#include "engine/gl/renderer.h"
+#include "engine/log.h"
+#include "hosts/desktop/host.h"
+#include "shell/native.h"
+#include "tests/support/playthrough/playthrough.h"
+
+#ifndef DETECTIVE_ASSETS_DIR
+#define DETECTIVE_ASSETS_DIR "assets"
+#endif
+
+namespace desktop {
+namespace {
+
+const char* const bot_usage = R"(usage:
+  detective --headless --bot[=WHAT,...] [--trace FILE] [--shot SECONDS:FILE.png ...] [--size WxH]
+      The playthrough bot plays the game from its launch: every built case in
+      the order the cards unlock, each to its solved banner, then back to the
+      title. Cases not built yet get their flag set in their place (logged).
+      WHAT: fail   fail each case once first (the innocent suspect)
+            hints  spend the hints, touching what each one points at
+            clock  let each case's countdown run out first
+      It prints each case's outcome; exit status 5 if a step did not go as
+      the game says (the reason on stderr).
+)";
+
+bool parse_bot(const std::string& arg, playthrough::Options& bot, std::string& error) {
+    if (arg == "--bot") return true;
+    std::string list = arg.substr(6);  // after "--bot="
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        const std::string what = list.substr(at, comma - at);
+        if (what == "fail") bot.fail_first = true;
+        else if (what == "hints") bot.spend_hints = true;
+        else if (what == "clock") bot.run_out_clock = true;
+        else {
+            error = "--bot=" + list + ": expected fail, hints or clock, separated by commas";
+            return false;
+        }
+        at = comma + 1;
+    }
+    return true;
+}
+
+// The bot's touches and frames through the host entries, traced like a
+// script's, with the screenshots taken when their time comes.
+class HostDriver : public playthrough::Driver {
+public:
+    HostDriver(HostServices& services, engine::OffscreenContext& context, const std::vector<Shot>& shots, long& frame)
+        : services_(services), context_(context), shots_(shots), frame_(frame), taken_(shots.size(), false) {}
+
+    void touch_began(engine::Point design) override {
+        note("began", design);
+        Driver::touch_began(design);
+    }
+    void touch_ended(engine::Point design) override {
+        note("ended", design);
+        Driver::touch_ended(design);
+    }
+    void back() override {
+        if (services_.tracing()) services_.trace().write("key back");
+        Driver::back();
+    }
+    void frame() override {
+        take_shots(false);
+        Driver::frame();
+        ++frame_;
+    }
+    // Screenshots whose time has come; at the end of the run, every one left.
+    void take_shots(bool all) {
+        for (std::size_t i = 0; i < shots_.size(); ++i) {
+            if (taken_[i] || (!all && frame_ < std::max(1L, frame_of(shots_[i].time)))) continue;
+            taken_[i] = true;
+            if (all) std::fprintf(stderr, "detective: the run ended before %.2f s; %s shows its last frame\n",
+                                  shots_[i].time, shots_[i].path.c_str());
+            if (services_.tracing()) services_.trace().write("shot " + shots_[i].path);
+            if (!engine::write_png(shots_[i].path, context_.read_pixels())) {
+                std::fprintf(stderr, "detective: cannot write the screenshot %s\n", shots_[i].path.c_str());
+                write_failed = true;
+            }
+        }
+    }
+    bool write_failed = false;
+
+private:
+    void note(const char* phase, engine::Point d) {
+        if (!services_.tracing()) return;
+        const engine::Point v = engine::GLView::shared().design_to_view(d);
+        services_.trace().write(engine::format("touch %s 0 at %.1f %.1f (design %.1f %.1f)", phase, v.x, v.y, d.x, d.y));
+    }
+    HostServices& services_;
+    engine::OffscreenContext& context_;
+    const std::vector<Shot>& shots_;
+    long& frame_;
+    std::vector<bool> taken_;
+};
+
+int run_bot(const Options& options, const playthrough::Options& bot_options) {
+    long frame = 0;
+    HostServices services([&frame] { return static_cast<double>(frame) / 60.0; });
+    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) {
+        std::fprintf(stderr, "detective: cannot write the trace to %s\n", options.trace_path.c_str());
+        return exit_write_failed;
+    }
+    std::string why;
+    std::unique_ptr<engine::OffscreenContext> context =
+        engine::OffscreenContext::create(options.width, options.height, &why);
+    if (!context) {
+        std::fprintf(stderr, "detective: no offscreen OpenGL ES 2 context: %s\n", why.c_str());
+        return exit_no_context;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // decoded and mixed into nothing, unless told otherwise
+    services.install();
+    services.audio().open();
+
+    int status = exit_ok;
+    {
+        engine::GLRenderer renderer;
+        engine::director().set_render_backend(&renderer);
+        shell::native_init(options.width, options.height);
+
+        HostDriver driver(services, *context, options.shots, frame);
+        const playthrough::Report report = playthrough::Bot(driver, bot_options).play();
+        driver.take_shots(true);
+        if (driver.write_failed) status = exit_write_failed;
+
+        for (const playthrough::CaseRecord& c : report.cases)
+            std::printf("bot: case %d %s (opened %.2f s, banner %.2f s)\n", c.card, playthrough::outcome_name(c.outcome),
+                        c.opened_at, c.ended_at);
+        if (report.ok()) {
+            std::printf("bot: every built case solved, back on the title after %.2f s of game time (%lu frames)\n",
+                        report.game_seconds, report.frames);
+        } else {
+            std::fprintf(stderr, "detective: the bot did not get through: %s\n", report.error.c_str());
+            if (status == exit_ok) status = exit_bot_failed;
+        }
+        services.shut_down();
+    }
+    if (!services.trace().close()) {
+        std::fprintf(stderr, "detective: writing the trace to %s failed\n", options.trace_path.c_str());
+        status = exit_write_failed;
+    }
+    return status;
+}
+
+}  // namespace
+
+std::optional<int> run_bot_if_asked(int argc, const char* const* argv) {
+    playthrough::Options bot;
+    bool asked = false;
+    std::string error;
+    std::vector<const char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i > 0 && (a == "--bot" || a.rfind("--bot=", 0) == 0)) {
+            asked = true;
+            if (!parse_bot(a, bot, error)) break;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (!asked) return std::nullopt;
+    if (!error.empty()) {
+        std::fprintf(stderr, "detective: %s\n", error.c_str());
+        return exit_usage;
+    }
+    const OptionsResult parsed = parse_options(static_cast<int>(rest.size()), rest.data());
+    const Options& o = parsed.options;
+    if (parsed.error.empty()) {
+        if (o.help) {
+            std::fputs(bot_usage, stdout);
+            return exit_ok;
+        }
+        if (!o.headless) error = "--bot plays in the scripted mode: add --headless";
+        else if (!o.script_path.empty() || !o.demo_dir.empty() || o.until || !o.lose_context_at.empty() ||
+                 o.first_frame_exit)
+            error = "--bot plays by itself: it takes no --script, --demo, --until, --lose-context-at or --first-frame-exit";
+    } else {
+        error = parsed.error;
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "detective: %s\n", error.c_str());
+        return exit_usage;
+    }
+    engine::set_content_root(DETECTIVE_ASSETS_DIR);
+    return run_bot(o, bot);
+}
+
+}  // namespace desktop
