@@ -1,10 +1,39 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test.
+# Installs what is needed, builds everything and runs every test; then builds
+# everything but the benchmarks again with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer and runs every test once more. Any sanitizer
+# report fails the run.
+#
+# Build folders: build/ and build-sanitize/ (DETECTIVE_BUILD and
+# DETECTIVE_SANITIZE_BUILD name others).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+build=${DETECTIVE_BUILD:-build}
+sanitize_build=${DETECTIVE_SANITIZE_BUILD:-build-sanitize}
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+echo "== the sanitizer build"
+cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_SANITIZE=ON -DDETECTIVE_BENCH=OFF
+cmake --build "$sanitize_build" -j "$jobs"
+
+# Stop at the first report, with an error exit; leaks are checked at exit.
+asan_options=halt_on_error=1:abort_on_error=0:detect_leaks=1:check_initialization_order=1:strict_init_order=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+ASAN_OPTIONS=$asan_options ctest --test-dir "$sanitize_build" --output-on-failure -j "$jobs" -LE jvm
+
+# The Java host test runs libdetective.so inside the JVM, which is not built
+# with the sanitizers: their runtime is preloaded so the library's address and
+# undefined-behaviour checks still work. LeakSanitizer cannot run inside a JVM
+# (its tracer faults on the VM's own memory at exit), so leaks are not checked
+# there; the same library code is leak-checked by every other test.
+cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$sanitize_build/CMakeCache.txt")
+runtime=$("$cxx" -print-file-name=libasan.so)
+[ -f "$runtime" ] || runtime=$("$cxx" -print-file-name=libclang_rt.asan-x86_64.so)
+LD_PRELOAD=$runtime ASAN_OPTIONS=$asan_options:detect_leaks=0 \
+  ctest --test-dir "$sanitize_build" --output-on-failure -j "$jobs" -L jvm

@@ -9,17 +9,24 @@
 namespace engine::headless {
 namespace {
 double now() { return director().game_time(); }
-}
+std::size_t sounding = 0;
+}  // namespace
+
+std::size_t RecordingAudio::loops_sounding() { return sounding; }
 
 void RecordingAudio::note(std::string what) { calls_.push_back({now(), std::move(what)}); }
 
 unsigned RecordingAudio::play_effect(const std::string& name, bool loop) {
     note(loop ? "effect " + name + " loop" : "effect " + name);
-    if (loop) looping_.insert(name);
+    if (loop) {
+        looping_.insert(name);
+        ++sounding;
+    }
     return next_id_++;
 }
 void RecordingAudio::stop_all_effects() {
     note("stop effects");
+    sounding -= looping_.size();
     looping_.clear();
 }
 void RecordingAudio::pause_all_effects() {
@@ -64,6 +71,7 @@ std::vector<std::string> RecordingAudio::effects() const {
 
 void RecordingAudio::clear() {
     calls_.clear();
+    sounding -= looping_.size();
     looping_.clear();
     music_.clear();
     music_playing_ = music_paused_ = effects_paused_ = false;

@@ -39,6 +39,9 @@ public:
     std::vector<std::string> effects() const;
     // Looping effects still sounding (not stopped since they started).
     const std::multiset<std::string>& looping() const { return looping_; }
+    // Looping effects still sounding on every recording audio of the process,
+    // those already destroyed included (the tests' leak check).
+    static std::size_t loops_sounding();
     bool music_playing() const { return music_playing_; }
     bool music_paused() const { return music_paused_; }
     bool effects_paused() const { return effects_paused_; }
