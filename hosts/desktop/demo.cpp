@@ -40,6 +40,7 @@ int run_demo(const Options& given) {
     }
     Options o = given;
     o.headless = true;
+    o.quiet = true;  // what the game logs is in the trace
     o.shots = demo_shots(given.demo_dir);
     if (o.trace_path.empty()) o.trace_path = (std::filesystem::path(given.demo_dir) / "trace.txt").string();
     const ParseResult script = parse_script(demo_script());

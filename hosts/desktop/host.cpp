@@ -23,11 +23,11 @@ double ms_since_start() {
 }
 
 void StderrLog::write(std::string_view line) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    if (!quiet) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 void DesktopCommands::open_url(const std::string& text) {
-    std::fprintf(stderr, "activity command: %s\n", text.c_str());
+    if (!quiet) std::fprintf(stderr, "activity command: %s\n", text.c_str());
 }
 
 HostServices::HostServices(std::function<double()> clock)
@@ -46,6 +46,11 @@ bool HostServices::trace_to(const std::string& path) {
     if (!trace_.open(path)) return false;
     tracing_ = true;
     return true;
+}
+
+void HostServices::set_quiet(bool quiet) {
+    log_.quiet = quiet;
+    commands_.quiet = quiet;
 }
 
 void HostServices::install() {

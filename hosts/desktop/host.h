@@ -35,16 +35,18 @@ constexpr int startup_page_size = 2048;
 void note_start();
 double ms_since_start();
 
-// The log on stderr.
+// The log on stderr (or nowhere, when quiet).
 class StderrLog : public engine::LogSink {
 public:
     void write(std::string_view line) override;
+    bool quiet = false;
 };
 
-// There is no Java activity on the desktop: its commands go to stderr.
+// There is no Java activity on the desktop: its commands go to stderr (or nowhere).
 class DesktopCommands : public engine::UrlOpener {
 public:
     void open_url(const std::string& text) override;
+    bool quiet = false;
 };
 
 // The services a run installs; with a trace, each one is wrapped to record it.
@@ -61,6 +63,8 @@ public:
     bool tracing() const { return tracing_; }
     Trace& trace() { return trace_; }
     engine::sdl::SdlAudio& audio() { return audio_; }
+    // Keeps the log and the activity commands off stderr (they still reach the trace).
+    void set_quiet(bool quiet);
     // Puts them in force (traced or not).
     void install();
     // Ends the running game's scenes while the services are still in force.

@@ -25,7 +25,7 @@ bool parse_size(const std::string& s, int& w, int& h) {
 
 std::string usage() {
     return R"(usage:
-  detective [--size WxH]
+  detective [--size WxH] [--trace FILE]
       Plays the game in a window (1024x768 unless told; resizable, the game
       stretched over it). The mouse is a finger; Esc, Backspace and the AC Back
       key are the Back key.

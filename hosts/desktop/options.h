@@ -25,6 +25,8 @@ struct Options {
     bool size_given = false;
     std::string demo_dir;  // --demo DIR
     bool first_frame_exit = false;
+    // The game's log and activity commands only in the trace, not on stderr (the demo).
+    bool quiet = false;
 };
 
 struct OptionsResult {

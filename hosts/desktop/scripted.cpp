@@ -97,6 +97,7 @@ int run_scripted(const Options& options, const Script& script) {
 
     // Real sound is decoded and mixed into nothing, unless SDL is told otherwise.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    services.set_quiet(options.quiet);
     services.install();
     services.audio().open();  // no device: one log line, and the game goes on silent
 
