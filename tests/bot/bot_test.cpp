@@ -1,0 +1,224 @@
+// The playthrough bot from a fresh launch: it solves every built case in the
+// order the cards unlock, each card opening only once the case before has set
+// its flag; and it fails each case once before solving it, which leaves the
+// flags and the activity commands as the game's rules say.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cases/catalogue.h"
+#include "cases/progress.h"
+#include "engine/director.h"
+#include "front/HelloWorld.h"
+#include "front/ad_unit.h"
+#include "front/levelselection.h"
+#include "tests/bot/expected_run.h"
+#include "tests/support/playthrough/fresh_process.h"
+#include "tests/support/playthrough/playthrough.h"
+
+namespace {
+
+using bot_tests::built;
+using bot_tests::last_built;
+using playthrough::Outcome;
+
+int flag(int card) { return *progress::completion_flag(card); }
+
+// Watches the run frame by frame: notes every scene that starts with the flags
+// as they stand, and checks that level selection's lock badges follow the flags.
+class WatchingDriver : public playthrough::Driver {
+public:
+    struct SceneStart {
+        std::string kind;  // "title", "selection" or "case"
+        int flags[18];     // flags[k] is level k's flag; [0] unused
+    };
+
+    void frame() override {
+        Driver::frame();
+        engine::Scene* scene = engine::director().running_scene();
+        engine::Layer* layer = scene ? scene->layer() : nullptr;
+        if (layer != last_) {
+            last_ = layer;
+            SceneStart s{kind_of(layer), {}};
+            for (int k = 1; k <= 17; ++k) s.flags[k] = flag(k);
+            starts.push_back(s);
+        }
+        if (auto* sel = dynamic_cast<levelselection*>(layer)) {
+            for (int k = 2; k <= 17; ++k) {
+                const engine::Sprite* badge = sel->lock_badges[k - 1];
+                if (badge->running_action_count() > 0) continue;  // blinking
+                if (badge->visible() != (flag(k - 1) != 1))
+                    badge_faults.push_back("badge " + std::to_string(k) + " at " +
+                                           std::to_string(engine::director().game_time()));
+            }
+        }
+    }
+
+    std::vector<SceneStart> starts;
+    std::vector<std::string> badge_faults;
+
+private:
+    static std::string kind_of(engine::Layer* layer) {
+        if (dynamic_cast<HelloWorld*>(layer)) return "title";
+        if (dynamic_cast<levelselection*>(layer)) return "selection";
+        return layer ? "case" : "none";
+    }
+    engine::Layer* last_ = nullptr;
+};
+
+struct BotRun : ::testing::Test {
+    playthrough::FreshProcess process{DETECTIVE_ASSETS_DIR};
+    WatchingDriver driver;
+
+    engine::headless::Harness& h() { return process.harness; }
+
+    // Every case scene that started, with the record of the attempt it began.
+    void expect_cases_opened_in_order(const playthrough::Report& r) {
+        std::vector<const WatchingDriver::SceneStart*> case_starts;
+        for (const auto& s : driver.starts)
+            if (s.kind == "case") case_starts.push_back(&s);
+        std::vector<int> attempted;
+        for (const auto& c : r.cases)
+            if (c.outcome != Outcome::stand_in) attempted.push_back(c.card);
+        ASSERT_EQ(case_starts.size(), attempted.size());
+        for (std::size_t i = 0; i < attempted.size(); ++i) {
+            const int card = attempted[i];
+            SCOPED_TRACE("attempt " + std::to_string(i + 1) + " at case " + std::to_string(card));
+            if (card > 1) {
+                EXPECT_EQ(case_starts[i]->flags[card - 1], 1);  // the case before is solved
+            }
+            EXPECT_EQ(case_starts[i]->flags[card], 0);          // and this one not yet, nor by a failure
+        }
+        EXPECT_EQ(driver.badge_faults, std::vector<std::string>{});
+    }
+
+    void expect_stand_ins_logged() {
+        for (int k = 1; k < last_built(); ++k)
+            if (!built(k)) {
+                const std::string line = "playthrough: case " + std::to_string(k) + " is not built yet; level" +
+                                         std::to_string(k) + "_complete set to 1 in place of solving it";
+                EXPECT_EQ(h().log().count(line), 1u) << line;
+            }
+    }
+
+    // Every case up to the last built is complete; nothing beyond it.
+    void expect_final_flags() {
+        for (int k = 1; k <= 17; ++k) EXPECT_EQ(flag(k), k <= last_built() ? 1 : 0) << "level " << k;
+    }
+
+    std::size_t effects_named(const std::string& name) {
+        const auto e = h().audio().effects();
+        return static_cast<std::size_t>(std::count(e.begin(), e.end(), name));
+    }
+};
+
+std::vector<std::pair<int, Outcome>> outcomes(const playthrough::Report& r) {
+    std::vector<std::pair<int, Outcome>> out;
+    for (const auto& c : r.cases) out.emplace_back(c.card, c.outcome);
+    return out;
+}
+
+const std::string ad = front::ad_unit_id();
+
+// ------------------------------------------------------------ solved in order
+
+struct SolvingRow {
+    const char* name;
+    playthrough::Options options;
+};
+
+const SolvingRow solving_rows[] = {
+    {"plain", {}},
+    {"hints_spent", {.spend_hints = true}},
+    {"clock_run_out", {.run_out_clock = true}},
+};
+
+struct SolvesEveryCase : BotRun, ::testing::WithParamInterface<SolvingRow> {};
+
+TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
+    ASSERT_GE(last_built(), 1);
+    const playthrough::Options o = GetParam().options;
+    const playthrough::Report r = playthrough::Bot(driver, o).play();
+    ASSERT_TRUE(r.ok()) << r.error;
+
+    std::vector<std::pair<int, Outcome>> expected;
+    int solved = 0;
+    for (int k = 1; k <= last_built(); ++k) {
+        expected.emplace_back(k, built(k) ? Outcome::solved : Outcome::stand_in);
+        if (built(k)) ++solved;
+    }
+    EXPECT_EQ(outcomes(r), expected);
+    EXPECT_EQ(h().urls().texts(), bot_tests::expected_commands());
+
+    expect_cases_opened_in_order(r);
+    expect_stand_ins_logged();
+    expect_final_flags();
+    EXPECT_NE(h().layer<HelloWorld>(), nullptr);
+    EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(solved));
+    EXPECT_EQ(effects_named("policeavechhe.mp3"), static_cast<std::size_t>(solved));
+
+    // Two hints for the whole process, both spent in the first case.
+    EXPECT_EQ(hint, o.spend_hints ? 0 : 2);
+    EXPECT_EQ(effects_named("hintsound.mp3"), o.spend_hints ? 2u : 0u);
+    // The series-one clock only informs: it runs out and the case is still solved.
+    EXPECT_EQ(h().log().count("game over"), o.run_out_clock ? static_cast<std::size_t>(solved) : 0u);
+    if (o.run_out_clock) {
+        EXPECT_GT(r.game_seconds, 181.0 * solved);
+    }
+    for (const auto& c : r.cases)
+        if (c.outcome == Outcome::solved) {
+            EXPECT_GT(c.ended_at, c.opened_at);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bot, SolvesEveryCase, ::testing::ValuesIn(solving_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ failed first
+
+TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
+    ASSERT_GE(last_built(), 1);
+    const playthrough::Report r = playthrough::Bot(driver, {.fail_first = true}).play();
+    ASSERT_TRUE(r.ok()) << r.error;
+
+    // The innocent suspect fails each built case; so does the clock where it can.
+    std::vector<std::pair<int, Outcome>> expected;
+    std::vector<std::string> commands = {ad, ad, "fullad"};
+    int attempts = 0, solved = 0;
+    for (int k = 1; k <= last_built(); ++k) {
+        if (!built(k)) {
+            expected.emplace_back(k, Outcome::stand_in);
+            continue;
+        }
+        const auto route = std::find_if(playthrough::routes().begin(), playthrough::routes().end(),
+                                        [k](const playthrough::Route& x) { return x.card == k; });
+        ASSERT_NE(route, playthrough::routes().end());
+        const int failures = route->clock_fails ? 2 : 1;
+        for (int i = 0; i < failures; ++i) {
+            expected.emplace_back(k, Outcome::failed);
+            commands.push_back("fullad");  // a failure sends nothing; the level button "fullad"
+        }
+        expected.emplace_back(k, Outcome::solved);
+        commands.push_back("charstboost");
+        commands.push_back("fullad");
+        attempts += failures + 1;
+        ++solved;
+    }
+    commands.push_back(ad);
+    EXPECT_EQ(outcomes(r), expected);
+    EXPECT_EQ(h().urls().texts(), commands);
+
+    // Each reopening after a failure still found the case's flag at 0 (and the
+    // bot found the next card still locked: it touched it and nothing opened).
+    expect_cases_opened_in_order(r);
+    expect_stand_ins_logged();
+    expect_final_flags();
+    EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(attempts));
+    EXPECT_EQ(effects_named("policeavechhe.mp3"), static_cast<std::size_t>(solved));  // arrests only
+    EXPECT_EQ(hint, 2);
+}
+
+}  // namespace
