@@ -105,6 +105,22 @@ int main(int argc, char** argv) {
     auto sdl = std::make_unique<SdlScene>(scene);
     if (!sdl->ok()) std::fprintf(stderr, "render_bench: SDL2's renderer is not available: %s\n", sdl->error().c_str());
 
+    // A few frames each before timing, as the engine had: the software
+    // renderer compiles its shader variants on first use.
+    for (int i = 0; i < 10; ++i) {
+        if (bare) {
+            bare_context->make_current();
+            bare->draw(frame_width, frame_height);
+            bare_nearest->draw(frame_width, frame_height);
+            finish_gl();
+        }
+        if (sdl->ok()) {
+            sdl->activate();
+            sdl->draw();
+            sdl->finish();
+        }
+    }
+
     benchmark::RegisterBenchmark("busy_frame/engine", [&](benchmark::State& state) {
         ours_context->make_current();
         for (auto _ : state) {
