@@ -85,12 +85,14 @@ const Fault faults[] = {
          host_frames(1, 600.0f);
      }},
     {"a lost context", [] { shell::native_init(1920, 1080); }},
-    {"pause, a lost context, resume",
+    // The order of an app sent away long enough to lose its GL context: the
+    // new surface, and with it the native init, comes after the resume.
+    {"pause, resume on a new surface",
      [] {
          shell::pause();
          host_frames(30);
-         shell::native_init(1024, 768);
          shell::resume();
+         shell::native_init(1024, 768);
          host_frames(1, 600.0f);
      }},
 };

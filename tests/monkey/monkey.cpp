@@ -1,5 +1,7 @@
 #include "tests/monkey/monkey.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -10,7 +12,6 @@
 #include <ostream>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 #include "cases/catalogue.h"
 #include "cases/progress.h"
@@ -53,7 +54,9 @@ CrashNote crash_note;
 void write_err(const char* s) {
     std::size_t n = 0;
     while (s[n]) ++n;
-    if (n) [[maybe_unused]] auto r = ::write(2, s, n);
+    if (n == 0) return;
+    const ssize_t written = ::write(2, s, n);  // nothing to do if stderr is gone
+    (void)written;
 }
 
 void print_crash_note() {
@@ -69,11 +72,13 @@ void print_crash_note() {
     }
 }
 
+#ifndef MONKEY_SANITIZER_CALLBACK
 void on_fatal_signal(int sig) {
     print_crash_note();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
+#endif
 
 void install_crash_note() {
 #ifdef MONKEY_SANITIZER_CALLBACK
@@ -105,6 +110,21 @@ std::string shape_of(const std::string& line) {
 }
 
 std::string point_text(engine::Point p) { return engine::format("%.1f,%.1f", p.x, p.y); }
+
+// After every event the frame is drawn into a draw list, as for a screen, so
+// the drawing code runs under the same random play (every frame would be too
+// slow: case 1's waves are a 50 x 50 mesh). Returns what is wrong with it.
+std::string draw_frame() {
+    engine::director().build_draw_list();
+    const engine::DrawList& list = engine::director().draw_list();
+    const std::size_t n = list.vertices().size();
+    for (const engine::DrawCommand& c : list.commands()) {
+        if (!c.texture) return "a draw command without a texture";
+        if (c.vertex_count % 3 != 0) return "a draw command of broken triangles";
+        if (std::size_t{c.first_vertex} + c.vertex_count > n) return "a draw command past its vertices";
+    }
+    return {};
+}
 
 class Run {
 public:
@@ -241,8 +261,7 @@ Report Run::go() {
         }
         tidy_records();
         if (options_.progress && (index_ + 1) % 1000000 == 0) {
-            const double secs =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             *options_.progress << "monkey: " << index_ + 1 << " events, " << static_cast<long long>((index_ + 1) / secs)
                                << " per second" << std::endl;
         }
@@ -350,7 +369,8 @@ void Run::drag() {
     const engine::Point from = pick_point(what);
     const engine::Point to{between(-200, 1224), between(-200, 968)};
     const int steps = 1 + static_cast<int>(below(60));  // up to a second
-    note("drag", "drag " + point_text(from) + what + " to " + point_text(to) + " in " + std::to_string(steps) + " frames");
+    note("drag",
+         "drag " + point_text(from) + what + " to " + point_text(to) + " in " + std::to_string(steps) + " frames");
     touch(&shell::touches_began, {0}, {from});
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
@@ -366,8 +386,8 @@ void Run::two_finger() {
     const int moves = static_cast<int>(below(4));
     const int ending = static_cast<int>(below(3));  // together, one by one, cancelled
     static const char* const endings[] = {"lifted together", "lifted one by one", "cancelled"};
-    note("two-finger", "two-finger " + point_text(a) + what_a + " and " + point_text(b) + what_b + ", " + std::to_string(moves) +
-         " moves, " + endings[ending]);
+    note("two-finger", "two-finger " + point_text(a) + what_a + " and " + point_text(b) + what_b + ", " +
+                           std::to_string(moves) + " moves, " + endings[ending]);
     touch(&shell::touches_began, {0, 1}, {a, b});
     engine::Point pa = a, pb = b;
     for (int i = 0; i < moves; ++i) {
@@ -393,7 +413,8 @@ void Run::pause_resume() {
     static const float gaps[] = {frame_seconds, 5.0f, 600.0f};
     const int idle = static_cast<int>(below(4));
     const float gap = gaps[below(3)];
-    note("pause/resume", "pause, " + std::to_string(idle) + " frames, resume, a first frame of " + engine::format("%.3f", gap) + " s");
+    note("pause/resume",
+         "pause, " + std::to_string(idle) + " frames, resume, a first frame of " + engine::format("%.3f", gap) + " s");
     shell::pause();
     frames(idle);
     shell::resume();
@@ -425,6 +446,7 @@ void Run::clock() {
 
 std::string Run::check() {
     engine::Director& d = engine::director();
+    if (std::string wrong = draw_frame(); !wrong.empty()) return wrong;
     const SceneKind* kind = nullptr;
     if (!d.ended()) {
         engine::Scene* scene = d.running_scene();
@@ -440,7 +462,8 @@ std::string Run::check() {
             if (kind->case_number > 0) ++case_visits_[kind->case_number];
             choose_goal();
         }
-        if (std::string broken = kind->rules(*scene->layer()); !broken.empty()) return std::string(kind->name) + ": " + broken;
+        if (std::string broken = kind->rules(*scene->layer()); !broken.empty())
+            return std::string(kind->name) + ": " + broken;
 
         const std::vector<int> now = kind->progress(*scene->layer());
         if (now.size() != progress_.size()) return std::string(kind->name) + ": its progress changed shape";
@@ -467,7 +490,8 @@ std::string Run::check() {
         if (v != 0 && v != 1) return engine::format("level%d_complete is %d", k, v);
         if (v < flags_[k]) return engine::format("level%d_complete fell from 1 to 0", k);
         if (v > flags_[k]) {
-            if (visit_failed_ && kind) return engine::format("%s: level%d_complete rose after the failed banner", kind->name, k);
+            if (visit_failed_ && kind)
+                return engine::format("%s: level%d_complete rose after the failed banner", kind->name, k);
             report_.cases_completed[k]++;
         }
         flags_[k] = v;

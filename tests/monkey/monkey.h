@@ -27,7 +27,9 @@
 //   - hint is 0 to 2 and only falls;
 //   - a case that shows its failed banner is not completed in that visit
 //     (no flag rises, no "charstboost");
-//   - no looping sound plays outside a case scene.
+//   - no looping sound plays outside a case scene;
+//   - the frame, drawn into a draw list after the event, is well formed
+//     (so the drawing code runs under the same play, sanitizers included).
 
 #include <cstdint>
 #include <functional>

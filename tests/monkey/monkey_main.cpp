@@ -26,8 +26,9 @@ After every event it checks that the running scene is one of the game's,
 that level selection's card and arrows agree, that a case's stage and found
 objects only move forward while it is on show, that every completion flag is
 0 or 1 and only rises, that the hint stock stays within 0 to 2 and only falls,
-that a case never completes once it shows its failed banner, and that no
-looping sound plays outside a case.
+that a case never completes once it shows its failed banner, that no
+looping sound plays outside a case, and that the frame drawn after the event
+is a well-formed draw list.
 
 On a broken rule it prints the seed, the event index and the last 20 events,
 and exits with status 1; the same seed and event count replay it exactly.

@@ -1,6 +1,8 @@
 // The seeded monkey in CI: every seed its own test, then one test over all of
 // them that every scene was entered and every built case completed.
 
+#include "tests/monkey/monkey.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "cases/progress.h"
-#include "tests/monkey/monkey.h"
 #include "tests/monkey/scenes.h"
 
 namespace {
@@ -87,7 +88,8 @@ TEST(MonkeyCoverage, EverySceneEnteredAndEveryBuiltCaseCompleted) {
         for (const auto& [k, n] : r.cases_completed) all.completed[k] += n;
     }
     progress::reset();
-    for (const monkey::SceneKind& k : monkey::scene_kinds()) EXPECT_TRUE(all.scenes.count(k.name)) << k.name << " never entered";
+    for (const monkey::SceneKind& k : monkey::scene_kinds())
+        EXPECT_TRUE(all.scenes.count(k.name)) << k.name << " never entered";
     for (int k : monkey::built_cases()) EXPECT_GT(all.completed[k], 0) << "case " << k << " never completed";
     // Every built case has its row: the monkey can tell its scene from a stranger's.
     for (int k : monkey::built_cases()) {
