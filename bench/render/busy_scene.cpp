@@ -60,10 +60,19 @@ void write_overlay(const fs::path& file, int w, int h) {
 
 std::string sprite_name(int i) { return "busy_object_" + std::to_string(i) + ".png"; }
 
+// Removed with its pictures when the process ends.
+struct TempFolder {
+    std::string path;
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 }  // namespace
 
 const std::string& busy_content() {
-    static const std::string root = [] {
+    static const TempFolder folder{[] {
         const fs::path dir = fs::temp_directory_path() / ("busy_scene_" + std::to_string(::getpid()));
         fs::create_directories(dir / "pictures");
         fs::create_directories(dir / "fonts");
@@ -79,8 +88,8 @@ const std::string& busy_content() {
         fs::copy_file(fs::path(DETECTIVE_ASSETS_DIR) / "fonts/Verdana.ttf", dir / "fonts/Verdana.ttf",
                       fs::copy_options::overwrite_existing);
         return dir.string();
-    }();
-    return root;
+    }()};
+    return folder.path;
 }
 
 std::unique_ptr<engine::Scene> busy_scene() {

@@ -47,9 +47,18 @@ inline void write_stripes(const std::filesystem::path& file, int w, int h) {
     stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4);
 }
 
+// A folder that is removed with everything in it when the process ends.
+struct TempFolder {
+    std::string path;
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 // The content folder of every render test, made once per process.
 inline const std::string& content_root() {
-    static const std::string root = [] {
+    static const TempFolder folder{[] {
         namespace fs = std::filesystem;
         const fs::path dir = fs::temp_directory_path() / ("render_tests_" + std::to_string(::getpid()));
         fs::create_directories(dir / "pictures");
@@ -69,8 +78,8 @@ inline const std::string& content_root() {
         fs::copy_file(fs::path(DETECTIVE_ASSETS_DIR) / "fonts/Verdana.ttf", dir / "fonts/Verdana.ttf",
                       fs::copy_options::overwrite_existing);
         return dir.string();
-    }();
-    return root;
+    }()};
+    return folder.path;
 }
 
 class RenderTest : public ::testing::Test {
