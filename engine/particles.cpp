@@ -37,24 +37,25 @@ void colour(const std::unordered_map<std::string, std::string>& v, const std::st
     number(v, (prefix + "Alpha").c_str(), c.a);
 }
 
+// A soft white dot for emitters that name no picture. Looked up by name each
+// time, so it is made again after the texture cache was emptied.
 const Texture* default_texture() {
-    static const Texture* tex = [] {
-        constexpr int side = 16;
-        Image img;
-        img.width = img.height = side;
-        img.rgba.resize(side * side * 4);
-        for (int y = 0; y < side; ++y) {
-            for (int x = 0; x < side; ++x) {
-                const float dx = (x + 0.5f) / side * 2 - 1, dy = (y + 0.5f) / side * 2 - 1;
-                const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-                unsigned char* p = &img.rgba[(y * side + x) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<unsigned char>(a * 255);
-            }
+    constexpr const char* name = "particle:dot";
+    if (const Texture* tex = texture_cache().find(name)) return tex;
+    constexpr int side = 16;
+    Image img;
+    img.width = img.height = side;
+    img.rgba.resize(side * side * 4);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float dx = (x + 0.5f) / side * 2 - 1, dy = (y + 0.5f) / side * 2 - 1;
+            const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            unsigned char* p = &img.rgba[(y * side + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<unsigned char>(a * 255);
         }
-        return texture_cache().put("particle:dot", std::move(img));
-    }();
-    return tex;
+    }
+    return texture_cache().put(name, std::move(img));
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ const Texture* TextureCache::get(const std::string& name) {
     return raw;
 }
 
+const Texture* TextureCache::find(const std::string& name) const {
+    auto it = by_name_.find(name);
+    return it == by_name_.end() ? nullptr : it->second;
+}
+
 Texture* TextureCache::put(const std::string& name, Image image) {
     Texture* tex;
     if (auto it = by_name_.find(name); it != by_name_.end()) {

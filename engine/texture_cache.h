@@ -31,10 +31,13 @@ public:
     // The texture of a picture; never null. A missing or unreadable picture is
     // logged once and gets the stand-in (a magenta and white checker).
     const Texture* get(const std::string& name);
+    // The texture of that name if the cache holds one; null otherwise (nothing is loaded).
+    const Texture* find(const std::string& name) const;
     // A texture of pixels the engine made; replaces one of the same name.
     Texture* put(const std::string& name, Image image);
 
     const std::vector<std::unique_ptr<Texture>>& all() const { return textures_; }
+    // Empties the cache. Only while no node holds one of its textures (between tests).
     void clear();
 
 private:

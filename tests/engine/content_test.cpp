@@ -69,6 +69,27 @@ TEST_F(Content, MissingOrCorruptPicturesGetTheStandInAndOneLogLineEach) {
     EXPECT_EQ(lines, 3u);
 }
 
+// Found by fuzzing the picture reader: a 70-byte PNG that declares
+// 16384 x 16384 pixels made the decoder ask for a gigabyte before it found
+// out that the data was not there.
+TEST_F(Content, APictureThatClaimsAHugeSizeIsRefusedBeforeDecoding) {
+    const unsigned char huge[] = {
+        0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',                          // signature
+        0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0x40, 0, 0, 0, 0x40, 0,        // 16384 x 16384
+        8, 6, 0, 0, 0, 0x12, 0x34, 0x56, 0x78,                                // RGBA, 8 bits
+        0, 0, 0, 11, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0x63, 0x60, 0x18, 0x05,  // a few zeros
+        0xa3, 0x60, 0x14, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    std::ofstream(root / "pictures" / "huge.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(huge), sizeof huge);
+
+    auto sprite = engine::Sprite::create("huge.png");
+    EXPECT_TRUE(sprite->texture()->stand_in);
+    EXPECT_TRUE(h.log().contains("\"huge.png\" is 16384 x 16384 pixels, larger than the engine loads"));
+    EXPECT_FALSE(engine::texture_source().pixels_of("huge.png"));
+    EXPECT_FALSE(engine::decode_picture(huge, sizeof huge));
+}
+
 TEST_F(Content, ParticleFilesParseAndMalformedOnesGiveAnEmptyEffect) {
     file(root / "particles" / "good.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
@@ -130,4 +151,21 @@ TEST(Recording, EveryCallIsKeptInOrderWithItsGameTime) {
     EXPECT_EQ(h.audio().calls()[1].what, "effect ring.mp3 loop");
     EXPECT_NEAR(h.audio().calls()[1].time, 0.5 + 1.0 / 60.0, 1e-6);
     EXPECT_EQ(h.urls().texts(), (std::vector<std::string>{"fullad"}));
+}
+
+TEST_F(Content, AnEmitterWithoutAPictureGetsItsDotAgainAfterTheCacheWasEmptied) {
+    engine::EmitterConfig config;
+    config.max_particles = 4;
+    const engine::Texture* first = nullptr;
+    {
+        auto a = engine::ParticleSystem::create(config);
+        first = engine::texture_cache().find("particle:dot");
+        ASSERT_NE(first, nullptr);
+    }
+    engine::texture_cache().clear();
+    EXPECT_EQ(engine::texture_cache().find("particle:dot"), nullptr);
+    auto b = engine::ParticleSystem::create(config);
+    const engine::Texture* again = engine::texture_cache().find("particle:dot");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->size, (engine::Size{16, 16}));
 }
