@@ -4,13 +4,16 @@
 //   bench_playthrough [--runs N] [--fail-first] [--verbose]
 //       logic only (no rendering): wall time against game time; goal at
 //       least 2000 x real time.
-//   /usr/bin/time -v bench_playthrough --render [--runs N]
+//   /usr/bin/time -v bench_playthrough --render [--runs N] [--verbose]
 //       every frame also drawn offscreen at 1024 x 768 by the GL ES renderer:
 //       frames per second, and the peak resident set size; goal at most 200 MB.
 //
 // Each run is a fresh launch (new director, progress of a new process); with
 // --render each run also gets a new renderer, so its pictures are decoded and
-// uploaded again, as in a new process.
+// uploaded again, as in a new process. The peak resident set is the process's
+// own: take it from one run (the default with --render), as the game has one
+// renderer for its life. --verbose also lists the cases and, with --render,
+// the resident set at the first frame of each scene.
 
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
@@ -44,25 +47,6 @@ struct Run {
     unsigned long frames;
 };
 
-// Each frame ends with a one-pixel read-back, so the renderer's work is done
-// within the frame and not left queued.
-class DrawingDriver : public playthrough::Driver {
-public:
-    void frame() override {
-        Driver::frame();
-        std::uint8_t pixel[4];
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        sink += pixel[0];
-    }
-    unsigned sink = 0;
-};
-
-double peak_rss_mb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
 // The resident set now, from /proc/self/statm (pages).
 double resident_mb() {
     long pages = 0, resident = 0;
@@ -71,6 +55,35 @@ double resident_mb() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Each frame ends with a one-pixel read-back, so the renderer's work is done
+// within the frame and not left queued.
+// With --verbose it also notes the resident set at each scene change.
+class DrawingDriver : public playthrough::Driver {
+public:
+    void frame() override {
+        Driver::frame();
+        std::uint8_t pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        sink += pixel[0];
+        if (!verbose) return;
+        const engine::Scene* now = engine::director().running_scene();
+        if (now != scene) {
+            scene = now;
+            std::printf("  %7.2f s: %5.1f MB resident at the first frame of a scene\n",
+                        engine::director().game_time(), resident_mb());
+        }
+    }
+    unsigned sink = 0;
+    bool verbose = false;
+    const engine::Scene* scene = nullptr;
+};
+
+double peak_rss_mb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 double median(std::vector<double> v) {
@@ -97,7 +110,7 @@ int main(int argc, char** argv) {
         else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
         else return usage();
     }
-    if (runs < 0) runs = render ? 3 : 50;
+    if (runs < 0) runs = render ? 1 : 50;
     if (runs < 1) return usage();
 
     std::unique_ptr<engine::OffscreenContext> context;
@@ -121,6 +134,7 @@ int main(int argc, char** argv) {
         }
         playthrough::Driver logic_only;
         DrawingDriver drawing;
+        drawing.verbose = verbose && i == 0;
         playthrough::Driver& driver = render ? drawing : logic_only;
         playthrough::Bot bot(driver, options);
         const auto t0 = std::chrono::steady_clock::now();
