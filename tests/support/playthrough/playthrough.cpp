@@ -224,8 +224,15 @@ bool Bot::play_case(const Route& route, Report& report) {
     if (options_.fail_first) {
         if (!attempt(route, Attempt::innocent, report)) return false;
         if (route.clock_fails && !attempt(route, Attempt::time_out, report)) return false;
-        // A failed case opens nothing: the next card keeps its lock.
+        // A failed case opens nothing: the next card keeps its lock, and so does
+        // every card after it. Knock on the next one, and on the next built one
+        // (where a lock that let go would show as a case opening).
         if (card + 1 <= last_card_with_a_case && !knock_on_locked(card + 1)) return false;
+        for (int later = card + 2; later <= last_card_with_a_case; ++later)
+            if (built(later)) {
+                if (!knock_on_locked(later)) return false;
+                break;
+            }
     }
     return attempt(route, Attempt::solve, report);
 }

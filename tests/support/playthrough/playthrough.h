@@ -35,6 +35,8 @@ namespace playthrough {
 struct Options {
     // Each case is first failed on purpose (the innocent suspect picked, and,
     // where the case's clock can fail it, the clock let run out), then solved.
+    // After the failures the bot touches the locked cards after the case (the
+    // next one and the next built one) and checks that none opens.
     bool fail_first = false;
     // Spend the hints in stock, touching the object each one points at.
     bool spend_hints = false;
