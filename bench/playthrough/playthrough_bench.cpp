@@ -4,8 +4,9 @@
 //   bench_playthrough [--runs N] [--fail-first] [--verbose]
 //       logic only (no rendering): wall time against game time; goal at
 //       least 2000 x real time.
-//   /usr/bin/time -v bench_playthrough --render [--runs N] [--verbose]
-//       every frame also drawn offscreen at 1024 x 768 by the GL ES renderer:
+//   /usr/bin/time -v bench_playthrough --render [--page SIDE] [--runs N] [--verbose]
+//       every frame also drawn offscreen at 1024 x 768 by the GL ES renderer
+//       (atlas pages of 2048 as in the desktop host, unless --page says):
 //       frames per second, and the peak resident set size; goal at most 200 MB.
 //
 // Each run is a fresh launch (new director, progress of a new process); with
@@ -92,7 +93,7 @@ double median(std::vector<double> v) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: bench_playthrough [--render] [--runs N] [--fail-first] [--verbose]\n");
+    std::fprintf(stderr, "usage: bench_playthrough [--render [--page SIDE]] [--runs N] [--fail-first] [--verbose]\n");
     return 2;
 }
 
@@ -101,6 +102,9 @@ int usage() {
 int main(int argc, char** argv) {
     bool render = false, verbose = false;
     int runs = -1;
+    // --page SIDE: the renderer's atlas pages capped at SIDE pixels; by default
+    // 2048, as the desktop host draws (its startup_page_size).
+    int page = 2048;
     playthrough::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -108,10 +112,11 @@ int main(int argc, char** argv) {
         else if (a == "--verbose") verbose = true;
         else if (a == "--fail-first") options.fail_first = true;
         else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
+        else if (a == "--page" && i + 1 < argc) page = std::atoi(argv[++i]);
         else return usage();
     }
     if (runs < 0) runs = render ? 1 : 50;
-    if (runs < 1) return usage();
+    if (runs < 1 || page < 64 || (page & (page - 1)) != 0) return usage();
 
     std::unique_ptr<engine::OffscreenContext> context;
     if (render) {
@@ -130,6 +135,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<engine::GLRenderer> renderer;
         if (render) {
             renderer = std::make_unique<engine::GLRenderer>();
+            renderer->set_max_page_size(page);
             engine::director().set_render_backend(renderer.get());
         }
         playthrough::Driver logic_only;

@@ -9,6 +9,9 @@
 
 #include "hosts/desktop/bot.h"
 
+#include <GLES2/gl2.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -38,8 +41,8 @@ const char* const bot_usage = R"(usage:
       WHAT: fail   fail each case once first (the innocent suspect)
             hints  spend the hints, touching what each one points at
             clock  let each case's countdown run out first
-      It prints each case's outcome; exit status 5 if a step did not go as
-      the game says (the reason on stderr).
+      It prints each case's outcome and the frames drawn per second; exit
+      status 5 if a step did not go as the game says (the reason on stderr).
 )";
 
 bool parse_bot(const std::string& arg, playthrough::Options& bot, std::string& error) {
@@ -83,6 +86,9 @@ public:
     void frame() override {
         take_shots(false);
         Driver::frame();
+        // Each frame is drawn before the next, as a swap would have it; the
+        // software renderer would otherwise pile frames up (and memory with them).
+        glFinish();
         ++frame_;
     }
     // Screenshots whose time has come; at the end of the run, every one left.
@@ -135,11 +141,14 @@ int run_bot(const Options& options, const playthrough::Options& bot_options) {
     int status = exit_ok;
     {
         engine::GLRenderer renderer;
+        renderer.set_max_page_size(startup_page_size);  // as in the scripted run
         engine::director().set_render_backend(&renderer);
         shell::native_init(options.width, options.height);
 
         HostDriver driver(services, *context, options.shots, frame);
+        const auto started = std::chrono::steady_clock::now();
         const playthrough::Report report = playthrough::Bot(driver, bot_options).play();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         driver.take_shots(true);
         if (driver.write_failed) status = exit_write_failed;
 
@@ -147,8 +156,10 @@ int run_bot(const Options& options, const playthrough::Options& bot_options) {
             std::printf("bot: case %d %s (opened %.2f s, banner %.2f s)\n", c.card, playthrough::outcome_name(c.outcome),
                         c.opened_at, c.ended_at);
         if (report.ok()) {
-            std::printf("bot: every built case solved, back on the title after %.2f s of game time (%lu frames)\n",
-                        report.game_seconds, report.frames);
+            std::printf("bot: every built case solved, back on the title after %.2f s of game time\n",
+                        report.game_seconds);
+            std::printf("bot: %lu frames drawn in %.2f s: %.0f frames per second\n", report.frames, wall,
+                        wall > 0 ? static_cast<double>(report.frames) / wall : 0.0);
         } else {
             std::fprintf(stderr, "detective: the bot did not get through: %s\n", report.error.c_str());
             if (status == exit_ok) status = exit_bot_failed;
