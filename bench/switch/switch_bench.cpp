@@ -7,9 +7,10 @@
 //          before the launch, so the case's own pictures are read now (the
 //          title and level selection have read theirs)
 //   logic  no rendering;   render  the frame drawn offscreen at 1024 x 768 by
-//          the GL ES renderer (cold: a new renderer, so every picture of the
-//          case is decoded and uploaded in that frame), with a one-pixel
-//          read-back so the drawing is done
+//          the GL ES renderer with the desktop host's atlas pages of 2048
+//          (cold: a new renderer, so every picture of the case is decoded and
+//          uploaded in that frame), with a one-pixel read-back so the drawing
+//          is done
 //
 // and, in the same run, the bare decode of the same PNG files with stb_image
 // (read and decode each file the cold switch read), to set against "cold".
@@ -42,6 +43,9 @@
 namespace {
 
 using clock_type = std::chrono::steady_clock;
+
+// The renderer's atlas pages, as the desktop host has them (its startup_page_size).
+constexpr int page_side = 2048;
 
 engine::OffscreenContext* gl_context() {
     static std::unique_ptr<engine::OffscreenContext> context = [] {
@@ -101,6 +105,7 @@ struct Launch {
         process = std::make_unique<playthrough::FreshProcess>(DETECTIVE_ASSETS_DIR);
         if (render) {
             renderer = std::make_unique<engine::GLRenderer>();
+            renderer->set_max_page_size(page_side);
             engine::director().set_render_backend(renderer.get());
         }
         driver.drawing = render;
