@@ -1,5 +1,7 @@
 // detective: the game on the desktop, in a window or scripted without one.
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -26,7 +28,11 @@ int main(int argc, char** argv) {
     engine::set_content_root(DETECTIVE_ASSETS_DIR);
 
     if (!o.demo_dir.empty()) return desktop::run_demo(o);
-    if (!o.headless) return desktop::run_window(o);
+    if (!o.headless) {
+        const int status = desktop::run_window(o);
+        SDL_Quit();
+        return status;
+    }
 
     // The whole script is read before anything runs.
     desktop::Script script;

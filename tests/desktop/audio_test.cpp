@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "engine/headless/recording_services.h"
@@ -24,11 +24,14 @@ namespace fs = std::filesystem;
 // The sounds the manifest lists (".mp3" and ".wav").
 std::vector<std::string> manifest_sounds() {
     std::ifstream in(std::string(DETECTIVE_ASSETS_DIR) + "/manifest.txt");
-    const std::regex line(R"re(^\s*sound\s+"([^"]+\.(mp3|wav))")re");
     std::vector<std::string> out;
     for (std::string l; std::getline(in, l);) {
-        std::smatch m;
-        if (std::regex_search(l, m, line)) out.push_back(m[1]);
+        std::istringstream words(l);
+        std::string kind, name;
+        if (!(words >> kind >> name) || kind != "sound" || name.size() < 3 || name.front() != '"') continue;
+        name = name.substr(1, name.find('"', 1) - 1);
+        const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+        if (ext == ".mp3" || ext == ".wav") out.push_back(name);
     }
     return out;
 }

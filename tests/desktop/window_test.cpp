@@ -98,6 +98,8 @@ TEST(Window, TheGameFrameFollowsTheDrawableAtAnySizeStretchedToFill) {
     }
     d.set_render_backend(nullptr);
     d.reset();
+    window.reset();
+    SDL_Quit();  // SDL's own helpers (the session bus among them) go too
 }
 
 }  // namespace
