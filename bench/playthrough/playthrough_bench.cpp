@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     bool render = false, verbose = false;
     int runs = -1;
     // --page SIDE: the renderer's atlas pages capped at SIDE pixels; by default
-    // 2048, as the desktop host draws (its startup_page_size).
+    // 2048, the renderer's own default.
     int page = 2048;
     playthrough::Options options;
     for (int i = 1; i < argc; ++i) {

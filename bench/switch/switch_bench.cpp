@@ -44,7 +44,7 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-// The renderer's atlas pages, as the desktop host has them (its startup_page_size).
+// The renderer's atlas pages at their default size.
 constexpr int page_side = 2048;
 
 engine::OffscreenContext* gl_context() {

@@ -16,7 +16,10 @@
 namespace engine {
 namespace {
 
-constexpr int default_page_side = 4096;
+// 2048 square pages: a case's pictures fill two, and growing a page stays
+// cheap on a software renderer (a 4096 page cost 50 ms at start-up and a
+// third more memory over a playthrough).
+constexpr int default_page_side = 2048;
 constexpr int first_page_height = 256;  // a page's texture starts this tall and grows
 constexpr int gutter = 1;  // edge pixels repeated around each picture, so filtering never reads a neighbour
 

@@ -141,7 +141,6 @@ int run_bot(const Options& options, const playthrough::Options& bot_options) {
     int status = exit_ok;
     {
         engine::GLRenderer renderer;
-        renderer.set_max_page_size(startup_page_size);  // as in the scripted run
         engine::director().set_render_backend(&renderer);
         shell::native_init(options.width, options.height);
 

@@ -26,11 +26,6 @@ enum Exit : int {
     exit_write_failed = 4,
 };
 
-// The side of the renderer's atlas pages here. A scene of the game fills one
-// or two pages of 2048 x 2048; a first page of 4096 x 4096 (64 MB) costs a
-// software renderer about 50 ms to make, a third of the start-up.
-constexpr int startup_page_size = 2048;
-
 // Milliseconds since main() began (the host notes the moment first thing).
 void note_start();
 double ms_since_start();

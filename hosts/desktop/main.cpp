@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/services.h"
+#include "hosts/desktop/bot.h"
 #include "hosts/desktop/host.h"
 
 #ifndef DETECTIVE_ASSETS_DIR
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv) {
     desktop::note_start();
+    if (const auto status = desktop::run_bot_if_asked(argc, argv)) return *status;
     const desktop::OptionsResult parsed = desktop::parse_options(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "detective: %s\n", parsed.error.c_str());

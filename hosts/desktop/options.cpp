@@ -41,6 +41,11 @@ std::string usage() {
       The built-in demo: a short scripted run (the title, level selection, a
       case) whose screenshots go to DIR.
 
+  detective --headless --bot[=fail,hints,clock] [--trace FILE] [--shot ...] [--size WxH]
+      The playthrough bot plays every built case in unlock order, offscreen on
+      the virtual clock: fail picks the innocent suspect first, hints spends
+      the hints, clock lets the countdown run out.
+
 options:
   --script FILE        What the player does, one event a line ('#' starts a comment):
                          at 1.0 tap X Y               touch and let go at (X, Y)
@@ -67,7 +72,8 @@ options:
   --help               This text.
 
 exit status: 0 done; 1 no display (run it --headless); 2 a bad command line or
-script; 3 no OpenGL ES context; 4 a screenshot or the trace could not be written.
+script; 3 no OpenGL ES context; 4 a screenshot or the trace could not be written;
+5 the bot did not get through.
 )";
 }
 

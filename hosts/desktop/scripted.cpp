@@ -104,7 +104,6 @@ int run_scripted(const Options& options, const Script& script) {
     int status = exit_ok;
     {
         engine::GLRenderer renderer;
-        renderer.set_max_page_size(startup_page_size);
         engine::director().set_render_backend(&renderer);
         shell::native_init(w, h);
 
@@ -179,11 +178,11 @@ int run_scripted(const Options& options, const Script& script) {
             }
             if (stop || frame >= last) break;
             shell::step_frame(static_cast<float>(frame_seconds));
+            // Each frame is drawn before the next is asked for: with no swap to
+            // pace it, an offscreen context would queue frames without end.
+            glFinish();
             ++frame;
-            if (options.first_frame_exit && frame == 1) {
-                glFinish();  // the frame is drawn, not only asked for
-                first_frame_exit(services);
-            }
+            if (options.first_frame_exit && frame == 1) first_frame_exit(services);
             if (shell::ended()) {
                 note("host the game ended");
                 if (next < steps.size())

@@ -104,7 +104,6 @@ int run_window(const Options& options) {
 
     {
         engine::GLRenderer renderer;
-        renderer.set_max_page_size(startup_page_size);
         engine::director().set_render_backend(&renderer);
         const auto [w, h] = follow_size();
         shell::native_init(w, h);
