@@ -8,6 +8,7 @@
 #include "engine/font.h"
 #include "engine/glyph_atlas.h"
 #include "engine/services.h"
+#include "engine/sprite.h"
 
 namespace engine {
 
@@ -30,20 +31,6 @@ namespace {
 // Glyphs are rasterised at most this big; bigger labels scale them up.
 constexpr float largest_glyph_pixels = 256.0f;
 
-bool box_on_screen(const Affine& world, Size s) {
-    const Point p[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
-                        world.apply({0, s.height})};
-    const Size frame = director().win_size();
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Point& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return x1 >= 0.0f && y1 >= 0.0f && x0 <= frame.width && y0 <= frame.height;
-}
-
 }  // namespace
 
 // One quad per glyph from the font's glyph atlas, laid out as `measure` lays
@@ -51,7 +38,7 @@ bool box_on_screen(const Affine& world, Size s) {
 void Label::draw(DrawList& list, const Affine& world) const {
     if (text_.empty() || !(size_ > 0.0f) || !std::isfinite(size_)) return;
     const Size box = content_size();
-    if (!box_on_screen(world, box)) return;
+    if (!on_screen(world, box)) return;
 
     const float raster = std::min(size_, largest_glyph_pixels);
     const float k = size_ / raster;

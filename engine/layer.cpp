@@ -18,6 +18,13 @@ Scene::Scene() {
 
 std::unique_ptr<Scene> Scene::create() { return std::unique_ptr<Scene>(new Scene()); }
 
+std::unique_ptr<Scene> scene_holding(std::unique_ptr<Layer> layer) {
+    if (!layer) return nullptr;
+    auto scene = Scene::create();
+    scene->add_child(std::move(layer));
+    return scene;
+}
+
 Layer* Scene::layer() const {
     for (std::size_t i = 0; i < child_count(); ++i)
         if (auto* l = dynamic_cast<Layer*>(child_at(i))) return l;

@@ -59,14 +59,13 @@ std::unique_ptr<T> create_layer() {
     return layer;
 }
 
+// A scene holding `layer`; null when there is no layer (its set-up failed).
+std::unique_ptr<Scene> scene_holding(std::unique_ptr<Layer> layer);
+
 // A scene holding a new layer of class T; null when the layer's set-up fails.
 template <class T>
 std::unique_ptr<Scene> scene_of() {
-    auto layer = create_layer<T>();
-    if (!layer) return nullptr;
-    auto scene = Scene::create();
-    scene->add_child(std::move(layer));
-    return scene;
+    return scene_holding(create_layer<T>());
 }
 
 }  // namespace engine

@@ -10,8 +10,7 @@
 namespace engine {
 namespace {
 
-// Whether a quad with these world corners can be seen in the design frame.
-bool on_screen(const Point (&p)[4]) {
+bool corners_on_screen(const Point (&p)[4]) {
     const Size frame = director().win_size();
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Point& q : p) {
@@ -53,10 +52,16 @@ void emit_mesh(DrawList& list, const Texture* tex, const Affine& world, Size siz
 
 }  // namespace
 
+bool on_screen(const Affine& world, Size s) {
+    const Point p[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
+                        world.apply({0, s.height})};
+    return corners_on_screen(p);
+}
+
 void draw_picture(DrawList& list, const Texture* texture, const Affine& world, Size s, Color3B c, std::uint8_t a) {
     const Point p[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
                         world.apply({0, s.height})};
-    if (!on_screen(p)) return;
+    if (!corners_on_screen(p)) return;
     const Vertex v[4] = {{p[0].x, p[0].y, 0, 1, c.r, c.g, c.b, a},
                          {p[1].x, p[1].y, 1, 1, c.r, c.g, c.b, a},
                          {p[2].x, p[2].y, 1, 0, c.r, c.g, c.b, a},

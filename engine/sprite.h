@@ -10,6 +10,9 @@ namespace engine {
 
 struct Texture;
 
+// Whether a box of `size` in node space, mapped by `world`, can be seen in the design frame.
+bool on_screen(const Affine& world, Size size);
+
 // Appends a picture's quad, `size` in node space mapped by `world`; nothing if it lies off screen.
 void draw_picture(DrawList& list, const Texture* texture, const Affine& world, Size size, Color3B colour,
                   std::uint8_t opacity);

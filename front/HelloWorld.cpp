@@ -17,13 +17,7 @@ float uniform_scale(float scale_x, float scale_y, double factor) {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> HelloWorld::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->add_child(std::move(layer));
-    return scene;
-}
+std::unique_ptr<engine::Scene> HelloWorld::scene() { return engine::scene_holding(create()); }
 
 std::unique_ptr<HelloWorld> HelloWorld::create() { return engine::create_layer<HelloWorld>(); }
 

@@ -46,13 +46,7 @@ void blink(engine::Node* node, bool resting_visible) {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> levelselection::scene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->add_child(std::move(layer));
-    return scene;
-}
+std::unique_ptr<engine::Scene> levelselection::scene() { return engine::scene_holding(create()); }
 
 std::unique_ptr<levelselection> levelselection::create() { return engine::create_layer<levelselection>(); }
 
