@@ -3,6 +3,9 @@
 #include <stb/stb_image.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/font.h"
@@ -27,25 +30,48 @@ bool plain_name(const std::string& name) {
            name != "." && name != "..";
 }
 
+bool loadable(int w, int h) {
+    return w > 0 && h > 0 && static_cast<long long>(w) * h <= largest_picture;
+}
+
+// Whether every chunk of a PNG fits in the bytes there are. stb_image sets
+// aside the room a chunk claims before it reads it, so a few bytes that claim
+// a 2 GB chunk would ask for 2 GB. Other formats pass.
+bool png_chunks_fit(const unsigned char* bytes, std::size_t size) {
+    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof signature || std::memcmp(bytes, signature, sizeof signature) != 0) return true;
+    std::size_t at = sizeof signature;
+    while (size - at >= 12) {  // length, type, data, CRC
+        const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+                                   std::size_t{bytes[at + 2]} << 8 | std::size_t{bytes[at + 3]};
+        if (length > size - at - 12) return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    return true;
+}
+
 class FileTextures : public TextureSource {
 public:
     std::optional<Size> size_of(const std::string& name) override {
         if (!plain_name(name)) return std::nullopt;
         int w = 0, h = 0, comp = 0;
         if (!stbi_info(content_path(name).c_str(), &w, &h, &comp) || w <= 0 || h <= 0) return std::nullopt;
+        if (!loadable(w, h)) {
+            log("picture \"%s\" is %d x %d pixels, larger than the engine loads", name.c_str(), w, h);
+            return std::nullopt;
+        }
         return Size{static_cast<float>(w), static_cast<float>(h)};
     }
     std::optional<Image> pixels_of(const std::string& name) override {
         if (!plain_name(name)) return std::nullopt;
-        int w = 0, h = 0, comp = 0;
-        unsigned char* data = stbi_load(content_path(name).c_str(), &w, &h, &comp, 4);
-        if (!data) return std::nullopt;
-        Image img;
-        img.width = w;
-        img.height = h;
-        img.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-        stbi_image_free(data);
-        return img;
+        std::ifstream in(content_path(name), std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size <= 0) return std::nullopt;
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+        return decode_picture(bytes.data(), bytes.size());
     }
 };
 
@@ -112,6 +138,21 @@ Services& current() {
 }
 
 }  // namespace
+
+std::optional<Image> decode_picture(const unsigned char* bytes, std::size_t size) {
+    if (!bytes || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &comp) || !loadable(w, h)) return std::nullopt;
+    if (!png_chunks_fit(bytes, size)) return std::nullopt;
+    unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &comp, 4);
+    if (!data) return std::nullopt;
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return img;
+}
 
 void install_services(const Services& services) { current() = services; }
 

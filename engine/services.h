@@ -3,6 +3,7 @@
 // A host (desktop, Android, the test harness) installs its own; the engine
 // falls back to harmless defaults for any it leaves empty.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,16 @@ struct Image {
     int height = 0;
     std::vector<std::uint8_t> rgba;
 };
+
+// The most pixels a picture may have (8192 x 8192, 256 MB decoded). A file
+// that declares more is refused before anything is decoded: a few bytes can
+// claim a size that would take gigabytes.
+constexpr long long largest_picture = 8192LL * 8192;
+
+// Decodes the bytes of a picture file (PNG, or any other format stb_image
+// reads) to RGBA8; nothing if they are not a picture it can read or it is
+// larger than `largest_picture`.
+std::optional<Image> decode_picture(const unsigned char* bytes, std::size_t size);
 
 // Pictures by file name ("Panel.png").
 class TextureSource {

@@ -2,8 +2,11 @@
 
 #include <stb/stb_image_write.h>
 
+#include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/font.h"
 #include "engine/headless/harness.h"
@@ -11,6 +14,20 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
+
+// The sanitizer build can watch allocations (largest_allocation below).
+#if defined(__SANITIZE_ADDRESS__)
+#define WATCH_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WATCH_ALLOCATIONS 1
+#endif
+#endif
+#ifdef WATCH_ALLOCATIONS
+// From the sanitizer runtime (its header is not installed with every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+#endif
 
 namespace fs = std::filesystem;
 
@@ -69,25 +86,78 @@ TEST_F(Content, MissingOrCorruptPicturesGetTheStandInAndOneLogLineEach) {
     EXPECT_EQ(lines, 3u);
 }
 
+namespace {
+
 // Found by fuzzing the picture reader: a 70-byte PNG that declares
 // 16384 x 16384 pixels made the decoder ask for a gigabyte before it found
 // out that the data was not there.
-TEST_F(Content, APictureThatClaimsAHugeSizeIsRefusedBeforeDecoding) {
-    const unsigned char huge[] = {
+const unsigned char huge_picture[] = {
         0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',                          // signature
         0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0x40, 0, 0, 0, 0x40, 0,        // 16384 x 16384
         8, 6, 0, 0, 0, 0x12, 0x34, 0x56, 0x78,                                // RGBA, 8 bits
         0, 0, 0, 11, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0x63, 0x60, 0x18, 0x05,  // a few zeros
         0xa3, 0x60, 0x14, 0, 0, 0, 0, 0, 0,
         0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
-    std::ofstream(root / "pictures" / "huge.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(huge), sizeof huge);
 
+// Found by the same fuzzer: a 1 x 1 picture whose data chunk claims 2 GB that
+// the file does not hold; the decoder set the room aside before reading.
+const unsigned char chunk_claims_2gb[] = {
+    0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',                  // signature
+    0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1,    // 1 x 1
+    8, 6, 0, 0, 0, 0x1f, 0x15, 0xc4, 0x89,                      // RGBA, 8 bits
+    0x7f, 0xf0, 0, 0, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0x63, 0x60};  // 2 GB, says the length
+
+// The largest single allocation while `fn` runs; nothing where they cannot
+// be watched.
+#ifdef WATCH_ALLOCATIONS
+std::atomic<bool> watching{false};
+std::atomic<std::size_t> largest{0};
+void on_malloc(const volatile void*, std::size_t size) {
+    if (watching && size > largest) largest = size;
+}
+void on_free(const volatile void*) {}
+#endif
+template <class F>
+std::optional<std::size_t> largest_allocation(F&& fn) {
+#ifdef WATCH_ALLOCATIONS
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
+    largest = 0;
+    watching = hooked;
+    fn();
+    watching = false;
+    if (hooked) return largest.load();
+#else
+    fn();
+#endif
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST_F(Content, APictureThatClaimsAHugeSizeIsRefusedBeforeDecoding) {
+    std::ofstream(root / "pictures" / "huge.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(huge_picture), sizeof huge_picture);
     auto sprite = engine::Sprite::create("huge.png");
     EXPECT_TRUE(sprite->texture()->stand_in);
     EXPECT_TRUE(h.log().contains("\"huge.png\" is 16384 x 16384 pixels, larger than the engine loads"));
     EXPECT_FALSE(engine::texture_source().pixels_of("huge.png"));
-    EXPECT_FALSE(engine::decode_picture(huge, sizeof huge));
+}
+
+TEST_F(Content, PicturesThatClaimMoreThanTheyHoldAreRefusedWithoutAskingForTheRoom) {
+    const struct {
+        const char* what;
+        const unsigned char* bytes;
+        std::size_t size;
+    } cases[] = {{"16384 x 16384 pixels", huge_picture, sizeof huge_picture},
+                 {"a 2 GB chunk", chunk_claims_2gb, sizeof chunk_claims_2gb}};
+    for (const auto& c : cases) {
+        std::optional<engine::Image> image;
+        const auto most = largest_allocation([&] { image = engine::decode_picture(c.bytes, c.size); });
+        EXPECT_FALSE(image) << c.what;
+        if (most) {
+            EXPECT_LT(*most, 1u << 20) << c.what;
+        }
+    }
 }
 
 TEST_F(Content, ParticleFilesParseAndMalformedOnesGiveAnEmptyEffect) {
