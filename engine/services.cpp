@@ -41,11 +41,11 @@ bool png_chunks_fit(const unsigned char* bytes, std::size_t size) {
     static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < sizeof signature || std::memcmp(bytes, signature, sizeof signature) != 0) return true;
     std::size_t at = sizeof signature;
-    while (size - at >= 12) {  // length, type, data, CRC
+    while (size - at >= 8) {  // a chunk: length, type, data, CRC
         const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
                                    std::size_t{bytes[at + 2]} << 8 | std::size_t{bytes[at + 3]};
-        if (length > size - at - 12) return false;
-        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) break;
+        if (length > size - at - 8) return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0 || length + 12 > size - at) break;
         at += 12 + length;
     }
     return true;

@@ -156,6 +156,9 @@ def pictures():
                         chunk(b"IDAT", b"\x78\x9c\xff\xff\xff") + chunk(b"IEND", b""),
         "chunk-claims-2gb.png": b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 6, 0, 0, 0)) +
                                 struct.pack(">I", 0x7FF00000) + b"IDAT" + b"\x78\x9c\x63\x60",
+        "chunk-cut-after-its-name.png": b"\x89PNG\r\n\x1a\n" +
+                                        chunk(b"IHDR", struct.pack(">IIBBBBB", 6, 1, 16, 0, 0, 0, 0)) +
+                                        struct.pack(">I", 0x4267430D) + b"IDAT\x82",
         "signature-only.png": b"\x89PNG\r\n\x1a\n",
         "not-a-picture.png": b"this is not a picture",
         "empty.png": b"",

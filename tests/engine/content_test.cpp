@@ -107,6 +107,14 @@ const unsigned char chunk_claims_2gb[] = {
     8, 6, 0, 0, 0, 0x1f, 0x15, 0xc4, 0x89,                      // RGBA, 8 bits
     0x7f, 0xf0, 0, 0, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0x63, 0x60};  // 2 GB, says the length
 
+// And the fuzzer's next find: the same 1 GB claim with the file ending right
+// after the chunk's name.
+const unsigned char chunk_cut_after_its_name[] = {
+    0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',                  // signature
+    0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 6, 0, 0, 0, 1,    // 6 x 1
+    16, 0, 0, 0, 0, 0x81, 0xd9, 0xfc, 0x4a,                     // grey, 16 bits
+    0x42, 0x67, 0x43, 0x0d, 'I', 'D', 'A', 'T', 0x82};          // 1.1 GB, and one byte
+
 // The largest single allocation while `fn` runs; nothing where they cannot
 // be watched.
 #ifdef WATCH_ALLOCATIONS
@@ -149,7 +157,8 @@ TEST_F(Content, PicturesThatClaimMoreThanTheyHoldAreRefusedWithoutAskingForTheRo
         const unsigned char* bytes;
         std::size_t size;
     } cases[] = {{"16384 x 16384 pixels", huge_picture, sizeof huge_picture},
-                 {"a 2 GB chunk", chunk_claims_2gb, sizeof chunk_claims_2gb}};
+                 {"a 2 GB chunk", chunk_claims_2gb, sizeof chunk_claims_2gb},
+                 {"a chunk cut after its name", chunk_cut_after_its_name, sizeof chunk_cut_after_its_name}};
     for (const auto& c : cases) {
         std::optional<engine::Image> image;
         const auto most = largest_allocation([&] { image = engine::decode_picture(c.bytes, c.size); });
