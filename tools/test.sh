@@ -22,9 +22,11 @@ echo "== the sanitizer build"
 cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_SANITIZE=ON -DDETECTIVE_BENCH=OFF
 cmake --build "$sanitize_build" -j "$jobs"
 
-# Stop at the first report, with an error exit; leaks are checked at exit.
+# Stop at the first report, with an error exit; leaks are checked at exit,
+# less the third-party ones listed in tests/support/lsan.supp.
 asan_options=halt_on_error=1:abort_on_error=0:detect_leaks=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
 ASAN_OPTIONS=$asan_options ctest --test-dir "$sanitize_build" --output-on-failure -j "$jobs" -LE jvm
 
 # The Java host test runs libdetective.so inside the JVM, which is not built

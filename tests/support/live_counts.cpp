@@ -66,6 +66,21 @@ private:
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KEEP_LIBRARIES_LOADED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEEP_LIBRARIES_LOADED 1
+#endif
+#endif
+#ifdef KEEP_LIBRARIES_LOADED
+// LeakSanitizer looks for leaks at exit, through the memory of every library
+// still loaded. SDL unloads its X11 and GL libraries when its video shuts
+// down, and what they hold then looks leaked, with no name to tell whose it
+// is. In the sanitizer build nothing is unloaded, so such memory stays theirs.
+extern "C" int dlclose(void*) { return 0; }
+#endif
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // After the printer: end-of-test events run last to first, so the check
