@@ -3,6 +3,8 @@
 #include "cases/progress.h"
 #include "cases/series_one/level1.h"
 #include "cases/series_one/level4.h"
+#include "cases/series_one/level6.h"
+#include "cases/series_one/level7.h"
 
 namespace cases {
 namespace {
@@ -15,8 +17,8 @@ const CaseEntry table[] = {
     {3, &level2_complete, nullptr},
     {4, &level3_complete, &level4::scene},
     {5, &level4_complete, nullptr},
-    {6, &level5_complete, nullptr},
-    {7, &level6_complete, nullptr},
+    {6, &level5_complete, &level6::scene},
+    {7, &level6_complete, &level7::scene},
     {8, &level7_complete, nullptr},
     {9, &level8_complete, nullptr},
     {10, &level9_complete, nullptr},

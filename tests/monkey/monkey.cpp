@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "cases/case_scene.h"
 #include "cases/catalogue.h"
 #include "cases/progress.h"
 #include "engine/director.h"
@@ -147,7 +148,7 @@ private:
 
     // --- events ---
     void one_event();
-    void new_process();
+    void new_process(bool head_start = false);
     void tap();
     void drag();
     void two_finger();
@@ -190,6 +191,7 @@ private:
     std::array<int, 18> flags_{};
     int hint_ = 0;
     std::size_t urls_seen_ = 0;
+    long long relaunches_ = 0;
     // Level selection heads for the open case visited least so far.
     int goal_ = 1;
     std::map<int, long long> case_visits_;
@@ -222,11 +224,30 @@ void Run::note(const char* kind, std::string what) {
 
 // A new process: nothing solved, two hints, the launch of a first surface.
 // Cases that are not built yet count as solved, so the cards behind them open.
-void Run::new_process() {
+// From the second process of a run on, every other one is given a head start:
+// the cases before a built one count as solved, as after a
+// long session, so the deep cases are reached as often as the first ones.
+void Run::new_process(bool head_start) {
     progress::reset();
     for (int card = 1; card <= 17; ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
         if (e && !e->scene) *progress::completion_flag(card) = 1;
+    }
+    if (head_start) {
+        // The built case completed least so far in the run (ties drawn by lot).
+        std::vector<int> least;
+        int fewest = -1;
+        for (int k : built_cases()) {
+            const int n = report_.cases_completed.count(k) ? report_.cases_completed.at(k) : 0;
+            if (fewest < 0 || n < fewest) {
+                fewest = n;
+                least.clear();
+            }
+            if (n == fewest) least.push_back(k);
+        }
+        const int from = least.empty() ? 1 : least[below(least.size())];
+        for (int card = 1; card < from; ++card) *progress::completion_flag(card) = 1;
+        recent_.back() += ", cases 1 to " + std::to_string(from - 1) + " solved";
     }
     h_.audio().clear();
     h_.urls().clear();
@@ -267,18 +288,21 @@ Report Run::go() {
         }
     }
     report_.events = index_;
+    h_.audio().clear();  // the process ends with the run, and its sound with it
     return report_;
 }
 
 void Run::one_event() {
     if (shell::ended()) {  // the Back key on the title ended the app: start it again
         note("relaunch", "relaunch (the app had ended)");
-        new_process();
+        new_process(++relaunches_ % 2 == 0);
         return;
     }
     const SceneKind* kind = running_kind();
     const Mix& m = options_.mix;
-    const int back = kind && kind->case_number > 0 ? m.back_in_a_case : m.back;
+    int back = m.back;
+    if (kind && kind->case_number > 0) back = m.back_in_a_case;
+    else if (kind && std::string_view(kind->name) == "level selection") back = m.back_in_selection;
     const int weights[] = {m.taps, m.drags, m.two_finger, back, m.pause_resume, m.context_loss, m.clock};
     int total = 0;
     for (int w : weights) total += std::max(w, 0);
@@ -367,10 +391,21 @@ void Run::tap() {
 void Run::drag() {
     std::string what;
     const engine::Point from = pick_point(what);
-    const engine::Point to{between(-200, 1224), between(-200, 968)};
+    engine::Point to{between(-200, 1224), between(-200, 968)};
+    std::string where;
+    // Where the scene wants a drag to end (the bomb's cut zones), half the time.
+    if (const SceneKind* kind = running_kind(); kind && kind->drops) {
+        std::vector<const engine::Node*> drops = kind->drops(*engine::director().running_scene()->layer());
+        std::erase_if(drops, [](const engine::Node* n) { return !n || !frame_box(*n).intersects({{0, 0}, {1024, 768}}); });
+        if (!drops.empty() && coin()) {
+            const engine::Node* n = drops[below(drops.size())];
+            to = inside(*n);
+            where = " on " + node_name(*n) + " (aimed)";
+        }
+    }
     const int steps = 1 + static_cast<int>(below(60));  // up to a second
-    note("drag",
-         "drag " + point_text(from) + what + " to " + point_text(to) + " in " + std::to_string(steps) + " frames");
+    note("drag", "drag " + point_text(from) + what + " to " + point_text(to) + where + " in " + std::to_string(steps) +
+                     " frames");
     touch(&shell::touches_began, {0}, {from});
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
@@ -475,8 +510,16 @@ std::string Run::check() {
         progress_ = now;
         if (kind->failed(*scene->layer())) visit_failed_ = true;
 
-        if (kind->case_number == 0 && !h_.audio().looping().empty())
-            return "\"" + *h_.audio().looping().begin() + "\" still loops on the " + kind->name;
+        // A loop belongs to the case that started it and to its visit: no
+        // other scene (nor a later visit of the same case) hears it. A case
+        // just made starts its loop in its set-up, a frame before it runs.
+        auto loop_of = [](const engine::Scene* s) {
+            const auto* c = s ? dynamic_cast<const cases::case_scene*>(s->layer()) : nullptr;
+            return c ? c->loop_handle() : 0u;
+        };
+        for (const auto& [handle, name] : h_.audio().loop_handles())
+            if (handle != loop_of(scene) && handle != loop_of(d.pending_scene()))
+                return "\"" + name + "\" still loops on the " + kind->name + ", which did not start it";
     }
 
     const auto& urls = h_.urls().calls();

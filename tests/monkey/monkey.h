@@ -10,13 +10,18 @@
 //      the scene wants touched next (scenes.h: the unfound objects, the case
 //      screen's sprite of the stage; on level selection the way to the open
 //      case visited least so far)
-//   20 drags of 1 to 60 frames, 5 two-finger touch sets, 10 Back keys,
+//   20 drags of 1 to 60 frames (where the scene has spots to let go on, such
+//      as the bomb's cut zones, half of them end there), 5 two-finger touch
+//      sets, 10 Back keys,
 //   10 pause/resume pairs (the host's first frame after resume is long),
 //    5 lost GL contexts (a second native init),
 //   10 clock jumps: none, one frame or 10 s in 1/60 s frames.
 // When the game ends itself (the Back key on the title) the next event
 // starts a new process: fresh progress, a relaunch. Cases that are not built
-// yet count as solved in every new process, so the cards behind them open.
+// yet count as solved in every new process, so the cards behind them open;
+// every second relaunch also counts the cases before a built one as solved
+// (a head start: the built case completed least so far in the run), so the
+// last cases are played as well as the first.
 //
 // The rules after every event:
 //   - the running scene is one of the game's (scenes.h);
@@ -25,9 +30,10 @@
 //   - a case's stage and found states only move forward within one visit;
 //   - every completion flag is 0 or 1 and only rises;
 //   - hint is 0 to 2 and only falls;
-//   - a case that shows its failed banner is not completed in that visit
-//     (no flag rises, no "charstboost");
-//   - no looping sound plays outside a case scene;
+//   - no case is completed after its failed banner: once a case has shown it,
+//     no flag rises and no "charstboost" is sent in that visit;
+//   - no looping sound outlives its case: every loop that sounds is the one
+//     the running case started in this visit (none outside a case);
 //   - the frame, drawn into a draw list after the event, is well formed
 //     (so the drawing code runs under the same play, sanitizers included).
 
@@ -51,6 +57,9 @@ struct Mix {
     // A case visit needs about 15 s of game time and nine touches in order;
     // at 10 % the Back key would end nearly every visit within ten events.
     int back_in_a_case = 2;
+    // Paging level selection to the seventh card takes six arrow touches; at
+    // 10 % the Back key would send the monkey to the title first nearly always.
+    int back_in_selection = 3;
     int pause_resume = 10;
     int context_loss = 5;
     int clock = 10;

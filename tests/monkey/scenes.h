@@ -25,6 +25,9 @@ struct SceneKind {
     std::vector<const engine::Node*> (*targets)(const engine::Layer&, int goal);
     // A rule of the scene's own that is broken, or "" when all hold.
     std::string (*rules)(const engine::Layer&);
+    // Where a player would let go at the end of a drag (the bomb's cut zones);
+    // null or empty for anywhere.
+    std::vector<const engine::Node*> (*drops)(const engine::Layer&) = nullptr;
 };
 
 // Every scene of the game; the row of the running scene's layer, or null.

@@ -6,6 +6,7 @@
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
 #include "shell/native.h"
+#include "tests/support/playthrough/episode_play.h"
 #include "tests/support/playthrough/series_one_play.h"
 
 namespace playthrough {
@@ -18,6 +19,9 @@ const std::vector<Route>& routes() {
         {2, nullptr, false},
         {3, nullptr, false},
         {4, &series_one_play::play, false},
+        {5, nullptr, false},
+        {6, &episode_play::bomb, true, true},
+        {7, &episode_play::call, false},
     };
     return table;
 }
@@ -59,6 +63,12 @@ void Driver::touch_began(engine::Point design) {
     shell::touches_began(&id, &v.x, &v.y, 1);
 }
 
+void Driver::touch_moved(engine::Point design) {
+    const engine::Point v = view_of(design);
+    const int id = 0;
+    shell::touches_moved(&id, &v.x, &v.y, 1);
+}
+
 void Driver::touch_ended(engine::Point design) {
     const engine::Point v = view_of(design);
     const int id = 0;
@@ -90,6 +100,17 @@ bool Bot::fail(const std::string& why) {
 void Bot::tap_at(engine::Point design) {
     driver_.touch_began(design);
     driver_.touch_ended(design);
+}
+
+void Bot::drag(engine::Point from, engine::Point to) {
+    constexpr int steps = 8;
+    driver_.touch_began(from);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        driver_.touch_moved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        driver_.frame();
+    }
+    driver_.touch_ended(to);
 }
 
 bool Bot::tap(const engine::Node* node, const char* what) {
@@ -224,6 +245,7 @@ bool Bot::play_case(const Route& route, Report& report) {
     if (options_.fail_first) {
         if (!attempt(route, Attempt::innocent, report)) return false;
         if (route.clock_fails && !attempt(route, Attempt::time_out, report)) return false;
+        if (route.wrong_move_fails && !attempt(route, Attempt::wrong_move, report)) return false;
         // A failed case opens nothing: the next card keeps its lock, and so does
         // every card after it. Knock on the next one, and on the next built one
         // (where a lock that let go would show as a case opening).
