@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+#include "cases/series_one/level6.h"
+#include "cases/series_one/level7.h"
 #include "tests/lifecycle/play.h"
 
 namespace lifecycle {
@@ -103,18 +105,27 @@ struct Trace {
     double done_at = -1;
 };
 
-using Faults = Game;
 
-TEST_F(Faults, LeaveTheCaseWhereItWasAndItsCallBacksOnTime) {
+struct Faults : Game {
+    // Plays the case to the moment twice (undisturbed, then with each fault)
+    // and compares what the frames show.
+    template <class Moments>
+    void check(const SeriesOneCase& c, const Moments& moments);
+};
+
+template <class Moments>
+void Faults::check(const SeriesOneCase& c, const Moments& moments) {
     const double watch = 6.0;  // seconds of game time watched after the moment
-    for (const SeriesOneCase& c : series_one_cases) {
+    {
         for (const Moment& m : moments) {
             // Plays to the moment, applies the fault (if any) and watches.
             auto play = [&](const Fault* fault, double& due) {
                 Trace t;
                 launch_and_open(c);
                 due = m.reach(*this);
-                EXPECT_FALSE(m.done(*this)) << "nothing pending at the moment";
+                if (m.done) {
+                    EXPECT_FALSE(m.done(*this)) << "nothing pending at the moment";
+                }
                 h.urls().clear();
                 h.log().clear();
                 if (fault) {
@@ -132,7 +143,7 @@ TEST_F(Faults, LeaveTheCaseWhereItWasAndItsCallBacksOnTime) {
                         t.changes.emplace_back(h.time(), s);
                         last = std::move(s);
                     }
-                    if (t.done_at < 0 && m.done(*this)) t.done_at = h.time();
+                    if (t.done_at < 0 && m.done && m.done(*this)) t.done_at = h.time();
                 }
                 for (const auto& r : h.urls().calls()) t.commands.emplace_back(r.time, r.what);
                 for (const auto& r : h.log().lines()) t.log.emplace_back(r.time, r.what);
@@ -140,7 +151,7 @@ TEST_F(Faults, LeaveTheCaseWhereItWasAndItsCallBacksOnTime) {
             };
             double due = 0;
             const Trace calm = play(nullptr, due);
-            {
+            if (m.done) {
                 SCOPED_TRACE(std::string(c.name) + ", " + m.name + ", undisturbed");
                 EXPECT_NEAR(calm.done_at, due, 2 * frame + 1e-6) << "the call-back is not due when the row says";
             }
@@ -162,10 +173,116 @@ TEST_F(Faults, LeaveTheCaseWhereItWasAndItsCallBacksOnTime) {
     }
 }
 
+TEST_F(Faults, LeaveTheCaseWhereItWasAndItsCallBacksOnTime) {
+    for (const SeriesOneCase& c : series_one_cases) check(c, moments);
+}
+
+// The bomb of case 6: the ticking before it is found, its fuse, the blast
+// after the red wire, the defusal clearing away.
+level6* bomb(const Game& g) { return g.h.layer<level6>(); }
+double open_bomb(Game& g) {
+    g.tap(bomb(g)->bomb);
+    return g.h.time();
+}
+void cut(Game& g, engine::Point at) {
+    g.h.press(at.x, at.y);
+    g.h.move(at.x, at.y);
+    g.h.release(at.x, at.y);
+}
+
+const Moment bomb_moments[] = {
+    {"the ticking, the bomb not found", [](Game& g) { g.h.advance(3.0); return 0.0; }, nullptr},
+    {"the fuse burning",
+     [](Game& g) {
+         const double due = open_bomb(g) + 5.0;
+         g.run_until(due - 1.5);
+         return due;
+     },
+     [](const Game& g) { return bomb(g)->time_label->text() == "00:05"; }},
+    {"the fuse's last warnings",
+     [](Game& g) {
+         const double due = open_bomb(g) + 11.0;
+         g.run_until(due - 2.5);
+         return due;
+     },
+     [](const Game& g) { return bomb(g)->exploded; }},
+    {"the blast after the red wire",
+     [](Game& g) {
+         open_bomb(g);
+         g.h.advance(1.0);
+         cut(g, {512, 478});
+         const double due = g.h.time() + 2.0;
+         g.run_until(due - 1.2);
+         return due;
+     },
+     [](const Game& g) { return bomb(g)->exploded; }},
+    {"the defused bomb clearing away",
+     [](Game& g) {
+         open_bomb(g);
+         g.h.advance(1.0);
+         cut(g, {512, 346.5f});
+         const double due = g.h.time() + 2.0;
+         g.run_until(due - 0.7);
+         return due;
+     },
+     [](const Game& g) { return bomb(g)->bomb_state == level6::bomb_over; }},
+};
+
+// The phone call of case 7: the suspects' pause, the ringing of either number, the wrong number.
+level7* phone(const Game& g) { return g.h.layer<level7>(); }
+double call(Game& g, bool culprit) {
+    g.open_case_screen();
+    g.tap(phone(g)->evidence);
+    g.h.advance(2.0);
+    g.tap(culprit ? phone(g)->suspect_two : phone(g)->suspect_one);
+    g.tap(culprit ? phone(g)->call_button_two : phone(g)->call_button_one);
+    return g.h.time();
+}
+
+const Moment call_moments[] = {
+    {"the suspects' pause after the evidence",
+     [](Game& g) {
+         g.open_case_screen();
+         g.tap(phone(g)->evidence);
+         const double due = g.h.time() + 2.0;
+         g.run_until(due - 1.0);
+         return due;
+     },
+     [](const Game& g) { return phone(g)->stage == 2; }},
+    {"the ringing, the culprit's number",
+     [](Game& g) {
+         const double due = call(g, true) + 2.0;
+         g.run_until(due - 1.0);
+         return due;
+     },
+     [](const Game& g) { return phone(g)->stage == 4; }},
+    {"the ringing, the wrong number",
+     [](Game& g) {
+         const double due = call(g, false) + 2.0;
+         g.run_until(due - 0.5);
+         return due;
+     },
+     [](const Game& g) { return Game::in_frame(phone(g)->wrong_number); }},
+    {"the wrong number's failed banner pending",
+     [](Game& g) {
+         const double due = call(g, false) + 4.0;
+         g.run_until(due - 1.0);
+         return due;
+     },
+     [](const Game& g) { return Game::in_frame(phone(g)->case_failed_banner); }},
+};
+
+TEST_F(Faults, TheBombAndThePhoneCallGoOnWhereTheyWere) {
+    check(bomb_case, bomb_moments);
+    check(call_case, call_moments);
+}
+
 // The host's first frame after a pause may carry any length of time, even
 // one that is no time at all; the frame loop takes it as 0 and the case's
 // one-second clock goes on from where it was.
-TEST_F(Faults, TheFirstFrameAfterResumeHasNoTimeInIt) {
+using FirstFrame = Game;
+
+TEST_F(FirstFrame, AfterResumeHasNoTimeInIt) {
     launch_and_open(series_one_cases[0]);
     // Just after a tick, then 24 frames (0.4 s) into the next second.
     const float before = lv()->remaining_time;

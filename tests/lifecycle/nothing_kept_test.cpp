@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <set>
 
+#include "cases/series_one/level6.h"
+#include "cases/series_one/level7.h"
 #include "engine/node.h"
 #include "tests/lifecycle/play.h"
 
@@ -61,15 +63,86 @@ const Depth depths[] = {
 
 constexpr double title_age = 2.0;  // its pop-in done, its pulses started
 
-using NothingKept = Game;
+// Case 6, from the ticking to the solved banner after the defusal.
+level6* bomb(Game& g) { return g.h.layer<level6>(); }
+void cut(Game& g, engine::Point at) {
+    g.h.press(at.x, at.y);
+    g.h.move(at.x, at.y);
+    g.h.release(at.x, at.y);
+}
+void defuse(Game& g) {
+    g.tap(bomb(g)->bomb);
+    cut(g, {512, 346.5f});
+}
+
+const Depth bomb_depths[] = {
+    {"the ticking", [](Game& g) { g.h.advance(1.0); }, false},
+    {"the fuse burning", [](Game& g) { g.tap(bomb(g)->bomb); g.h.advance(8.5); }, false},
+    {"the blast", [](Game& g) { g.tap(bomb(g)->bomb); cut(g, {512, 478}); g.h.advance(0.1); }, false},
+    {"the failed banner after the explosion", [](Game& g) { g.tap(bomb(g)->bomb); g.h.advance(11.5); }, true},
+    {"the defusal clearing away", [](Game& g) { defuse(g); g.h.advance(1.0); }, false},
+    {"the search after the defusal", [](Game& g) { defuse(g); g.h.advance(2.0); g.touch_object(3); g.h.advance(0.7); }, false},
+    {"the solved banner", [](Game& g) {
+         defuse(g);
+         g.h.advance(2.0);
+         g.find_all();
+         g.h.advance(2.0);
+         g.tap(bomb(g)->suspect_one);
+         g.h.advance(1.6);
+         g.tap(bomb(g)->arrest_button);
+         g.h.advance(2.5);
+     }, true},
+};
+
+// Case 7, from the ringing to both banners.
+level7* phone(Game& g) { return g.h.layer<level7>(); }
+void call(Game& g, bool culprit) {
+    g.open_case_screen();
+    g.tap(phone(g)->evidence);
+    g.h.advance(2.0);
+    g.tap(culprit ? phone(g)->suspect_two : phone(g)->suspect_one);
+    g.tap(culprit ? phone(g)->call_button_two : phone(g)->call_button_one);
+}
+
+const Depth call_depths[] = {
+    {"the ringing", [](Game& g) { call(g, true); g.h.advance(1.0); }, false},
+    {"the wrong number", [](Game& g) { call(g, false); g.h.advance(3.0); }, false},
+    {"the failed banner", [](Game& g) { call(g, false); g.h.advance(4.5); }, true},
+    {"the solved banner", [](Game& g) {
+         call(g, true);
+         g.h.advance(2.1);
+         g.tap(phone(g)->arrest_button);
+         g.h.advance(2.5);
+     }, true},
+};
+
+struct NothingKept : Game {
+    // From the title: level selection, the case played to the depth, left,
+    // level selection, the title again: the counts must be `fresh` once more,
+    // and no loop may sound.
+    template <class Depths>
+    void walk(const SeriesOneCase& c, const Depths& depths, const Counts& fresh);
+};
 
 TEST_F(NothingKept, BackOnTheTitleFromEveryDepthOfEveryCase) {
     launch();
     run_until(title_age);
     const Counts fresh = counts();
     EXPECT_EQ(fresh.nodes, fresh.in_tree);
+    for (const SeriesOneCase& c : series_one_cases) walk(c, depths, fresh);
+}
 
-    for (const SeriesOneCase& c : series_one_cases) {
+TEST_F(NothingKept, BackOnTheTitleFromTheBombAndThePhoneCall) {
+    launch();
+    run_until(title_age);
+    const Counts fresh = counts();
+    walk(bomb_case, bomb_depths, fresh);
+    walk(call_case, call_depths, fresh);
+}
+
+template <class Depths>
+void NothingKept::walk(const SeriesOneCase& c, const Depths& depths, const Counts& fresh) {
+    {
         for (const Depth& d : depths) {
             SCOPED_TRACE(std::string(c.name) + ", left at " + d.name);
             launch();
@@ -93,6 +166,7 @@ TEST_F(NothingKept, BackOnTheTitleFromEveryDepthOfEveryCase) {
             const double shown = h.time() - frame;
             run_until(shown + title_age);
             EXPECT_EQ(counts(), fresh);
+            EXPECT_TRUE(h.audio().looping().empty()) << *h.audio().looping().begin();
         }
     }
 }

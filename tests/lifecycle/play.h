@@ -43,6 +43,11 @@ inline const SeriesOneCase series_one_cases[] = {
     {"case 4", 4, &level3_complete, &level4_complete},
 };
 
+// The cases whose course runs through an episode of their own; their rows
+// play it (the skeleton's steps above stand for cases 1 and 4).
+inline const SeriesOneCase bomb_case{"case 6", 6, &level5_complete, &level6_complete};
+inline const SeriesOneCase call_case{"case 7", 7, &level6_complete, &level7_complete};
+
 struct Game : ::testing::Test {
     engine::headless::Harness h;
 
@@ -61,8 +66,12 @@ struct Game : ::testing::Test {
         while (h.time() < t - 1e-9) h.frame();
     }
 
-    // The launch of a first surface; the title runs.
-    void launch() { shell::testing::relaunch(); }
+    // The launch of a first surface in a new process (silent: the sound of
+    // the one before ended with it); the title runs.
+    void launch() {
+        h.audio().clear();
+        shell::testing::relaunch();
+    }
     // From the title (its Play button arrived): level selection.
     void play_button() {
         run_until(0.5);
@@ -137,6 +146,10 @@ struct Game : ::testing::Test {
         std::ostringstream out;
         engine::Director& d = engine::director();
         out << "timers " << d.scheduler().count() << " actions " << d.action_manager().count() << "\n";
+        out << "loops";
+        auto& audio = const_cast<engine::headless::Harness&>(h).audio();
+        for (const auto& [handle, name] : audio.loop_handles()) out << " " << name;
+        out << (audio.effects_paused() ? " paused" : "") << "\n";
         if (const case_level* c = lv()) {
             out << "stage " << c->stage << " found_index " << c->found_index << " remaining " << c->remaining_time
                 << " found";
