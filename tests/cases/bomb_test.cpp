@@ -70,6 +70,7 @@ TEST_F(Bomb, OpensOnTheTickingBombWithNoClockRunning) {
     EXPECT_EQ(b->bomb_prompt->position(), (Point{512, 650}));
     EXPECT_EQ(b->bomb_prompt->color(), (engine::Color3B{0, 255, 0}));
     EXPECT_GT(b->bomb_prompt->running_action_count(), 0u);  // it pulses
+    EXPECT_GT(b->bomb_prompt->z_order(), b->bomb_panel->z_order());  // "Bomb Difuse" shows over the panel
     EXPECT_EQ(b->time_label->text(), "00:10");
     EXPECT_TRUE(off_frame(b->time_label));
     EXPECT_TRUE(off_frame(b->time_caption));
