@@ -220,13 +220,18 @@ void Run::note(const char* kind, std::string what) {
     if (recent_.size() > remembered) recent_.pop_front();
 }
 
-// A new process: nothing solved, two hints, the launch of a first surface.
-// Cases that are not built yet count as solved, so the cards behind them open.
+// A new process: two hints, the launch of a first surface. Cases that are not
+// built yet count as solved, so the cards behind them open. The player of a
+// process stands at a built case chosen at random, every case before it
+// solved: a chain of cases is too long for random play to get to its end
+// from case 1 every time.
 void Run::new_process() {
     progress::reset();
+    const std::vector<int> built = built_cases();
+    const int start = built.empty() ? 1 : built[below(built.size())];
     for (int card = 1; card <= 17; ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
-        if (e && !e->scene) *progress::completion_flag(card) = 1;
+        if ((e && !e->scene) || card < start) *progress::completion_flag(card) = 1;
     }
     h_.audio().clear();
     h_.urls().clear();
