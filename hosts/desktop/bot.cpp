@@ -57,7 +57,7 @@ bool parse_bot(const std::string& arg, playthrough::Options& bot, std::string& e
         else if (what == "hints") bot.spend_hints = true;
         else if (what == "clock") bot.run_out_clock = true;
         else {
-            error = "--bot=" + list + ": expected fail, hints or clock, separated by commas";
+            error = "--bot=" + excerpt(list) + ": expected fail, hints or clock, separated by commas";
             return false;
         }
         at = comma + 1;

@@ -100,6 +100,7 @@ int run_window(const Options& options) {
     engine::sdl::InputMapper input;
     auto follow_size = [&] { return follow_window_size(*window, input); };
 
+    int status = exit_ok;
     {
         engine::GLRenderer renderer;
         engine::director().set_render_backend(&renderer);
@@ -110,7 +111,6 @@ int run_window(const Options& options) {
         auto last = clock::now();
         bool quit = false;
         bool first = true;
-        int status = exit_ok;
         while (!quit) {
             if (stop_signal()) {
                 status = services.stopped(engine::director().game_time());
@@ -189,10 +189,10 @@ int run_window(const Options& options) {
         }
         if (!stop_signal()) services.report_content(exit_ok);  // a warning only: the player saw the stand-ins
         services.shut_down();
-        window.reset();
-        if (!services.close_trace() && status == exit_ok) status = exit_write_failed;
-        return status;
     }
+    window.reset();
+    if (!services.close_trace() && status == exit_ok) status = exit_write_failed;
+    return status;
 }
 
 }  // namespace desktop
