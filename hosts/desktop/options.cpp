@@ -101,8 +101,7 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--assets") {
             if (const char* v = value(i, a)) o.assets_dir = v;
-        }
-        else if (a == "--script") {
+        } else if (a == "--script") {
             if (const char* v = value(i, a)) o.script_path = v;
         } else if (a == "--trace") {
             if (const char* v = value(i, a)) o.trace_path = v;
