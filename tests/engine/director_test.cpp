@@ -72,16 +72,17 @@ TEST_F(DirectorTest, AFingerDownWhenTheSceneChangesNeverReachesTheNewScene) {
     // over the new scene, which neither sees it nor logs it.
     board->replace_on_touch = true;
     h.press(100, 100);
+    Board* next = board->next;  // the old board goes at the frame
+    ASSERT_NE(next, nullptr);
     h.frame();
-    ASSERT_NE(board->next, nullptr);
     h.move(120, 120);
     h.release(120, 120);
-    EXPECT_TRUE(board->next->seen.empty());
+    EXPECT_TRUE(next->seen.empty());
     EXPECT_FALSE(h.log().contains("without a began")) << "a scene change is no fault";
     // The same finger down again is a new touch of the new scene.
     h.press(200, 200);
     h.release(200, 200);
-    EXPECT_EQ(board->next->seen, (std::vector<std::string>{"began 200,200", "ended"}));
+    EXPECT_EQ(next->seen, (std::vector<std::string>{"began 200,200", "ended"}));
     h.release(200, 200);  // a second lift of it is a real fault
     EXPECT_TRUE(h.log().contains("touch 1 ended without a began"));
 }
