@@ -1,17 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test.
-# Does nothing when they are all there already.
+# Installs the Debian packages the game needs; does nothing when they are all
+# there already.
+#     tools/install-deps.sh play     what building and playing `detective` needs
+#     tools/install-deps.sh test     that, and what the tests and benchmarks add
+#                                    (GoogleTest, Google Benchmark, a JDK, Xvfb)
+#     tools/install-deps.sh --list play|test    prints the packages, installs nothing
+# With no argument it installs everything (test).
 set -euo pipefail
 
-packages=(
+play=(
   g++ cmake make pkg-config
-  googletest libgtest-dev libbenchmark-dev
   libstb-dev libpugixml-dev
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+)
+test=(
+  googletest libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth
 )
+
+list_only=false
+if [ "${1:-}" = "--list" ]; then
+  list_only=true
+  shift
+fi
+case "${1:-test}" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *)
+    echo "usage: tools/install-deps.sh [--list] [play|test]" >&2
+    exit 2
+    ;;
+esac
+if $list_only; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

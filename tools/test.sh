@@ -9,17 +9,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh
+tools/install-deps.sh test
 jobs=$(nproc)
 build=${DETECTIVE_BUILD:-build}
 sanitize_build=${DETECTIVE_SANITIZE_BUILD:-build-sanitize}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=ON
 cmake --build "$build" -j "$jobs"
+# Every case has a readable name: a parameterised suite names its cases (the
+# fourth argument of INSTANTIATE_TEST_SUITE_P) and CTest takes those names as
+# they are (gtest_discover_tests(... NO_PRETTY_VALUES ...)).
+if ctest --test-dir "$build" -N | grep -E "GetParam|byte object"; then
+  echo "test.sh: the test names above carry their parameter's bytes: name the cases" >&2
+  exit 1
+fi
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 echo "== the sanitizer build"
-cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_SANITIZE=ON -DDETECTIVE_BENCH=OFF
+cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_SANITIZE=ON -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=OFF
 cmake --build "$sanitize_build" -j "$jobs"
 
 # Stop at the first report, with an error exit; leaks are checked at exit,
