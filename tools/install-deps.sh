@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test.
-# Does nothing when they are all there already.
+# Does nothing when they are all there already. With `arm64`: also the cross
+# toolchain, qemu user-mode emulation and the arm64 libraries that
+# tools/test-arm64.sh builds and runs the headless tests with.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,12 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xauth
 )
+if [ "${1:-}" = arm64 ]; then
+  packages+=(
+    g++-aarch64-linux-gnu qemu-user
+    libc6-dev:arm64 libgtest-dev:arm64 libpugixml-dev:arm64 libstb-dev:arm64
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,5 +30,8 @@ done
 echo "installing: ${missing[*]}"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "${1:-}" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${as_root[@]}" dpkg --add-architecture arm64
+fi
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
