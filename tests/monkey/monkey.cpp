@@ -148,7 +148,7 @@ private:
 
     // --- events ---
     void one_event();
-    void new_process(bool head_start = false);
+    void new_process();
     void tap();
     void drag();
     void two_finger();
@@ -191,7 +191,6 @@ private:
     std::array<int, 18> flags_{};
     int hint_ = 0;
     std::size_t urls_seen_ = 0;
-    long long relaunches_ = 0;
     // Level selection heads for the open case visited least so far.
     int goal_ = 1;
     std::map<int, long long> case_visits_;
@@ -203,11 +202,17 @@ void Run::choose_goal() {
     for (int k : built_cases())
         if (card_opens_a_case(k)) open.push_back(k);
     if (open.empty()) return;
-    long long fewest = -1;
+    // The open case completed least so far, then visited least: the hard
+    // ones (the bomb, the deep cards) get the visits they need.
+    auto completed = [this](int k) {
+        const auto done = report_.cases_completed.find(k);
+        return done == report_.cases_completed.end() ? 0 : done->second;
+    };
+    std::pair<long long, long long> fewest{-1, -1};
     std::vector<int> least;
     for (int k : open) {
-        const long long n = case_visits_[k];
-        if (fewest < 0 || n < fewest) {
+        const std::pair<long long, long long> n{completed(k), case_visits_[k]};
+        if (fewest.first < 0 || n < fewest) {
             fewest = n;
             least.clear();
         }
@@ -222,32 +227,30 @@ void Run::note(const char* kind, std::string what) {
     if (recent_.size() > remembered) recent_.pop_front();
 }
 
-// A new process: nothing solved, two hints, the launch of a first surface.
-// Cases that are not built yet count as solved, so the cards behind them open.
-// From the second process of a run on, every other one is given a head start:
-// the cases before a built one count as solved, as after a
-// long session, so the deep cases are reached as often as the first ones.
-void Run::new_process(bool head_start) {
+// A new process: two hints, the launch of a first surface. Cases that are not
+// built yet count as solved, so the cards behind them open. The player of a
+// process stands at a built case chosen at random, every case before it
+// solved: a chain of cases is too long for random play to get to its end
+// from case 1 every time.
+void Run::new_process() {
     progress::reset();
+    // The built case completed least so far in the run (ties drawn by lot),
+    // so the cases hard to finish by chance (the bomb) get their turns.
+    std::vector<int> least;
+    int fewest = -1;
+    for (int k : built_cases()) {
+        const auto done = report_.cases_completed.find(k);
+        const int n = done == report_.cases_completed.end() ? 0 : done->second;
+        if (fewest < 0 || n < fewest) {
+            fewest = n;
+            least.clear();
+        }
+        if (n == fewest) least.push_back(k);
+    }
+    const int start = least.empty() ? 1 : least[below(least.size())];
     for (int card = 1; card <= 17; ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
-        if (e && !e->scene) *progress::completion_flag(card) = 1;
-    }
-    if (head_start) {
-        // The built case completed least so far in the run (ties drawn by lot).
-        std::vector<int> least;
-        int fewest = -1;
-        for (int k : built_cases()) {
-            const int n = report_.cases_completed.count(k) ? report_.cases_completed.at(k) : 0;
-            if (fewest < 0 || n < fewest) {
-                fewest = n;
-                least.clear();
-            }
-            if (n == fewest) least.push_back(k);
-        }
-        const int from = least.empty() ? 1 : least[below(least.size())];
-        for (int card = 1; card < from; ++card) *progress::completion_flag(card) = 1;
-        recent_.back() += ", cases 1 to " + std::to_string(from - 1) + " solved";
+        if ((e && !e->scene) || card < start) *progress::completion_flag(card) = 1;
     }
     h_.audio().clear();
     h_.urls().clear();
@@ -295,7 +298,7 @@ Report Run::go() {
 void Run::one_event() {
     if (shell::ended()) {  // the Back key on the title ended the app: start it again
         note("relaunch", "relaunch (the app had ended)");
-        new_process(++relaunches_ % 2 == 0);
+        new_process();
         return;
     }
     const SceneKind* kind = running_kind();
@@ -393,11 +396,11 @@ void Run::drag() {
     const engine::Point from = pick_point(what);
     engine::Point to{between(-200, 1224), between(-200, 968)};
     std::string where;
-    // Where the scene wants a drag to end (the bomb's cut zones), half the time.
+    // Where the scene wants a drag to end (the bomb's cut zones), three times in four.
     if (const SceneKind* kind = running_kind(); kind && kind->drops) {
         std::vector<const engine::Node*> drops = kind->drops(*engine::director().running_scene()->layer());
         std::erase_if(drops, [](const engine::Node* n) { return !n || !frame_box(*n).intersects({{0, 0}, {1024, 768}}); });
-        if (!drops.empty() && coin()) {
+        if (!drops.empty() && below(4) != 0) {
             const engine::Node* n = drops[below(drops.size())];
             to = inside(*n);
             where = " on " + node_name(*n) + " (aimed)";

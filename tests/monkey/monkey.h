@@ -19,9 +19,8 @@
 // When the game ends itself (the Back key on the title) the next event
 // starts a new process: fresh progress, a relaunch. Cases that are not built
 // yet count as solved in every new process, so the cards behind them open;
-// every second relaunch also counts the cases before a built one as solved
-// (a head start: the built case completed least so far in the run), so the
-// last cases are played as well as the first.
+// and each process starts at a built case chosen at random, the cases before
+// it solved, so that every case of the chain gets played.
 //
 // The rules after every event:
 //   - the running scene is one of the game's (scenes.h);
@@ -56,7 +55,7 @@ struct Mix {
     int back = 10;
     // A case visit needs about 15 s of game time and nine touches in order;
     // at 10 % the Back key would end nearly every visit within ten events.
-    int back_in_a_case = 2;
+    int back_in_a_case = 1;
     // Paging level selection to the seventh card takes six arrow touches; at
     // 10 % the Back key would send the monkey to the title first nearly always.
     int back_in_selection = 3;

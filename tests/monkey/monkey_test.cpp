@@ -21,7 +21,7 @@ constexpr int seed_count = 10;
 #else
 constexpr int seed_count = 20;
 #endif
-constexpr long long events_per_seed = 10000;
+constexpr long long events_per_seed = 30000;  // enough for the long chain of cases and the bomb
 
 // Each seed leaves what it covered here, for the coverage test.
 std::filesystem::path coverage_file(int seed) {
@@ -74,7 +74,8 @@ TEST_P(MonkeySeed, EveryRuleHoldsAfterEveryEvent) {
     save(seed, r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeed, ::testing::Range(1, seed_count + 1));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeed, ::testing::Range(1, seed_count + 1),
+                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 // Over all the CI seeds the monkey has been everywhere and finished every case
 // that is built. A seed whose run left nothing behind is run here.
@@ -130,6 +131,7 @@ TEST(MonkeyRun, ABrokenRuleIsReportedWithItsSeedIndexAndLastEvents) {
         o.seed = 3;
         o.events = 1000;
         o.after_event = [&](long long i) {
+            if (i == 499 && p.fault == plants[2].fault) level2_complete = 1;  // a flag that has risen, to fall
             if (i == 500) p.fault();
         };
         const monkey::Report r = monkey::run(o);
