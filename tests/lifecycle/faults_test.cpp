@@ -11,8 +11,6 @@
 #include <limits>
 #include <vector>
 
-#include "cases/series_one/level6.h"
-#include "cases/series_one/level7.h"
 #include "tests/lifecycle/play.h"
 
 namespace lifecycle {
@@ -180,97 +178,76 @@ TEST_F(Faults, LeaveTheCaseWhereItWasAndItsCallBacksOnTime) {
 
 // The bomb of case 6: the ticking before it is found, its fuse, the blast
 // after the red wire, the defusal clearing away.
-level6* bomb(const Game& g) { return g.h.layer<level6>(); }
-double open_bomb(Game& g) {
-    g.tap(bomb(g)->bomb);
-    return g.h.time();
-}
-void cut(Game& g, engine::Point at) {
-    g.h.press(at.x, at.y);
-    g.h.move(at.x, at.y);
-    g.h.release(at.x, at.y);
-}
-
 const Moment bomb_moments[] = {
     {"the ticking, the bomb not found", [](Game& g) { g.h.advance(3.0); return 0.0; }, nullptr},
     {"the fuse burning",
      [](Game& g) {
-         const double due = open_bomb(g) + 5.0;
+         const double due = g.open_bomb() + 5.0;
          g.run_until(due - 1.5);
          return due;
      },
-     [](const Game& g) { return bomb(g)->time_label->text() == "00:05"; }},
+     [](const Game& g) { return g.bomb()->time_label->text() == "00:05"; }},
     {"the fuse's last warnings",
      [](Game& g) {
-         const double due = open_bomb(g) + 11.0;
+         const double due = g.open_bomb() + 11.0;
          g.run_until(due - 2.5);
          return due;
      },
-     [](const Game& g) { return bomb(g)->exploded; }},
+     [](const Game& g) { return g.bomb()->exploded; }},
     {"the blast after the red wire",
      [](Game& g) {
-         open_bomb(g);
+         g.open_bomb();
          g.h.advance(1.0);
-         cut(g, {512, 478});
+         g.cut({512, 478});
          const double due = g.h.time() + 2.0;
          g.run_until(due - 1.2);
          return due;
      },
-     [](const Game& g) { return bomb(g)->exploded; }},
+     [](const Game& g) { return g.bomb()->exploded; }},
     {"the defused bomb clearing away",
      [](Game& g) {
-         open_bomb(g);
+         g.open_bomb();
          g.h.advance(1.0);
-         cut(g, {512, 346.5f});
+         g.cut({512, 346.5f});
          const double due = g.h.time() + 2.0;
          g.run_until(due - 0.7);
          return due;
      },
-     [](const Game& g) { return bomb(g)->bomb_state == level6::bomb_over; }},
+     [](const Game& g) { return g.bomb()->bomb_state == level6::bomb_over; }},
 };
 
 // The phone call of case 7: the suspects' pause, the ringing of either number, the wrong number.
-level7* phone(const Game& g) { return g.h.layer<level7>(); }
-double call(Game& g, bool culprit) {
-    g.open_case_screen();
-    g.tap(phone(g)->evidence);
-    g.h.advance(2.0);
-    g.tap(culprit ? phone(g)->suspect_two : phone(g)->suspect_one);
-    g.tap(culprit ? phone(g)->call_button_two : phone(g)->call_button_one);
-    return g.h.time();
-}
-
 const Moment call_moments[] = {
     {"the suspects' pause after the evidence",
      [](Game& g) {
          g.open_case_screen();
-         g.tap(phone(g)->evidence);
+         g.tap(g.phone()->evidence);
          const double due = g.h.time() + 2.0;
          g.run_until(due - 1.0);
          return due;
      },
-     [](const Game& g) { return phone(g)->stage == 2; }},
+     [](const Game& g) { return g.phone()->stage == 2; }},
     {"the ringing, the culprit's number",
      [](Game& g) {
-         const double due = call(g, true) + 2.0;
+         const double due = g.call(true) + 2.0;
          g.run_until(due - 1.0);
          return due;
      },
-     [](const Game& g) { return phone(g)->stage == 4; }},
+     [](const Game& g) { return g.phone()->stage == 4; }},
     {"the ringing, the wrong number",
      [](Game& g) {
-         const double due = call(g, false) + 2.0;
+         const double due = g.call(false) + 2.0;
          g.run_until(due - 0.5);
          return due;
      },
-     [](const Game& g) { return Game::in_frame(phone(g)->wrong_number); }},
+     [](const Game& g) { return Game::in_frame(g.phone()->wrong_number); }},
     {"the wrong number's failed banner pending",
      [](Game& g) {
-         const double due = call(g, false) + 4.0;
+         const double due = g.call(false) + 4.0;
          g.run_until(due - 1.0);
          return due;
      },
-     [](const Game& g) { return Game::in_frame(phone(g)->case_failed_banner); }},
+     [](const Game& g) { return Game::in_frame(g.phone()->case_failed_banner); }},
 };
 
 TEST_F(Faults, TheBombAndThePhoneCallGoOnWhereTheyWere) {

@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <set>
 
-#include "cases/series_one/level6.h"
-#include "cases/series_one/level7.h"
 #include "engine/node.h"
 #include "tests/lifecycle/play.h"
 
@@ -64,54 +62,34 @@ const Depth depths[] = {
 constexpr double title_age = 2.0;  // its pop-in done, its pulses started
 
 // Case 6, from the ticking to the solved banner after the defusal.
-level6* bomb(Game& g) { return g.h.layer<level6>(); }
-void cut(Game& g, engine::Point at) {
-    g.h.press(at.x, at.y);
-    g.h.move(at.x, at.y);
-    g.h.release(at.x, at.y);
-}
-void defuse(Game& g) {
-    g.tap(bomb(g)->bomb);
-    cut(g, {512, 346.5f});
-}
-
 const Depth bomb_depths[] = {
     {"the ticking", [](Game& g) { g.h.advance(1.0); }, false},
-    {"the fuse burning", [](Game& g) { g.tap(bomb(g)->bomb); g.h.advance(8.5); }, false},
-    {"the blast", [](Game& g) { g.tap(bomb(g)->bomb); cut(g, {512, 478}); g.h.advance(0.1); }, false},
-    {"the failed banner after the explosion", [](Game& g) { g.tap(bomb(g)->bomb); g.h.advance(11.5); }, true},
-    {"the defusal clearing away", [](Game& g) { defuse(g); g.h.advance(1.0); }, false},
-    {"the search after the defusal", [](Game& g) { defuse(g); g.h.advance(2.0); g.touch_object(3); g.h.advance(0.7); }, false},
+    {"the fuse burning", [](Game& g) { g.tap(g.bomb()->bomb); g.h.advance(8.5); }, false},
+    {"the blast", [](Game& g) { g.tap(g.bomb()->bomb); g.cut({512, 478}); g.h.advance(0.1); }, false},
+    {"the failed banner after the explosion", [](Game& g) { g.tap(g.bomb()->bomb); g.h.advance(11.5); }, true},
+    {"the defusal clearing away", [](Game& g) { g.defuse(); g.h.advance(1.0); }, false},
+    {"the search after the defusal", [](Game& g) { g.defuse(); g.h.advance(2.0); g.touch_object(3); g.h.advance(0.7); }, false},
     {"the solved banner", [](Game& g) {
-         defuse(g);
+         g.defuse();
          g.h.advance(2.0);
          g.find_all();
          g.h.advance(2.0);
-         g.tap(bomb(g)->suspect_one);
+         g.tap(g.bomb()->suspect_one);
          g.h.advance(1.6);
-         g.tap(bomb(g)->arrest_button);
+         g.tap(g.bomb()->arrest_button);
          g.h.advance(2.5);
      }, true},
 };
 
 // Case 7, from the ringing to both banners.
-level7* phone(Game& g) { return g.h.layer<level7>(); }
-void call(Game& g, bool culprit) {
-    g.open_case_screen();
-    g.tap(phone(g)->evidence);
-    g.h.advance(2.0);
-    g.tap(culprit ? phone(g)->suspect_two : phone(g)->suspect_one);
-    g.tap(culprit ? phone(g)->call_button_two : phone(g)->call_button_one);
-}
-
 const Depth call_depths[] = {
-    {"the ringing", [](Game& g) { call(g, true); g.h.advance(1.0); }, false},
-    {"the wrong number", [](Game& g) { call(g, false); g.h.advance(3.0); }, false},
-    {"the failed banner", [](Game& g) { call(g, false); g.h.advance(4.5); }, true},
+    {"the ringing", [](Game& g) { g.call(true); g.h.advance(1.0); }, false},
+    {"the wrong number", [](Game& g) { g.call(false); g.h.advance(3.0); }, false},
+    {"the failed banner", [](Game& g) { g.call(false); g.h.advance(4.5); }, true},
     {"the solved banner", [](Game& g) {
-         call(g, true);
+         g.call(true);
          g.h.advance(2.1);
-         g.tap(phone(g)->arrest_button);
+         g.tap(g.phone()->arrest_button);
          g.h.advance(2.5);
      }, true},
 };

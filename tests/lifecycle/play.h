@@ -12,6 +12,8 @@
 #include "cases/progress.h"
 #include "cases/series_one/case_level.h"
 #include "cases/series_one/level3.h"
+#include "cases/series_one/level6.h"
+#include "cases/series_one/level7.h"
 #include "cases/series_one/magnifier_case.h"
 #include "engine/director.h"
 #include "engine/headless/harness.h"
@@ -159,6 +161,35 @@ struct Game : ::testing::Test {
         tap(lv()->arrest_button);
         EXPECT_EQ(lv()->stage, 5);
         return at;
+    }
+
+    // --- the episodes of cases 6 and 7 ---
+    level6* bomb() const { return h.layer<level6>(); }
+    level7* phone() const { return h.layer<level7>(); }
+    // Touches the bomb; returns the time the panel opened (the fuse is lit then).
+    double open_bomb() {
+        tap(bomb()->bomb);
+        return h.time();
+    }
+    // One drag of the cutter let go at `at` (the blue and green zones are
+    // both under it at (512, 346.5), the red one alone at (512, 478)).
+    void cut(engine::Point at) {
+        h.press(at.x, at.y);
+        h.move(at.x, at.y);
+        h.release(at.x, at.y);
+    }
+    void defuse() {
+        open_bomb();
+        cut({512, 346.5f});
+    }
+    // The evidence, its pause, the suspect and his call button; returns the time the phone rang.
+    double call(bool culprit) {
+        open_case_screen();
+        tap(phone()->evidence);
+        h.advance(2.0);
+        tap(culprit ? phone()->suspect_two : phone()->suspect_one);
+        tap(culprit ? phone()->call_button_two : phone()->call_button_one);
+        return h.time();
     }
 
     static bool in_frame(const engine::Node* n) { return n->bounding_box().intersects({{0, 0}, {1024, 768}}); }
