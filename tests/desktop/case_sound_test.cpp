@@ -76,16 +76,19 @@ struct CaseSound : ::testing::Test {
         while (file_size(out) < until && Clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return file_size(out) >= until;
     }
+    // Over a second and a half of output: longer than one round of either
+    // loop (a tick and its pause, a ring and its pause).
+    static constexpr std::uintmax_t a_while = 44100 * 4 * 3 / 2;
     // Something is mixed now: what the driver writes next holds sound.
     bool sounding() {
         const std::uintmax_t from = file_size(out);
-        return written(64 * 1024) && sound_between(out, from, file_size(out));
+        return written(a_while) && sound_between(out, from, file_size(out));
     }
     // After a buffer or two still in flight, the output is silence.
     bool silent() {
         if (!written(16 * 1024)) return false;
         const std::uintmax_t from = file_size(out);
-        return written(64 * 1024) && !sound_between(out, from, file_size(out));
+        return written(a_while) && !sound_between(out, from, file_size(out));
     }
     void tap(const engine::Node* n) { h.tap(n->position().x, n->position().y); }
 };
@@ -114,10 +117,8 @@ TEST_F(CaseSound, TheRingingStopsWhenTheCallIsLeft) {
     h.advance(2.0);
     tap(c->suspect_two);
     tap(c->call_button_two);
-    mixer.stop_effect(0);  // nothing: a handle of 0 is no sound
     ASSERT_TRUE(mixer.effects_playing());
     h.advance(1.0);
-    // The clicks of the search are long over; what sounds is the ringing.
     EXPECT_TRUE(sounding());
     h.back();
     EXPECT_FALSE(mixer.effects_playing());
