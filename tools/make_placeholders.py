@@ -455,9 +455,10 @@ def emitter(style, texture):
             "finishColorVarianceBlue": 0.0, "finishColorVarianceAlpha": 0.0,
         }
     elif style == "twinkle":
-        # a steady glitter around the spot, for as long as the effect lives
+        # a glitter around the spot for three seconds; the last sparks fade
+        # out within a second after that and the effect draws nothing more
         own = {
-            "maxParticles": 40, "duration": -1.0,
+            "maxParticles": 40, "duration": 3.0,
             "speed": 20.0, "speedVariance": 10.0,
             "particleLifespan": 0.8, "particleLifespanVariance": 0.3,
             "startParticleSize": 36.0, "startParticleSizeVariance": 12.0,
