@@ -58,7 +58,7 @@ CASES = {
             objects=[("scroll", 0), ("feather", 0), ("old-key", 0), ("candle", 0), ("dagger", 30)],
             clutter=["books", "open-book", "closed-book", "green-book", "blue-book", "orange-book",
                      "bookmark", "globe-showing-europe-africa", "hourglass-done", "world-map", "glasses"],
-            suspects=[("Edgar", "man-teacher-medium"), ("Agnes", "woman-teacher-light")],
+            suspects=[("Edgar", "man-teacher-medium"), ("Agnes", "woman-white-hair-medium-light")],
             evidence="dagger"),
     9: dict(title="Midnight in the Park", place="park",
             objects=[("teddy-bear", 0), ("closed-umbrella", 0), ("flashlight", 0), ("mans-shoe", 0),

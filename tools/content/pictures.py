@@ -224,11 +224,13 @@ def id_card(case, which, w, h):
     dr.rectangle([18, 66, 18 + ph * 0.8, 66 + ph], fill=(200, 210, 225, 255))
     d.put_icon(img, emoji, 18 + ph * 0.4, 66 + ph / 2, ph * 0.75, shadow=False)
     x0 = 30 + ph * 0.8
-    lines = [("NAME", name), ("CASE", "No. %d-%d" % (case, 100 + which * 7)), ("BORN", "19%02d" % (50 + case * 2 + which))]
+    lines = [("NAME", name), ("FILE", "No. %d-%d" % (case, 100 + which * 7)), ("BORN", "19%02d" % (50 + case * 2 + which))]
     for i, (k, v) in enumerate(lines):
-        y = 74 + i * (ph / 3)
-        d.text(img, k, x0 + 30, y, 60, 14, (90, 100, 130, 255), bold=False)
-        d.text(img, v, x0 + (w - x0) / 2, y + 18, w - x0 - 20, 24, INK + (255,))
+        y = 66 + i * (ph / 3)
+        dr = ImageDraw.Draw(img)
+        dr.text((x0, y), k, font=d.font(12, bold=False), fill=(90, 100, 130, 255))
+        f = d.fit_font(dr, v, w - x0 - 18, 24, 24)
+        dr.text((x0, y + 15), v, font=f, fill=INK + (255,))
     fp = d.fingerprint((int(w * 0.2), int(h * 0.28)), seed=case * 10 + which)
     d.put(img, fp, w - fp.width / 2 - 16, h - fp.height / 2 - 12)
     for x in range(20, int(w * 0.6), 6):
@@ -592,49 +594,44 @@ def bomb_inside(w, h):
         for j in range(5):
             dr.line([x + 6 + j * 12, y - 6, x + 6 + j * 12, y], fill=(200, 200, 200, 255), width=2)
             dr.line([x + 6 + j * 12, y + 34, x + 6 + j * 12, y + 40], fill=(200, 200, 200, 255), width=2)
-    # the clock
-    dr.rounded_rectangle([w / 2 - 100, 8, w / 2 + 100, 56], 6, fill=(10, 10, 10, 255), outline=(160, 160, 160, 255), width=3)
-    d.text(img, "00:10", w / 2, 32, 180, 40, (255, 40, 30, 255), mono=True)
+    # a warning plate along the top edge
+    dr.rectangle([w / 2 - 120, 10, w / 2 + 120, 54], fill=(250, 210, 30, 255), outline=(30, 30, 30, 255), width=3)
+    for x in range(int(w / 2 - 116), int(w / 2 + 116), 24):
+        dr.polygon([(x, 52), (x + 12, 52), (x + 24, 40), (x + 12, 40)], fill=(30, 30, 30, 255))
+    d.text(img, "DANGER", w / 2, 27, 200, 28, (180, 20, 20, 255))
     return img
 
 
 def blast_frame(i, n, w, h):
-    """Explosion frame i of n: a flash, a fireball, then smoke drifting off."""
+    """Explosion frame i of n: a white flash, the bang and a ball of fire
+    growing, then dark smoke rolling out and thinning away."""
     t = (i - 1) / (n - 1)
     img = blank(w, h)
     rng = d.seeded("blast", i)
     cx, cy = w / 2, h / 2
-    if t < 0.75:
-        grow = min(1.0, t / 0.35)
-        r = w * (0.12 + 0.36 * grow)
-        heat = max(0.0, 1 - t / 0.75)
-        for _ in range(16):
-            a = rng.uniform(0, 2 * math.pi)
-            dist = rng.uniform(0, r * 0.6)
-            s = int(r * rng.uniform(0.6, 1.0))
-            colour = d.mix((120, 110, 100), (255, 140, 30), heat)
-            d.put(img, d.glow(s * 2, colour, 0.95), cx + dist * math.cos(a), cy + dist * math.sin(a))
-        core = d.mix((255, 120, 20), (255, 250, 200), heat)
-        d.put(img, d.glow(int(r * 1.8), core, min(1.0, heat * 1.4)), cx, cy)
-        if t < 0.12:
-            d.put(img, d.glow(int(w * (0.5 + t * 4)), (255, 255, 230), 1.0), cx, cy)
-    smoke = max(0.0, (t - 0.3) / 0.7)
+    smoke = max(0.0, (t - 0.25) / 0.75)
     if smoke > 0:
-        fade = 1 - max(0.0, (t - 0.75) / 0.25)
-        for _ in range(14):
-            a = rng.uniform(0, 2 * math.pi)
-            dist = w * (0.1 + 0.3 * smoke) * rng.uniform(0.4, 1.0)
-            s = int(w * (0.2 + 0.2 * smoke) * rng.uniform(0.7, 1.1))
-            grey = rng.randint(60, 110)
-            d.put(img, d.glow(s, (grey, grey, grey), 0.8 * fade * min(1.0, smoke * 3)),
-                  cx + dist * math.cos(a), cy + dist * math.sin(a) - smoke * 40)
-    if 0.05 < t < 0.6:
-        dr = ImageDraw.Draw(img)
-        for _ in range(24):
-            a = rng.uniform(0, 2 * math.pi)
-            dist = w * (0.1 + 0.38 * (t / 0.6)) * rng.uniform(0.7, 1.0)
-            x, y = cx + dist * math.cos(a), cy + dist * math.sin(a)
-            dr.ellipse([x - 3, y - 3, x + 3, y + 3], fill=(255, 220, 120, 255))
+        fade = 1 - max(0.0, (t - 0.7) / 0.3)
+        for k in range(9):
+            a = k * 2 * math.pi / 9 + rng.uniform(-0.3, 0.3)
+            dist = w * (0.08 + 0.26 * smoke)
+            size = int(w * (0.3 + 0.25 * smoke))
+            puff = d.tinted(d.icon("cloud", size), (60, 55, 55), 0.55 + 0.2 * smoke)
+            d.put(img, puff, cx + dist * math.cos(a), cy + dist * math.sin(a) * 0.8 - smoke * 30,
+                  opacity=0.9 * fade)
+    if t < 0.6:
+        grow = min(1.0, 0.25 + t / 0.3)
+        heat = 1 - t / 0.6
+        for k in range(7):
+            a = k * 2 * math.pi / 7 + 0.4
+            dist = w * 0.2 * grow
+            d.put(img, d.icon("fire", int(w * 0.34 * grow) + 8), cx + dist * math.cos(a),
+                  cy + dist * math.sin(a), opacity=min(1.0, heat * 1.6))
+        d.put(img, d.glow(int(w * 0.9 * grow), (255, 200, 80), heat), cx, cy)
+        bang = d.icon("collision", int(w * 0.85 * grow))
+        d.put(img, bang.rotate(i * 17, resample=Image.Resampling.BICUBIC), cx, cy, opacity=min(1.0, heat * 1.5))
+    if t < 0.15:
+        d.put(img, d.glow(int(w * (0.6 + t * 3)), (255, 255, 235), 1.0 - t * 4), cx, cy)
     return img
 
 
