@@ -36,7 +36,7 @@ CASES = {
             evidence="gloves"),
     5: dict(title="After Hours", place="office",
             objects=[("fountain-pen", 0), ("camera", 0), ("credit-card", 0), ("hot-beverage", 0),
-                     ("pencil", 45)],
+                     ("pencil", -45)],
             clutter=["file-folder", "clipboard", "paperclip", "spiral-notepad", "pushpin", "scissors",
                      "calendar", "memo", "floppy-disk", "computer-mouse", "straight-ruler"],
             suspects=[("Henry", "man-office-worker-light"), ("Clara", "woman-office-worker-dark")],

@@ -156,19 +156,53 @@ def evidence_board(case, w, h):
     return img
 
 
+def body_shape(w, h, case):
+    """The figure of a body lying on its back, head to the left, as a mask:
+    head, trunk, arms flung out and legs apart; each case's a little different."""
+    k = 4
+    mask = Image.new("L", (w * k, h * k), 0)
+    dr = ImageDraw.Draw(mask)
+    rng = d.seeded("body", case)
+    cy = h / 2
+    limb = h * 0.11
+
+    def capsule(x0, y0, x1, y1, r):
+        dr.line([x0 * k, y0 * k, x1 * k, y1 * k], fill=255, width=int(2 * r * k))
+        for x, y in ((x0, y0), (x1, y1)):
+            dr.ellipse([(x - r) * k, (y - r) * k, (x + r) * k, (y + r) * k], fill=255)
+
+    head_x, r_head = w * 0.09, h * 0.13
+    dr.ellipse([(head_x - r_head) * k, (cy - r_head * 1.1) * k, (head_x + r_head) * k, (cy + r_head * 1.1) * k],
+               fill=255)
+    capsule(w * 0.12, cy, w * 0.24, cy, h * 0.055)                     # neck
+    capsule(w * 0.25, cy, w * 0.5, cy, h * 0.14)                       # trunk
+    limb = h * 0.06
+    up, down = rng.uniform(0.3, 0.4), rng.uniform(0.3, 0.4)
+    capsule(w * 0.25, cy - h * 0.12, w * 0.33, cy - h * up, limb)      # arms, bent at the elbow
+    capsule(w * 0.33, cy - h * up, w * 0.27 + w * rng.uniform(0, 0.12), cy - h * 0.45, limb)
+    capsule(w * 0.25, cy + h * 0.12, w * 0.36, cy + h * down, limb)
+    capsule(w * 0.36, cy + h * down, w * 0.45, cy + h * 0.45, limb)
+    spread = rng.uniform(0.2, 0.3)
+    capsule(w * 0.5, cy - h * 0.07, w * 0.72, cy - h * spread * 0.8, limb * 1.3)   # legs
+    capsule(w * 0.72, cy - h * spread * 0.8, w * 0.94, cy - h * spread, limb * 1.1)
+    capsule(w * 0.5, cy + h * 0.07, w * 0.72, cy + h * spread * 0.8, limb * 1.3)
+    capsule(w * 0.72, cy + h * spread * 0.8, w * 0.94, cy + h * spread, limb * 1.1)
+    return mask.resize((w, h), Image.Resampling.LANCZOS)
+
+
 def chalk_body(w, h, case):
     """Where the victim lay: a chalk outline on the ground, with a marker."""
     img = blank(w, h)
-    person = d.icon("person-standing", h * 2, h * 2).rotate(90 if case % 2 else -90, expand=True)
-    box = person.getbbox()
-    person = person.crop(box)
-    scale = min((w - 20) / person.width, (h - 20) / person.height)
-    person = person.resize((round(person.width * scale), round(person.height * scale)), Image.Resampling.LANCZOS)
-    d.put(img, d.faded(d.silhouette(person, (0, 0, 0)), 0.4), w / 2, h / 2)
-    d.put(img, d.outline_of(person, 5, (250, 250, 245)), w / 2, h / 2)
+    mask = body_shape(w - 24, h - 24, case)
+    figure = Image.new("RGBA", mask.size, (0, 0, 0, 255))
+    figure.putalpha(mask.point(lambda a: round(a * 0.35)))
+    d.put(img, figure, w / 2, h / 2)
+    solid = Image.new("RGBA", mask.size, (0, 0, 0, 255))
+    solid.putalpha(mask)
+    d.put(img, d.outline_of(solid, 4, (250, 250, 245)), w / 2, h / 2)
     dr = ImageDraw.Draw(img)
-    dr.polygon([(w - 40, h - 10), (w - 10, h - 10), (w - 25, h - 44)], fill=(250, 200, 30, 255), outline=(60, 50, 0, 255))
-    d.text(img, str(case), w - 25, h - 20, 16, 14, (0, 0, 0, 255))
+    dr.polygon([(w - 40, h - 8), (w - 10, h - 8), (w - 25, h - 42)], fill=(250, 200, 30, 255), outline=(60, 50, 0, 255))
+    d.text(img, str(case), w - 25, h - 18, 16, 14, (0, 0, 0, 255))
     return img
 
 

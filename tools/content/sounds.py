@@ -48,8 +48,10 @@ def recipe(style, seconds, tmp):
     elif style == "chime":
         # three bell notes rising (E, G sharp, B), ringing into each other
         for i, n in enumerate(("E6", "G#6", "B6")):
-            tone(t("n%d.wav" % i), s - 0.12 * i, "sine", hz(n), "sine", hz(n) * 2.76, "remix", "1v0.8,2v0.2",
-                 "fade", "q", 0.003, s - 0.12 * i, s * 0.7 - i * 0.1, "pad", 0.12 * i)
+            # a struck note that dies away, with the bell's high partial
+            length = s - 0.12 * i
+            tone(t("n%d.wav" % i), length, "pluck", "%.1f" % hz(n), "sine", "%.1f" % (hz(n) * 2.76),
+                 "remix", "1v0.8,2v0.15", "fade", "q", 0.002, length, length * 0.85, "pad", 0.12 * i)
         sox("-m", t("n0.wav"), t("n1.wav"), t("n2.wav"), t("m.wav"))
         sox(t("m.wav"), out, "reverb", 40, "remix", "-", "trim", 0, s)
     elif style == "eerie":
