@@ -222,7 +222,7 @@ def card(k, background, w, h):
     if k <= 17:
         dr.rectangle([18, 18, 150, 58], fill=(180, 20, 30, 255))
         d.text(img, "CASE %d" % k, 84, 38, 120, 32, (255, 255, 255, 255))
-        d.text(img, CASES[k]["title"], w / 2, h - 36, w - 60, 40, (255, 255, 255, 255), shadow=True)
+        d.text(img, CASES[k]["title"], w / 2, h - 34, w - 80, 34, (255, 255, 255, 255), shadow=True)
     else:
         d.text(img, "MORE CASES SOON", w / 2, h - 36, w - 60, 40, (255, 255, 255, 255), shadow=True)
     return img
@@ -337,8 +337,8 @@ def arrow(w, h, right):
 def level_button(w, h):
     img = button(w, h, "", (60, 90, 160))
     dr = ImageDraw.Draw(img)
-    s, g = 11, 4
-    x0, y0 = w / 2 - (3 * s + 2 * g) / 2, 10
+    s, g = 9, 3
+    x0, y0 = w / 2 - (3 * s + 2 * g) / 2, 9
     for r in range(3):
         for c in range(3):
             dr.rectangle([x0 + c * (s + g), y0 + r * (s + g), x0 + c * (s + g) + s, y0 + r * (s + g) + s],
@@ -744,9 +744,15 @@ class Painter:
         img.alpha_composite(d.gradient(1024, 768, (40, 30, 30), (15, 10, 10)))
         scenes.wood_floor(img, 560, (80, 50, 30), 7)
         d.put(img, d.glow(900, (255, 230, 170), 0.35), 509, 240)
+        # the detective's desk below the card: files, a lens, a cold coffee
+        draw = ImageDraw.Draw(img)
+        draw.rectangle([0, 560, 1024, 574], fill=(60, 35, 20, 255))
+        for x, y, name, size, rot in ((250, 610, "file-folder", 130, -8), (420, 640, "open-file-folder", 120, 6),
+                                      (620, 625, "magnifying-glass-tilted-left", 110, 0),
+                                      (790, 640, "hot-beverage", 90, 0), (930, 600, "detective", 150, 0),
+                                      (520, 655, "fountain-pen", 80, 30)):
+            d.put_icon(img, name, x, y, size, rotate=rot)
         d.text(img, "CHOOSE YOUR CASE", 512, 740, 520, 40, GOLD + (255,), stroke=2, stroke_colour=(60, 30, 0))
-        for x, y, name in ((130, 200, "detective"), (900, 200, "closed-book")):
-            d.put_icon(img, name, x, y, 120)
         return img
 
     def draw(self, name, w, h, style):
