@@ -277,8 +277,9 @@ def make_box_picture(path, name, width, height, style, like, font_path):
 
 
 def save_art(image, path, colours=256):
-    """A drawn picture as a palette PNG (pngquant keeps the soft edges), or
-    as full colour where the palette would show bands."""
+    """A drawn picture as a palette PNG of at most `colours` colours, by
+    pngquant, which keeps soft edges and see-through parts; saved as it is
+    when pngquant is missing or would not make it smaller."""
     buffer = io.BytesIO()
     if image.getchannel("A").getextrema() == (255, 255):
         image = image.convert("RGB")
@@ -495,8 +496,6 @@ def plist_text(settings):
     return "\n".join(out)
 
 
-# ---------------------------------------------------------------- main
-
 # ---------------------------------------------------------------- credits
 
 CREDITS_NAME = "CREDITS.md"
@@ -579,9 +578,9 @@ def write_credits(path, rows, icon_info):
 def describe_sources(icons, fonts):
     parts = []
     if icons:
-        parts.append("emoji " + ", ".join(sorted(icons)))
+        parts.append("emoji " + ", ".join(sorted(icons)) + " (fluent-emoji-flat)")
     if fonts:
-        parts.append("text in " + ", ".join(sorted(fonts)))
+        parts.append("text in " + ", ".join(sorted(fonts)) + " (fonts-dejavu-core)")
     return "; ".join(parts) if parts else "drawn by the generator"
 
 

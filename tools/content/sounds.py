@@ -22,7 +22,7 @@ class SoundError(Exception):
 
 def sox(*args):
     try:
-        subprocess.run(["sox", *map(str, args)], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        subprocess.run(["sox", "-R", *map(str, args)], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     except subprocess.CalledProcessError as e:
         raise SoundError("sox %s: %s" % (" ".join(map(str, args)), e.stderr.decode(errors="replace").strip()))
 
