@@ -15,6 +15,8 @@ from pathlib import Path
 
 from PIL import Image, ImageDraw, ImageFont
 
+from cases import BACKGROUNDS
+
 ASSETS = Path(__file__).resolve().parent.parent.parent / "assets"
 FONT = ASSETS / "fonts" / "Verdana.ttf"
 
@@ -45,8 +47,6 @@ SCREENS = {
     # a series-two search: case 8's library, two objects already found
     "case8": {"search": 8, "found": (2, 4), "pictures": [("Level_08_BG.png", 512, 384), ("Panel.png", 512, 31)],
               "labels": SERIES_TWO_LABELS},
-    "case13": {"search": 13, "pictures": [("Level_13_BG.png", 512, 384), ("Panel.png", 512, 31)],
-               "labels": SERIES_TWO_LABELS},
     # series two's case screen: the evidence board between the suspects
     "case8-suspects": {"pictures": [("Back_Part2.png", 512, 384), ("level8Suspects_01.png", 250, 384),
                                     ("Evidance_Panle.png", 512, 384), ("level8Suspects_02.png", 772, 384)]},
@@ -55,6 +55,13 @@ SCREENS = {
     "case7-call": {"pictures": [("Back-part.png", 512, 384), ("Danny_Call.png", 512, 384),
                                 ("Call_Button.png", 796, 150), ("Wrong_Number.png", 248, 150)]},
 }
+
+
+# every other case's search: its scene with all its objects still hidden
+for _name, _case in BACKGROUNDS.items():
+    SCREENS.setdefault("case%d" % _case, {
+        "search": _case, "pictures": [(_name, 512, 384), ("Panel.png", 512, 31)],
+        "labels": SERIES_ONE_LABELS if _case <= 7 else SERIES_TWO_LABELS})
 
 
 def manifest_groups():
