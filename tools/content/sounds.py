@@ -55,9 +55,15 @@ def recipe(style, seconds, tmp):
         sox("-m", t("n0.wav"), t("n1.wav"), t("n2.wav"), t("m.wav"))
         sox(t("m.wav"), out, "reverb", 40, "remix", "-", "trim", 0, s)
     elif style == "eerie":
-        # a low dissonant drone under a thin rising whine: the case opens
-        tone(t("a.wav"), s, "sawtooth", 55, "sawtooth", 58.3, "sine", "1100:1700", "remix", "1v0.5,2v0.5,3v0.25",
-             "lowpass", 2500, "tremolo", 7, 50, "fade", "q", 0.06, s, s * 0.45)
+        # a scary sting: a sudden dissonant stab that dies into a low drone
+        # under a thin rising whine
+        tone(t("stab.wav"), s, "sawtooth", "%.1f" % hz("E3"), "sawtooth", "%.1f" % hz("F3"),
+             "sawtooth", "%.1f" % hz("A#3"), "sawtooth", "%.1f" % hz("B3"), "remix", "-",
+             "fade", "q", 0.004, s, s * 0.92, "lowpass", 3000, "overdrive", 6)
+        sox(t("stab.wav"), t("stab2.wav"), "fade", "t", 0, s, s * 0.85)
+        tone(t("drone.wav"), s, "sawtooth", 55, "sawtooth", 58.3, "sine", "1100:1700", "remix", "1v0.5,2v0.5,3v0.25",
+             "lowpass", 2500, "tremolo", 7, 50, "fade", "q", 0.2, s, s * 0.45)
+        sox("-m", "-v", 0.9, t("stab2.wav"), "-v", 0.7, t("drone.wav"), t("a.wav"))
         sox(t("a.wav"), out, "reverb", 70, "remix", "-", "trim", 0, s)
     elif style == "siren":
         # a police siren: the two-tone wail rising and falling twice a second
