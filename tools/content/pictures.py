@@ -111,7 +111,7 @@ def mugshot(case, which, w, h):
     return img
 
 
-def evidence_bag(item, w, h, seed=0, label="EVIDENCE"):
+def evidence_bag(item, w, h, seed=0, label="EVIDENCE", smudged=False):
     img = blank(w, h)
     d.rounded(img, (10, 20, w - 10, h - 6), 14, (215, 225, 235, 235), outline=(150, 165, 180, 255), width=3)
     dr = ImageDraw.Draw(img)
@@ -126,6 +126,10 @@ def evidence_bag(item, w, h, seed=0, label="EVIDENCE"):
         image = thing(item, int(w * 0.64), int(h * 0.55), 20, seed)
     d.put(img, d.shadow_of(image, 3, 0.35), w / 2 + 3, (80 + h) / 2 + 4)
     d.put(img, image, w / 2, (80 + h) / 2)
+    if smudged:
+        # a print left on it, for the scanner to match
+        mark = d.fingerprint((int(w * 0.22), int(h * 0.2)), colour=(60, 50, 70), seed=seed + 50)
+        d.put(img, mark, w / 2 - w * 0.08, (80 + h) / 2 - h * 0.02, opacity=0.7)
     for y in range(92, h - 20, 46):
         dr = ImageDraw.Draw(img)
         dr.line([24, y, 44, y], fill=(255, 255, 255, 140), width=3)
@@ -838,7 +842,7 @@ class Painter:
                                                               (25, 120, 50), "trophy"),
             "BG_Water.png": lambda: water_patch(w, h),
             "Avidence.png": lambda: evidence_bag(CASES[1]["evidence"], w, h, 1),
-            "Avidence-panel.png": lambda: evidence_bag(CASES[2]["evidence"], w, h, 2),
+            "Avidence-panel.png": lambda: evidence_bag(CASES[2]["evidence"], w, h, 2, smudged=True),
             "Avidence_Hint.png": lambda: evidence_bag(CASES[4]["evidence"], w, h, 4),
             "Finger_Print_Find.png": lambda: print_card(w, h, 5, "LATENT PRINT"),
             "Find_Number_Call.png": lambda: number_note(w, h),
