@@ -714,6 +714,14 @@ def case_of(name):
     return int(m.group(1)) if m else None
 
 
+def known(match):
+    """Whether a name's case and item number are ones cases.py describes."""
+    case, k = int(match.group(1)), int(match.group(2))
+    if case not in CASES:
+        return False
+    return k <= max(len(CASES[case]["objects"]), len(CASES[case]["suspects"]))
+
+
 class Painter:
     def __init__(self, groups, sizes):
         self.groups = groups      # group name -> [(picture, x, y, w, h)]
@@ -780,13 +788,19 @@ class Painter:
             k = CARDS[name]
             return card(k, self.background(k) if k <= 17 else None, w, h)
         m = re.match(r"(?:level|lavel)(\d+)_bgobj(\d+)\.png$", name) or re.match(r"BG_(\d+)_Objects_0(\d)", name)
+        if m and not known(m):
+            return None
         if m:
             return hidden_object(int(m.group(1)), int(m.group(2)), w, h, shadow=True)
         m = (re.match(r"level(\d+)_panel(?:obj)?(\d+)\.png$", name) or
              re.match(r"BG_(\d+)_Panele_Object_(?:Evidance_)?0(\d)", name))
+        if m and not known(m):
+            return None
         if m:
             return hidden_object(int(m.group(1)), int(m.group(2)), w, h, shadow=False)
         m = (re.match(r"level(\d+)_?[Ss]uspects_?0?(\d)\.png$", name) or re.match(r"level(\d+)Suspects_0(\d)", name))
+        if m and not known(m):
+            return None
         if m:
             return mugshot(int(m.group(1)), int(m.group(2)), w, h)
         m = re.match(r"Suspects_0(\d)\.png$", name)
