@@ -4,7 +4,7 @@ case's hidden objects lie, so that the player has to look for them."""
 
 import math
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw
 
 import draw as d
 from cases import CASES
@@ -286,7 +286,6 @@ def warehouse(img, case):
     draw.rectangle([380, 150, 660, 470], fill=(60, 60, 58, 255))
     for y in range(160, 470, 22):
         draw.line([380, y, 660, y], fill=(80, 80, 78, 255), width=4)
-    rng = d.seeded("crates", case)
     for x, y, s in ((120, 480, 150), (230, 480, 120), (170, 370, 110), (800, 480, 160), (930, 480, 120),
                     (860, 340, 110)):
         big(img, "package", x, y, s)
@@ -497,7 +496,6 @@ def scatter(img, case, spots, avoid):
         return all(math.hypot(x - tx, y - ty) > r + tr + 4 for tx, ty, tr in taken)
 
     top = SKY_ROWS.get(info["place"], 30)
-    placed = 0
     for x, y, w, h in spots:
         row = Y(y)
         for k in range(5):
@@ -509,7 +507,6 @@ def scatter(img, case, spots, avoid):
                 if 30 < px < W - 30 and top < py < H - 80 and free(px, py, size * 0.45):
                     d.put_icon(img, rng.choice(info["clutter"]), px, py, size, rotate=rng.choice((0, 0, 15, -20)))
                     taken.append((px, py, size * 0.45))
-                    placed += 1
                     break
     for _ in range(14):
         for _ in range(20):
@@ -529,6 +526,5 @@ def crime_scene(case, groups, frame=1):
     else:
         PLACES[place](img, case)
     spots = hiding_spots(groups, case)
-    # the bottom panel covers the last 62 rows; keep a little light under it
     scatter(img, case, spots, avoid=[])
     return img
