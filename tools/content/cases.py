@@ -42,7 +42,7 @@ CASES = {
             suspects=[("Henry", "man-office-worker-light"), ("Clara", "woman-office-worker-dark")],
             evidence="*print"),
     6: dict(title="The Warehouse Bomb", place="warehouse",
-            objects=[("battery", 90), ("wrench", 0), ("alarm-clock", 0), ("scissors", 0), ("package", 0)],
+            objects=[("battery", 90), ("wrench", 0), ("alarm-clock", 0), ("scissors", 0), ("flashlight", 0)],
             clutter=["package", "oil-drum", "nut-and-bolt", "gear", "toolbox", "ladder", "hammer-and-pick",
                      "magnet", "link", "wood", "wastebasket", "screwdriver"],
             suspects=[("Boris", "man-mechanic-medium-dark"), ("Ivy", "woman-factory-worker-light")],

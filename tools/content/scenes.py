@@ -484,21 +484,57 @@ def hiding_spots(manifest_groups, case):
 # Rows above which a place has sky, where nothing lies about.
 SKY_ROWS = {"shore": 120, "alley": 380, "park": 300, "station": 300, "harbour": 330}
 
+# Rows where the floor of a room begins: things hidden higher up on the wall
+# stand on a shelf put up for them, with some clutter beside them.
+FLOOR_ROWS = {"living room": 470, "kitchen": 330, "office": 450, "warehouse": 470, "hotel room": 460,
+              "museum": 460, "garage": 460, "restaurant": 440, "hospital": 450, "study": 460}
+
+
+def ledge(img, cx, row, length, colour=(125, 82, 48)):
+    """A wall shelf whose top is at picture row `row`."""
+    draw = ImageDraw.Draw(img)
+    x0, x1 = cx - length / 2, cx + length / 2
+    draw.rectangle([x0 + 4, row + 4, x1 + 4, row + 16], fill=(0, 0, 0, 70))
+    draw.rectangle([x0, row, x1, row + 11], fill=colour + (255,))
+    draw.rectangle([x0, row + 8, x1, row + 11], fill=d.darker(colour, 0.35) + (255,))
+    for bx in (x0 + 14, x1 - 24):
+        draw.polygon([(bx, row + 11), (bx + 10, row + 11), (bx + 10, row + 28)], fill=d.darker(colour, 0.3) + (255,))
+
 
 def scatter(img, case, spots, avoid):
     """Clutter around each hiding place and about the scene, the size of the
-    objects, none on a hiding place itself."""
+    objects, none on a hiding place itself. In a room, a place high on the
+    wall gets a shelf, and the clutter next to it stands on the shelf."""
     info = CASES[case]
     rng = d.seeded("clutter", case)
+    # never a twin of a hidden object: touching it would find nothing
+    hidden = {name for name, _ in info["objects"]}
+    info = dict(info, clutter=[c for c in info["clutter"] if c not in hidden])
     taken = [(x, Y(y), max(w, h) * 0.55) for x, y, w, h in spots] + list(avoid)
 
     def free(x, y, r):
         return all(math.hypot(x - tx, y - ty) > r + tr + 4 for tx, ty, tr in taken)
 
     top = SKY_ROWS.get(info["place"], 30)
+    floor = FLOOR_ROWS.get(info["place"])
+    shelved = [(x, Y(y), w, h) for x, y, w, h in spots if floor and Y(y) + h / 2 < floor - 20]
+    for x, row, w, h in shelved:
+        ledge(img, x, row + h / 2 - 6, w * 3.2)
+    for x, row, w, h in shelved:
+        base = row + h / 2 - 6
+        for side in (-1, 1):
+            size = rng.randint(int(max(w, h) * 0.5), int(max(w, h) * 0.7))
+            thing = d.icon(rng.choice(info["clutter"]), size)
+            px = x + side * (w / 2 + thing.width / 2 + rng.randint(4, 14))
+            py = base - thing.height / 2
+            if 20 < px < W - 20 and free(px, py, min(thing.width, thing.height) * 0.4):
+                d.put(img, d.shadow_of(thing), px + 3, py + 4)
+                d.put(img, thing, px, py)
+                taken.append((px, py, max(thing.width, thing.height) * 0.45))
+    on_shelf = {(x, row) for x, row, _, _ in shelved}
     for x, y, w, h in spots:
         row = Y(y)
-        for k in range(5):
+        for k in range(2 if (x, row) in on_shelf else 5):
             for _ in range(20):
                 a = rng.uniform(0, 2 * math.pi)
                 dist = rng.uniform(60, 105)
