@@ -22,6 +22,8 @@ struct Moment {
     const char* name;
     std::function<double(Game&)> reach;
     std::function<bool(const Game&)> done;
+    // The cases that have the moment (null: every case).
+    std::function<bool(const Game&)> applies = nullptr;
 };
 
 const Moment moments[] = {
@@ -50,6 +52,17 @@ const Moment moments[] = {
          return due;
      },
      [](const Game& g) { return g.lv()->stage == 4; }},
+    {"the magnifier sweep",
+     [](Game& g) {
+         g.open_case_screen();
+         const auto* m = g.magnifier_case();
+         g.tap(m->magnifier);
+         const double due = g.h.time() + m->magnifier_sweep_seconds();
+         g.run_until(due - 3.0);
+         return due;
+     },
+     [](const Game& g) { return Game::in_frame(g.lv()->suspect_one); },
+     [](const Game& g) { return g.magnifier_case() != nullptr; }},
     {"the failed banner pending",
      [](Game& g) {
          const double due = g.choose(false) + g.check_seconds() + 1.0;
@@ -117,6 +130,10 @@ void Faults::check(const SeriesOneCase& c, const Moments& moments) {
     const double watch = 6.0;  // seconds of game time watched after the moment
     {
         for (const Moment& m : moments) {
+            if (m.applies) {
+                launch_and_open(c);
+                if (!m.applies(*this)) continue;
+            }
             // Plays to the moment, applies the fault (if any) and watches.
             auto play = [&](const Fault* fault, double& due) {
                 Trace t;
