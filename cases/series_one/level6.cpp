@@ -12,7 +12,6 @@
 namespace {
 
 namespace act = engine::actions;
-using series_one::PARK_POINT;
 
 const series_one::case_content case6 = {
     .background = "level6_BG.png",
