@@ -23,6 +23,14 @@ const std::vector<Route>& routes() {
         {6, nullptr, false},
         {7, nullptr, false},
         {8, &series_two_play::play, true, true},
+        {9, &series_two_play::play, true, true},
+        {10, &series_two_play::play, true, true},
+        {11, nullptr, false},
+        {12, nullptr, false},
+        {13, &series_two_play::play, true, true},
+        {14, &series_two_play::play, true, true},
+        {15, &series_two_play::play, true, true},
+        {16, &series_two_play::play, true, true},
     };
     return table;
 }
