@@ -222,11 +222,19 @@ void Run::note(const char* kind, std::string what) {
 
 // A new process: nothing solved, two hints, the launch of a first surface.
 // Cases that are not built yet count as solved, so the cards behind them open.
+// Every other process has played a while already: the cases before a built
+// one drawn at random are solved, so the far end of the chain is reached too
+// (a case of the second series is completed only by five finds within its
+// 36-second clock, and a run of them in one process is rare).
 void Run::new_process() {
     progress::reset();
     for (int card = 1; card <= 17; ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
         if (e && !e->scene) *progress::completion_flag(card) = 1;
+    }
+    if (const std::vector<int> built = built_cases(); !built.empty() && coin()) {
+        const int from = built[below(built.size())];
+        for (int card = 1; card < from; ++card) *progress::completion_flag(card) = 1;
     }
     h_.audio().clear();
     h_.urls().clear();
@@ -278,7 +286,10 @@ void Run::one_event() {
     }
     const SceneKind* kind = running_kind();
     const Mix& m = options_.mix;
-    const int back = kind && kind->case_number > 0 ? m.back_in_a_case : m.back;
+    const int back = !kind                          ? m.back
+                     : kind->case_number > 0            ? m.back_in_a_case
+                     : std::string(kind->name) == "level selection" ? m.back_on_selection
+                                                                     : m.back;
     const int weights[] = {m.taps, m.drags, m.two_finger, back, m.pause_resume, m.context_loss, m.clock};
     int total = 0;
     for (int w : weights) total += std::max(w, 0);
@@ -313,9 +324,14 @@ engine::Point Run::inside(const engine::Node& node) {
 
 engine::Point Run::pick_point(std::string& what) {
     engine::Scene* scene = engine::director().running_scene();
-    if (scene && coin()) {
+    // A hurried scene (paging to the last cards, a search against a clock
+    // that fails the case) has three taps in four aimed at its targets.
+    const SceneKind* hurried = scene ? kind_of(scene->layer()) : nullptr;
+    if (hurried && !hurried->hurried) hurried = nullptr;
+    if (scene && (hurried ? below(8) != 0 : coin())) {
         const engine::Layer* layer = scene->layer();
-        if (const SceneKind* kind = kind_of(layer); kind && coin()) {
+        const SceneKind* kind = kind_of(layer);
+        if (kind && (hurried ? below(7) < 6 : coin())) {
             std::vector<const engine::Node*> targets = kind->targets(*layer, goal_);
             std::erase_if(targets, [](const engine::Node* n) { return !on_show(n); });
             if (!targets.empty()) {
