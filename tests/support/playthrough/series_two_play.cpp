@@ -17,10 +17,17 @@ namespace {
 constexpr double patience = 16.0;
 // 120 displayed seconds at 0.3 s each, and the run that finds it at zero.
 constexpr double whole_clock = 40.0;
+// A player looks at the two suspects before picking one, and at the banner.
+constexpr double look = 0.5;
 
 std::string case_name(int card) { return "case " + std::to_string(card); }
 
 bool finding(const case_level& c) { return c.find_lock != 0; }
+
+void look_a_while(Bot& bot) {
+    const double until = bot.now() + look;
+    bot.wait_for([&] { return bot.now() >= until; }, look + 1.0, "a look");
+}
 
 }  // namespace
 
@@ -76,6 +83,7 @@ bool bring_suspects(Bot& bot, case_level& c) {
 }
 
 bool verdict(Bot& bot, case_level& c, bool culprit) {
+    look_a_while(bot);  // at the two suspects
     if (!bot.tap(culprit ? c.culprit_sprite() : c.innocent_sprite(), culprit ? "the culprit" : "the innocent suspect"))
         return false;
     if (!culprit)
@@ -102,6 +110,7 @@ bool play(Bot& bot, int card, Attempt attempt) {
             return false;
     }
     bot.banner_up();
+    look_a_while(bot);  // at the banner
     return bot.leave_by(c->level_button, "the level button");
 }
 
