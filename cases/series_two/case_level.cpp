@@ -163,15 +163,12 @@ void case_level::case_screen_tests() {
 
 void case_level::level_button_test() { case_scene::level_button_test(level_button, level_button_sound()); }
 
-void case_level::touches_moved(const engine::TouchSet& touches) { touch_point = touches.front().location(); }
-
 void case_level::touches_ended(const engine::TouchSet& touches) {
     touch_point = touches.front().location();
     timers().schedule_once(this, &case_level::transparant, transparant_delay());
     engine::log("x=%f,y=%f", touch_point.x, touch_point.y);
 }
 
-void case_level::key_back() { leave_case(); }
 
 // ------------------------------------------------------------ the search
 

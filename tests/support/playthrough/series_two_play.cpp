@@ -31,18 +31,7 @@ void look_a_while(Bot& bot) {
 
 }  // namespace
 
-case_level* running_case(Bot& bot, int card) {
-    auto* c = bot.layer<case_level>();
-    if (!c) {
-        bot.fail(case_name(card) + ": the running scene is not a series-two case");
-        return nullptr;
-    }
-    if (c->content().completion_flag != progress::completion_flag(card)) {
-        bot.fail(case_name(card) + ": card " + std::to_string(card) + " opened another case");
-        return nullptr;
-    }
-    return c;
-}
+case_level* running_case(Bot& bot, int card) { return bot.running_case<case_level>(card, "series-two"); }
 
 bool search(Bot& bot, case_level& c, bool last_in_time) {
     auto touch = [&](int k) {
