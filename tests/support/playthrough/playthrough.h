@@ -170,6 +170,17 @@ public:
         }
         return c;
     }
+    // After the pick, in a case of skeleton C: the failed banner for the
+    // innocent suspect; for the culprit the arrest button, touched, and the
+    // solved banner. Each within `patience` game seconds.
+    template <class C>
+    bool await_outcome(C& c, bool culprit, double patience) {
+        if (!culprit) return wait_for([&] { return on_screen(c.case_failed_banner); }, patience, "the failed banner");
+        if (!wait_for([&] { return on_screen(c.arrest_button); }, patience, "the match and the arrest button"))
+            return false;
+        if (!tap(c.arrest_button, "the arrest button")) return false;
+        return wait_for([&] { return on_screen(c.case_solved_banner); }, patience, "the solved banner");
+    }
 
     // The node's box lies (at least its centre) inside the 1024 x 768 frame.
     static bool on_screen(const engine::Node* node);

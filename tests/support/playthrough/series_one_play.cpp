@@ -77,12 +77,7 @@ bool choose(Bot& bot, case_level& c, bool culprit) {
 }
 
 bool verdict(Bot& bot, case_level& c, bool culprit) {
-    if (!culprit)
-        return bot.wait_for([&] { return Bot::on_screen(c.case_failed_banner); }, patience, "the failed banner");
-    if (!bot.wait_for([&] { return Bot::on_screen(c.arrest_button); }, patience, "the match and the arrest button"))
-        return false;
-    if (!bot.tap(c.arrest_button, "the arrest button")) return false;
-    return bot.wait_for([&] { return Bot::on_screen(c.case_solved_banner); }, patience, "the solved banner");
+    return bot.await_outcome(c, culprit, patience);
 }
 
 bool play(Bot& bot, int card, Attempt attempt) {
