@@ -63,9 +63,10 @@ void case_level::start_clock() { timers().schedule(this, &case_level::tick, cloc
 
 void case_level::build_objects() {
     for (int k = 1; k <= object_count; ++k) {
-        const std::string picture = k < object_count
-                                        ? engine::format("BG_%02d_Objects_%02d.png", content_.number, k)
-                                        : engine::format("BG_%02d_Objects_05_Evidence.png", content_.number);
+        std::string picture;
+        if (k < object_count) picture = engine::format("BG_%02d_Objects_%02d.png", content_.number, k);
+        else if (content_.evidence_object) picture = content_.evidence_object;
+        else picture = engine::format("BG_%02d_Objects_05_Evidence.png", content_.number);
         hidden_objects[k - 1] = add_sprite(picture.c_str(), content_.objects[k - 1]);
     }
     for (int k = 1; k <= object_count; ++k) {
@@ -76,7 +77,7 @@ void case_level::build_objects() {
         panel_icons[k - 1] = add_sprite(picture.c_str(), icon_row[k - 1]);
     }
     // The badge waits on the evidence, at no size, until the evidence is found.
-    new_evidence = add_sprite("New_Avidence.png", content_.objects[object_count - 1]);
+    new_evidence = add_sprite("New_Avidence.png", new_evidence_place());
     new_evidence->set_scale(scale_x * 0, scale_y * 0);
 }
 
@@ -119,7 +120,9 @@ void case_level::tick(float) {
         engine::log("game over");
         timers().unschedule(this, &case_level::tick);
         // The last object found in time: the case goes on to its case screen.
-        if (!all_found()) show_time_out();
+        if (all_found()) return;
+        timed_out_ = true;
+        show_time_out();
         return;
     }
     time_minutes = remaining_time / 60;
@@ -129,10 +132,9 @@ void case_level::tick(float) {
 }
 
 void case_level::show_time_out() {
-    timed_out_ = true;
-    case_board->set_position(to_screen(512, 384));
-    case_failed_banner->set_position(to_screen(512, 384));
-    level_button->set_position(to_screen(512, 200));
+    place(case_board, 512, 384);
+    place(case_failed_banner, 512, 384);
+    place(level_button, 512, 200);
     park(hint_count_label);
 }
 
@@ -140,16 +142,15 @@ void case_level::show_time_out() {
 
 void case_level::touches_began(const engine::TouchSet& touches) {
     touch_point = touches.front().location();
-    route_touch();
+    // After a time-out only the level button answers.
+    if (timed_out_) level_button_test();
+    else route_touch();
 }
 
 void case_level::route_touch() {
-    // After a time-out only the level button answers.
-    if (!timed_out_) {
-        if (find_lock == 0) object_tests();
-        hint_test();
-        case_screen_tests();
-    }
+    if (find_lock == 0) object_tests();
+    hint_test();
+    case_screen_tests();
     level_button_test();
 }
 
@@ -233,8 +234,8 @@ void case_level::transparant() {
 }
 
 void case_level::open_case_screen() {
-    case_board->set_position(to_screen(512, 384));
-    evidence->set_position(to_screen(512, 384));
+    place(case_board, 512, 384);
+    place(evidence, 512, 384);
     park(bottom_panel);
     for (engine::Sprite* icon : panel_icons) park(icon);
     for (engine::Node* n : std::initializer_list<engine::Node*>{hint_count_label, time_label, hint_caption, time_caption})
@@ -246,8 +247,8 @@ void case_level::open_case_screen() {
 void case_level::lay_out_suspects() {
     suspects_shown = 1;
     if (content_.board_leaves_with_suspects) park(evidence);
-    suspect_one->set_position(to_screen(250, 384));
-    suspect_two->set_position(to_screen(772, 384));
+    place(suspect_one, 250, 384);
+    place(suspect_two, 772, 384);
 }
 
 void case_level::pick(suspect who) {
@@ -256,10 +257,10 @@ void case_level::pick(suspect who) {
     clear_for_scan(who);
     run_sweep(who);
     if (who == content_.culprit) {
-        match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
+        if (match_stamp) match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
         timers().schedule_once(this, &case_level::hand_match, content_.verdict_delay);
     } else {
-        not_match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
+        if (not_match_stamp) not_match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
         timers().schedule_once(this, &case_level::level_casefailed, content_.verdict_delay);
     }
     (who == suspect::one ? suspect_one_picked : suspect_two_picked) = 1;
@@ -271,17 +272,18 @@ void case_level::clear_for_scan(suspect who) {
         park(suspect_one);
         park(suspect_two);
         park(evidence);
-        fingerprint_scanner->set_position(to_screen(512, 384));
+        place(fingerprint_scanner, 512, 384);
         return;
     }
-    suspect_sprite(who)->set_position(to_screen(512, 384));
+    place(suspect_sprite(who), 512, 384);
     park(suspect_sprite(other(who)));
     park(evidence);
 }
 
 void case_level::run_sweep(suspect who) {
     const sweep_path& path = who == suspect::one ? content_.sweep_one : content_.sweep_two;
-    scan_tool->set_position(to_screen(path.start));
+    if (!scan_tool) return;
+    place(scan_tool, path.start);
     std::vector<engine::ActionPtr> steps;
     for (const engine::Point& p : path.strokes) steps.push_back(act::move_to(stroke_seconds, to_screen(p)));
     if (content_.sweep_ends_in_pulse) {
@@ -296,8 +298,8 @@ void case_level::hand_match() {
     park(scan_tool);
     park(fingerprint_scanner);
     park(match_stamp);
-    culprit_sprite()->set_position(to_screen(250, 384));
-    arrest_button->set_position(to_screen(250, 100));
+    place(culprit_sprite(), 250, 384);
+    place(arrest_button, 250, 100);
 }
 
 void case_level::arrest() {
@@ -305,8 +307,8 @@ void case_level::arrest() {
     park(innocent_sprite());
     park(arrest_button);
     park(match_stamp);
-    police->set_position(to_screen(772, 365));
-    jail->set_position(to_screen(250, 384));
+    place(police, 772, 365);
+    place(jail, 250, 384);
     play("jailsound.mp3");
     play("policeavechhe.mp3");
     timers().schedule_once(this, &case_level::level_casesolved, 2.0f);
@@ -317,8 +319,8 @@ void case_level::level_casesolved() {
     park(police);
     park(jail);
     park(culprit_sprite());
-    case_solved_banner->set_position(to_screen(512, 384));
-    level_button->set_position(to_screen(512, 200));
+    place(case_solved_banner, 512, 384);
+    place(level_button, 512, 200);
 }
 
 void case_level::level_casefailed() {
@@ -328,8 +330,8 @@ void case_level::level_casefailed() {
     park(not_match_stamp);
     park(suspect_one);
     park(suspect_two);
-    case_failed_banner->set_position(to_screen(512, 384));
-    level_button->set_position(to_screen(512, 200));
+    place(case_failed_banner, 512, 384);
+    place(level_button, 512, 200);
 }
 
 }  // namespace series_two
