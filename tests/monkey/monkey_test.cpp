@@ -77,7 +77,8 @@ TEST_P(MonkeySeed, EveryRuleHoldsAfterEveryEvent) {
     save(seed, r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeed, ::testing::Range(1, seed_count + 1));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeed, ::testing::Range(1, seed_count + 1),
+                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 // Over all the CI seeds the monkey has been everywhere and finished every case
 // that is built. A seed whose run left nothing behind is run here.
