@@ -67,10 +67,6 @@ void case_scene::park(engine::Node* sprite, engine::Point window) {
     sprite->set_position(window);
 }
 
-void case_scene::place(engine::Node* sprite, engine::Point design) {
-    if (sprite) sprite->set_position(to_screen(design));
-}
-
 bool case_scene::touched(const engine::Node* node) const {
     return node && node->bounding_box().contains(touch_point);
 }

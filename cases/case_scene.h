@@ -68,9 +68,6 @@ protected:
     // Moves a sprite out of the frame (a null sprite is skipped). Whatever
     // moves it is stopped first, so a sprite sliding in stays parked.
     void park(engine::Node* sprite, engine::Point window = PARK_POINT);
-    // Shows a parked sprite: moves it to a design position (a null sprite is skipped).
-    void place(engine::Node* sprite, engine::Point design);
-    void place(engine::Node* sprite, float x, float y) { place(sprite, {x, y}); }
     // Whether the last touch lies in the node's box (never for a null node).
     bool touched(const engine::Node* node) const;
 

@@ -63,10 +63,10 @@ void case_level::start_clock() { timers().schedule(this, &case_level::tick, cloc
 
 void case_level::build_objects() {
     for (int k = 1; k <= object_count; ++k) {
-        std::string picture;
-        if (k < object_count) picture = engine::format("BG_%02d_Objects_%02d.png", content_.number, k);
-        else if (content_.evidence_object) picture = content_.evidence_object;
-        else picture = engine::format("BG_%02d_Objects_05_Evidence.png", content_.number);
+        const std::string picture =
+            k < object_count           ? engine::format("BG_%02d_Objects_%02d.png", content_.number, k)
+            : content_.evidence_object ? std::string(content_.evidence_object)
+                                       : engine::format("BG_%02d_Objects_05_Evidence.png", content_.number);
         hidden_objects[k - 1] = add_sprite(picture.c_str(), content_.objects[k - 1]);
     }
     for (int k = 1; k <= object_count; ++k) {
@@ -77,7 +77,7 @@ void case_level::build_objects() {
         panel_icons[k - 1] = add_sprite(picture.c_str(), icon_row[k - 1]);
     }
     // The badge waits on the evidence, at no size, until the evidence is found.
-    new_evidence = add_sprite("New_Avidence.png", new_evidence_place());
+    new_evidence = add_sprite("New_Avidence.png", content_.badge_place.value_or(content_.objects[object_count - 1]));
     new_evidence->set_scale(scale_x * 0, scale_y * 0);
 }
 
@@ -132,9 +132,9 @@ void case_level::tick(float) {
 }
 
 void case_level::show_time_out() {
-    place(case_board, 512, 384);
-    place(case_failed_banner, 512, 384);
-    place(level_button, 512, 200);
+    case_board->set_position(to_screen(512, 384));
+    case_failed_banner->set_position(to_screen(512, 384));
+    level_button->set_position(to_screen(512, 200));
     park(hint_count_label);
 }
 
@@ -142,7 +142,7 @@ void case_level::show_time_out() {
 
 void case_level::touches_began(const engine::TouchSet& touches) {
     touch_point = touches.front().location();
-    // After a time-out only the level button answers.
+    // After a time-out only the level button answers, whatever order a case tests in.
     if (timed_out_) level_button_test();
     else route_touch();
 }
@@ -234,8 +234,8 @@ void case_level::transparant() {
 }
 
 void case_level::open_case_screen() {
-    place(case_board, 512, 384);
-    place(evidence, 512, 384);
+    case_board->set_position(to_screen(512, 384));
+    evidence->set_position(to_screen(512, 384));
     park(bottom_panel);
     for (engine::Sprite* icon : panel_icons) park(icon);
     for (engine::Node* n : std::initializer_list<engine::Node*>{hint_count_label, time_label, hint_caption, time_caption})
@@ -247,8 +247,8 @@ void case_level::open_case_screen() {
 void case_level::lay_out_suspects() {
     suspects_shown = 1;
     if (content_.board_leaves_with_suspects) park(evidence);
-    place(suspect_one, 250, 384);
-    place(suspect_two, 772, 384);
+    suspect_one->set_position(to_screen(250, 384));
+    suspect_two->set_position(to_screen(772, 384));
 }
 
 void case_level::pick(suspect who) {
@@ -257,10 +257,10 @@ void case_level::pick(suspect who) {
     clear_for_scan(who);
     run_sweep(who);
     if (who == content_.culprit) {
-        if (match_stamp) match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
+        match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
         timers().schedule_once(this, &case_level::hand_match, content_.verdict_delay);
     } else {
-        if (not_match_stamp) not_match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
+        not_match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
         timers().schedule_once(this, &case_level::level_casefailed, content_.verdict_delay);
     }
     (who == suspect::one ? suspect_one_picked : suspect_two_picked) = 1;
@@ -272,18 +272,17 @@ void case_level::clear_for_scan(suspect who) {
         park(suspect_one);
         park(suspect_two);
         park(evidence);
-        place(fingerprint_scanner, 512, 384);
+        fingerprint_scanner->set_position(to_screen(512, 384));
         return;
     }
-    place(suspect_sprite(who), 512, 384);
+    suspect_sprite(who)->set_position(to_screen(512, 384));
     park(suspect_sprite(other(who)));
     park(evidence);
 }
 
 void case_level::run_sweep(suspect who) {
     const sweep_path& path = who == suspect::one ? content_.sweep_one : content_.sweep_two;
-    if (!scan_tool) return;
-    place(scan_tool, path.start);
+    scan_tool->set_position(to_screen(path.start));
     std::vector<engine::ActionPtr> steps;
     for (const engine::Point& p : path.strokes) steps.push_back(act::move_to(stroke_seconds, to_screen(p)));
     if (content_.sweep_ends_in_pulse) {
@@ -298,8 +297,8 @@ void case_level::hand_match() {
     park(scan_tool);
     park(fingerprint_scanner);
     park(match_stamp);
-    place(culprit_sprite(), 250, 384);
-    place(arrest_button, 250, 100);
+    culprit_sprite()->set_position(to_screen(250, 384));
+    arrest_button->set_position(to_screen(250, 100));
 }
 
 void case_level::arrest() {
@@ -307,8 +306,8 @@ void case_level::arrest() {
     park(innocent_sprite());
     park(arrest_button);
     park(match_stamp);
-    place(police, 772, 365);
-    place(jail, 250, 384);
+    police->set_position(to_screen(772, 365));
+    jail->set_position(to_screen(250, 384));
     play("jailsound.mp3");
     play("policeavechhe.mp3");
     timers().schedule_once(this, &case_level::level_casesolved, 2.0f);
@@ -319,8 +318,8 @@ void case_level::level_casesolved() {
     park(police);
     park(jail);
     park(culprit_sprite());
-    place(case_solved_banner, 512, 384);
-    place(level_button, 512, 200);
+    case_solved_banner->set_position(to_screen(512, 384));
+    level_button->set_position(to_screen(512, 200));
 }
 
 void case_level::level_casefailed() {
@@ -330,8 +329,8 @@ void case_level::level_casefailed() {
     park(not_match_stamp);
     park(suspect_one);
     park(suspect_two);
-    place(case_failed_banner, 512, 384);
-    place(level_button, 512, 200);
+    case_failed_banner->set_position(to_screen(512, 384));
+    level_button->set_position(to_screen(512, 200));
 }
 
 }  // namespace series_two

@@ -10,6 +10,7 @@
 // only the steps it does differently; everything else runs as written here.
 
 #include <memory>
+#include <optional>
 
 #include "cases/case_scene.h"
 #include "engine/geometry.h"
@@ -45,6 +46,8 @@ struct case_content {
     engine::Point objects[object_count];
     const char* evidence_icon;          // null: "BG_NN_Panele_Object_Evidance_05.png"
     const char* evidence_object = nullptr;  // null: "BG_NN_Objects_05_Evidence.png"
+    // Where the "new evidence" badge pops up; none: on the evidence object.
+    std::optional<engine::Point> badge_place{};
     suspect culprit;
     const char* scan_tool;              // "Scan_Light.png" or "Megni.png"
     float scan_tool_width = 1.0f;       // times the horizontal layout scale
@@ -139,7 +142,7 @@ protected:
     // Everything from the case board to the level button.
     virtual void build_case_screen();
 
-    // --- one touch began, its tests in their order (not after a time-out) ---
+    // --- one touch began, its tests in their order ---
     virtual void route_touch();
     void object_tests();
     void hint_test();
@@ -152,11 +155,8 @@ protected:
     virtual const char* find_sound() const { return "button_click.mp3"; }
     virtual const char* hint_sound() const { return "hintsound.mp3"; }
     virtual const char* level_button_sound() const { return "button_click.mp3"; }
-    // What the time-out shows when it fails the case (after it, only the
-    // level button answers: route_touch no longer runs).
+    // What the time-out shows when it fails the case.
     virtual void show_time_out();
-    // Where the "new evidence" badge pops up: over the evidence object.
-    virtual engine::Point new_evidence_place() const { return content_.objects[object_count - 1]; }
     // transparant's moves once the five are found: the case screen up, the HUD away.
     virtual void open_case_screen();
     virtual void lay_out_suspects();
