@@ -190,7 +190,7 @@ private:
     std::array<int, 18> flags_{};
     int hint_ = 0;
     std::size_t urls_seen_ = 0;
-    // Level selection heads for the open case visited least so far.
+    // Level selection heads for the open case completed least, then visited least.
     int goal_ = 1;
     std::map<int, long long> case_visits_;
     void choose_goal();
@@ -201,11 +201,14 @@ void Run::choose_goal() {
     for (int k : built_cases())
         if (card_opens_a_case(k)) open.push_back(k);
     if (open.empty()) return;
-    long long fewest = -1;
+    // The case completed the fewest times, then visited the fewest times.
+    std::pair<long long, long long> fewest{-1, -1};
     std::vector<int> least;
     for (int k : open) {
-        const long long n = case_visits_[k];
-        if (fewest < 0 || n < fewest) {
+        const auto done = report_.cases_completed.find(k);
+        const std::pair<long long, long long> n{done == report_.cases_completed.end() ? 0 : done->second,
+                                                case_visits_[k]};
+        if (fewest.first < 0 || n < fewest) {
             fewest = n;
             least.clear();
         }
@@ -220,21 +223,18 @@ void Run::note(const char* kind, std::string what) {
     if (recent_.size() > remembered) recent_.pop_front();
 }
 
-// A new process: nothing solved, two hints, the launch of a first surface.
-// Cases that are not built yet count as solved, so the cards behind them open.
-// Every other process has played a while already: the cases before a built
-// one drawn at random are solved, so the far end of the chain is reached too
-// (a case of the second series is completed only by five finds within its
-// 36-second clock, and a run of them in one process is rare).
+// A new process: two hints, the launch of a first surface. Cases that are not
+// built yet count as solved, so the cards behind them open. The player of a
+// process stands at a built case chosen at random, every case before it
+// solved: a chain of cases is too long for random play to get to its end
+// from case 1 every time.
 void Run::new_process() {
     progress::reset();
+    const std::vector<int> built = built_cases();
+    const int start = built.empty() ? 1 : built[below(built.size())];
     for (int card = 1; card <= 17; ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
-        if (e && !e->scene) *progress::completion_flag(card) = 1;
-    }
-    if (const std::vector<int> built = built_cases(); !built.empty() && coin()) {
-        const int from = built[below(built.size())];
-        for (int card = 1; card < from; ++card) *progress::completion_flag(card) = 1;
+        if ((e && !e->scene) || card < start) *progress::completion_flag(card) = 1;
     }
     h_.audio().clear();
     h_.urls().clear();

@@ -26,7 +26,8 @@ struct SceneKind {
     // A rule of the scene's own that is broken, or "" when all hold.
     std::string (*rules)(const engine::Layer&);
     // Most aimed taps go for the targets: the scene needs many of them in a
-    // row (paging to the last card) or against a clock that fails it.
+    // row (paging to the last card, a case screen's steps) or against a
+    // clock that fails it.
     bool hurried = false;
 };
 
