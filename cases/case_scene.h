@@ -32,6 +32,11 @@ public:
     float scale_x = 0;
     float scale_y = 0;
 
+    // What every case does alike with these: a moved touch is only noted in
+    // touch_point; the Back key leaves the case at once, in any state.
+    void touches_moved(const engine::TouchSet& touches) override;
+    void key_back() override;
+
     // The handle of the case's looping effect while it may still sound; 0 for none.
     unsigned loop_handle() const { return loop_handle_; }
 
@@ -73,9 +78,9 @@ protected:
     // Stops the case's loop if it still sounds; other effects go on.
     void stop_loop();
 
-    // The level button: a click, then back to level selection. The other
-    // tests of the same touch still run; the scene changes at the next frame.
-    void level_button_test(const engine::Node* level_button);
+    // The level button: a click (`sound`), then back to level selection. The
+    // other tests of the same touch still run; the scene changes at the next frame.
+    void level_button_test(const engine::Node* level_button, const char* sound = "button_click.mp3");
     // Back to level selection (the Back key and the level button); the case's
     // loop stops first.
     virtual void leave_case();

@@ -8,6 +8,13 @@
 #include "cases/series_one/level5.h"
 #include "cases/series_one/level6.h"
 #include "cases/series_one/level7.h"
+#include "cases/series_two/level_8.h"
+#include "cases/series_two/level_9.h"
+#include "cases/series_two/level_10.h"
+#include "cases/series_two/level_13.h"
+#include "cases/series_two/level_14.h"
+#include "cases/series_two/level_15.h"
+#include "cases/series_two/level_16.h"
 
 namespace cases {
 namespace {
@@ -22,15 +29,15 @@ const CaseEntry table[] = {
     {5, &level4_complete, &level5::scene},
     {6, &level5_complete, &level6::scene},
     {7, &level6_complete, &level7::scene},
-    {8, &level7_complete, nullptr},
-    {9, &level8_complete, nullptr},
-    {10, &level9_complete, nullptr},
+    {8, &level7_complete, &level_8::scene},
+    {9, &level8_complete, &level_9::scene},
+    {10, &level9_complete, &level_10::scene},
     {11, &level10_complete, nullptr},
     {12, &level11_complete, nullptr},
-    {13, &level12_complete, nullptr},
-    {14, &level13_complete, nullptr},
-    {15, &level14_complete, nullptr},
-    {16, &level15_complete, nullptr},
+    {13, &level12_complete, &level_13::scene},
+    {14, &level13_complete, &level_14::scene},
+    {15, &level14_complete, &level_15::scene},
+    {16, &level15_complete, &level_16::scene},
     {17, &level16_complete, nullptr},
 };
 

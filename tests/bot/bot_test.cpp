@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,26 @@ using playthrough::Outcome;
 
 int flag(int card) { return *progress::completion_flag(card); }
 
-// The bot's line for a card (a line with no play when the table has none).
-const playthrough::Route& route_of(int card) {
-    static const playthrough::Route none{0, nullptr, false};
+const playthrough::Route* route_of(int card) {
     for (const playthrough::Route& r : playthrough::routes())
-        if (r.card == card) return r;
-    return none;
+        if (r.card == card) return &r;
+    return nullptr;
+}
+
+// Built cases of each series: the first clock runs 181 s and logs "level
+// complete" at each search's end; the second runs 36.3 s, gives two hints per
+// case and completes the case with its search.
+struct Series {
+    int one = 0, two = 0;
+};
+Series built_by_series() {
+    Series n;
+    for (int k = 1; k <= last_built(); ++k) {
+        if (!built(k)) continue;
+        const playthrough::Route* r = route_of(k);
+        (r && r->completes_on_search ? n.two : n.one)++;
+    }
+    return n;
 }
 
 // Watches the run frame by frame: notes every scene that starts with the flags
@@ -92,13 +107,21 @@ struct BotRun : ::testing::Test {
         for (const auto& c : r.cases)
             if (c.outcome != Outcome::stand_in) attempted.push_back(c.card);
         ASSERT_EQ(case_starts.size(), attempted.size());
+        std::map<int, int> tries;
         for (std::size_t i = 0; i < attempted.size(); ++i) {
             const int card = attempted[i];
             SCOPED_TRACE("attempt " + std::to_string(i + 1) + " at case " + std::to_string(card));
             if (card > 1) {
                 EXPECT_EQ(case_starts[i]->flags[card - 1], 1);  // the case before is solved
             }
-            EXPECT_EQ(case_starts[i]->flags[card], 0);          // and this one not yet, nor by a failure
+            // And this one not yet, nor by a failure; but a series-two case is
+            // complete once an attempt found its objects (the innocent pick
+            // comes after the time-out).
+            const playthrough::Route* route = route_of(card);
+            const bool searched_before =
+                route && route->completes_on_search && tries[card] >= (route->clock_fails ? 2 : 1);
+            EXPECT_EQ(case_starts[i]->flags[card], searched_before ? 1 : 0);
+            ++tries[card];
         }
         EXPECT_EQ(driver.badge_faults, std::vector<std::string>{});
     }
@@ -160,8 +183,8 @@ TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
         expected.emplace_back(k, built(k) ? Outcome::solved : Outcome::stand_in);
         if (!built(k)) continue;
         ++solved;
-        // A clock that fails its case (the bomb's fuse) is not let run out on the way to solving it.
-        if (!route_of(k).clock_fails) ++informing_clocks;
+        const playthrough::Route* route = route_of(k);
+        if (route && !route->clock_fails) ++informing_clocks;
     }
     EXPECT_EQ(outcomes(r), expected);
     EXPECT_EQ(h().urls().texts(), bot_tests::expected_commands());
@@ -170,16 +193,21 @@ TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
     expect_stand_ins_logged();
     expect_final_flags();
     EXPECT_NE(h().layer<HelloWorld>(), nullptr);
-    EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(solved));
+    const Series series = built_by_series();
+    EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(series.one));
     EXPECT_EQ(effects_named("policeavechhe.mp3"), static_cast<std::size_t>(solved));
 
-    // Two hints for the whole process, both spent in the first case.
+    // Two hints for the whole first series, both spent in the first case; two of its own in each later one.
     EXPECT_EQ(hint, o.spend_hints ? 0 : 2);
-    EXPECT_EQ(effects_named("hintsound.mp3"), o.spend_hints ? 2u : 0u);
-    // The series-one clock only informs: it runs out and the case is still solved.
-    EXPECT_EQ(h().log().count("game over"), o.run_out_clock ? static_cast<std::size_t>(informing_clocks) : 0u);
+    EXPECT_EQ(effects_named("hintsound.mp3"), o.spend_hints ? 2u + 2u * series.two : 0u);
+    // The series-one clock only informs: it runs out and the case is still
+    // solved. A series-two case whose last object is found in the clock's last
+    // second is solved too. A clock that fails a case of the first series (the
+    // bomb's fuse) is not let run out on the way to solving it.
+    EXPECT_EQ(h().log().count("game over"),
+              o.run_out_clock ? static_cast<std::size_t>(informing_clocks + series.two) : 0u);
     if (o.run_out_clock) {
-        EXPECT_GT(r.game_seconds, 181.0 * informing_clocks);
+        EXPECT_GT(r.game_seconds, 181.0 * informing_clocks + 36.0 * series.two);
     }
     for (const auto& c : r.cases)
         if (c.outcome == Outcome::solved) {
@@ -207,9 +235,10 @@ TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
             expected.emplace_back(k, Outcome::stand_in);
             continue;
         }
-        const playthrough::Route& route = route_of(k);
-        ASSERT_NE(route.play, nullptr);
-        const int failures = 1 + (route.clock_fails ? 1 : 0) + (route.wrong_move_fails ? 1 : 0);
+        const playthrough::Route* route = route_of(k);
+        ASSERT_NE(route, nullptr);
+        ASSERT_NE(route->play, nullptr);
+        const int failures = 1 + (route->clock_fails ? 1 : 0) + (route->wrong_move_fails ? 1 : 0);
         for (int i = 0; i < failures; ++i) {
             expected.emplace_back(k, Outcome::failed);
             commands.push_back("fullad");  // a failure sends nothing; the level button "fullad"
@@ -217,9 +246,11 @@ TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
         expected.emplace_back(k, Outcome::solved);
         commands.push_back("charstboost");
         commands.push_back("fullad");
-        // The innocent suspect and the solution are chosen on the case screen;
-        // a clock run out or a wrong move ends the case before its search is done.
-        reached_the_case_screen += 2;
+        // In the first series the innocent suspect and the solution are chosen
+        // on the case screen, each after a search that logs "level complete"; a
+        // clock run out or a wrong move ends the case before its search is done.
+        // The second series logs nothing there.
+        if (!route->completes_on_search) reached_the_case_screen += 2;
         ++solved;
     }
     commands.push_back(ad);
@@ -231,6 +262,7 @@ TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
     expect_cases_opened_in_order(r);
     expect_stand_ins_logged();
     expect_final_flags();
+    EXPECT_GT(reached_the_case_screen, 0);
     EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(reached_the_case_screen));
     EXPECT_EQ(effects_named("policeavechhe.mp3"), static_cast<std::size_t>(solved));  // arrests only
     EXPECT_EQ(hint, 2);

@@ -59,7 +59,19 @@ const Depth depths[] = {
     {"the failed banner", [](Game& g) { g.run_until(g.choose(false) + g.check_seconds() + 1.5); }, true},
 };
 
-constexpr double title_age = 2.0;  // its pop-in done, its pulses started
+// The second series: the fast clock, its time-out, the case screen, the scan.
+const Depth series_two_depths[] = {
+    {"just opened", [](Game&) {}, false},
+    {"an object in flight", [](Game& g) { g.touch_object(1); g.h.advance(0.5); }, false},
+    {"a hint sparkling", [](Game& g) { g.tap(g.two()->hint_caption); g.h.advance(0.2); }, false},
+    {"the case screen pending", [](Game& g) { g.run_until(g.find_five() + 1.0); }, false},
+    {"the scan", [](Game& g) { g.pick(true); g.h.advance(4.0); }, false},
+    {"the failed banner pending", [](Game& g) { g.run_until(g.pick(false) + 10.5); }, false},
+    {"the solved banner pending", [](Game& g) { g.arrest_two(); g.h.advance(1.0); }, false},
+    {"the solved banner", [](Game& g) { g.arrest_two(); g.h.advance(2.5); }, true},
+    {"the failed banner", [](Game& g) { g.run_until(g.pick(false) + 13.5); }, true},
+    {"timed out", [](Game& g) { g.h.advance(clock_out + 0.5); }, true},
+};
 
 // Case 6, from the ticking to the solved banner after the defusal.
 const Depth bomb_depths[] = {
@@ -94,12 +106,39 @@ const Depth call_depths[] = {
      }, true},
 };
 
+constexpr double title_age = 2.0;  // its pop-in done, its pulses started
+
 struct NothingKept : Game {
-    // From the title: level selection, the case played to the depth, left,
-    // level selection, the title again: the counts must be `fresh` once more,
-    // and no loop may sound.
-    template <class Depths>
-    void walk(const SeriesOneCase& c, const Depths& depths, const Counts& fresh);
+    // From a fresh launch into case `c`, played to depth `d`, left by its level
+    // button (or the Back key), Back again to the title: the counts of a fresh
+    // title, and no loop sounding.
+    template <class Case>
+    void leave_and_count(const Case& c, const Depth& d, const Counts& fresh) {
+        SCOPED_TRACE(std::string(c.name) + ", left at " + d.name);
+        launch();
+        play_button();
+        tap(selection()->next_arrow);  // page a little: blinks on the cards and the fox
+        tap(selection()->previous_arrow);
+        open(c);
+        d.play(*this);
+        if (d.by_level_button) {
+            const engine::Node* button = lv() ? lv()->level_button : two()->level_button;
+            ASSERT_TRUE(in_frame(button));
+            tap(button);
+        } else {
+            h.back();
+        }
+        h.frame();
+        ASSERT_NE(selection(), nullptr);
+        h.advance(0.6);  // its blinks done
+        h.back();
+        h.frame();
+        ASSERT_NE(title(), nullptr);
+        const double shown = h.time() - frame;
+        run_until(shown + title_age);
+        EXPECT_EQ(counts(), fresh);
+        EXPECT_TRUE(h.audio().looping().empty()) << *h.audio().looping().begin();
+    }
 };
 
 TEST_F(NothingKept, BackOnTheTitleFromEveryDepthOfEveryCase) {
@@ -107,46 +146,18 @@ TEST_F(NothingKept, BackOnTheTitleFromEveryDepthOfEveryCase) {
     run_until(title_age);
     const Counts fresh = counts();
     EXPECT_EQ(fresh.nodes, fresh.in_tree);
-    for (const SeriesOneCase& c : series_one_cases) walk(c, depths, fresh);
+    for (const SeriesOneCase& c : series_one_cases)
+        for (const Depth& d : depths) leave_and_count(c, d, fresh);
+    for (const SeriesTwoCase& c : series_two_cases)
+        for (const Depth& d : series_two_depths) leave_and_count(c, d, fresh);
 }
 
 TEST_F(NothingKept, BackOnTheTitleFromTheBombAndThePhoneCall) {
     launch();
     run_until(title_age);
     const Counts fresh = counts();
-    walk(bomb_case, bomb_depths, fresh);
-    walk(call_case, call_depths, fresh);
-}
-
-template <class Depths>
-void NothingKept::walk(const SeriesOneCase& c, const Depths& depths, const Counts& fresh) {
-    {
-        for (const Depth& d : depths) {
-            SCOPED_TRACE(std::string(c.name) + ", left at " + d.name);
-            launch();
-            play_button();
-            tap(selection()->next_arrow);  // page a little: blinks on the cards and the fox
-            tap(selection()->previous_arrow);
-            open(c);
-            d.play(*this);
-            if (d.by_level_button) {
-                ASSERT_TRUE(in_frame(lv()->level_button));
-                tap(lv()->level_button);
-            } else {
-                h.back();
-            }
-            h.frame();
-            ASSERT_NE(selection(), nullptr);
-            h.advance(0.6);  // its blinks done
-            h.back();
-            h.frame();
-            ASSERT_NE(title(), nullptr);
-            const double shown = h.time() - frame;
-            run_until(shown + title_age);
-            EXPECT_EQ(counts(), fresh);
-            EXPECT_TRUE(h.audio().looping().empty()) << *h.audio().looping().begin();
-        }
-    }
+    for (const Depth& d : bomb_depths) leave_and_count(bomb_case, d, fresh);
+    for (const Depth& d : call_depths) leave_and_count(call_case, d, fresh);
 }
 
 std::set<std::string> cached_names() {
@@ -164,6 +175,15 @@ TEST_F(NothingKept, TheTextureCacheHoldsEachPictureOnceByName) {
             for (int k = 1; k < 18; ++k) tap(selection()->previous_arrow);
             open(c);
             arrest();
+            h.advance(2.5);
+            h.back();
+            h.frame();
+        }
+        for (const SeriesTwoCase& c : series_two_cases) {
+            launch();
+            play_button();
+            open(c);
+            arrest_two();
             h.advance(2.5);
             h.back();
             h.frame();

@@ -191,34 +191,43 @@ private:
     std::array<int, 18> flags_{};
     int hint_ = 0;
     std::size_t urls_seen_ = 0;
-    // Level selection heads for the open case visited least so far.
+    // Level selection heads for the open case completed least, then visited least.
     int goal_ = 1;
     std::map<int, long long> case_visits_;
     void choose_goal();
+    int completions(int card) const;  // times its flag rose so far in the run
+    // Of `cards`, one with the smallest key(card), ties drawn by lot; 0 for none.
+    template <class Key>
+    int least_by(const std::vector<int>& cards, Key key);
 };
+
+int Run::completions(int card) const {
+    const auto done = report_.cases_completed.find(card);
+    return done == report_.cases_completed.end() ? 0 : done->second;
+}
+
+template <class Key>
+int Run::least_by(const std::vector<int>& cards, Key key) {
+    std::vector<int> least;
+    std::optional<decltype(key(0))> fewest;
+    for (int k : cards) {
+        const auto n = key(k);
+        if (!fewest || n < *fewest) {
+            fewest = n;
+            least.clear();
+        }
+        if (n == *fewest) least.push_back(k);
+    }
+    return least.empty() ? 0 : least[below(least.size())];
+}
 
 void Run::choose_goal() {
     std::vector<int> open;
     for (int k : built_cases())
         if (card_opens_a_case(k)) open.push_back(k);
-    if (open.empty()) return;
     // The open case completed least so far, then visited least: the hard
     // ones (the bomb, the deep cards) get the visits they need.
-    auto completed = [this](int k) {
-        const auto done = report_.cases_completed.find(k);
-        return done == report_.cases_completed.end() ? 0 : done->second;
-    };
-    std::pair<long long, long long> fewest{-1, -1};
-    std::vector<int> least;
-    for (int k : open) {
-        const std::pair<long long, long long> n{completed(k), case_visits_[k]};
-        if (fewest.first < 0 || n < fewest) {
-            fewest = n;
-            least.clear();
-        }
-        if (n == fewest) least.push_back(k);
-    }
-    goal_ = least[below(least.size())];
+    if (const int k = least_by(open, [this](int c) { return std::pair{completions(c), case_visits_[c]}; })) goal_ = k;
 }
 
 void Run::note(const char* kind, std::string what) {
@@ -229,25 +238,13 @@ void Run::note(const char* kind, std::string what) {
 
 // A new process: two hints, the launch of a first surface. Cases that are not
 // built yet count as solved, so the cards behind them open. The player of a
-// process stands at a built case chosen at random, every case before it
-// solved: a chain of cases is too long for random play to get to its end
-// from case 1 every time.
+// process stands at a built case, every case before it solved: a chain of
+// cases is too long for random play to get to its end from case 1 every time.
 void Run::new_process() {
     progress::reset();
     // The built case completed least so far in the run (ties drawn by lot),
-    // so the cases hard to finish by chance (the bomb) get their turns.
-    std::vector<int> least;
-    int fewest = -1;
-    for (int k : built_cases()) {
-        const auto done = report_.cases_completed.find(k);
-        const int n = done == report_.cases_completed.end() ? 0 : done->second;
-        if (fewest < 0 || n < fewest) {
-            fewest = n;
-            least.clear();
-        }
-        if (n == fewest) least.push_back(k);
-    }
-    const int start = least.empty() ? 1 : least[below(least.size())];
+    // so the cases hard to finish by chance (the bomb, the deep cards) get their turns.
+    const int start = std::max(1, least_by(built_cases(), [this](int c) { return completions(c); }));
     for (int card = 1; card <= 17; ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
         if ((e && !e->scene) || card < start) *progress::completion_flag(card) = 1;
@@ -305,7 +302,7 @@ void Run::one_event() {
     const Mix& m = options_.mix;
     int back = m.back;
     if (kind && kind->case_number > 0) back = m.back_in_a_case;
-    else if (kind && std::string_view(kind->name) == "level selection") back = m.back_in_selection;
+    else if (kind && std::string_view(kind->name) == "level selection") back = m.back_on_selection;
     const int weights[] = {m.taps, m.drags, m.two_finger, back, m.pause_resume, m.context_loss, m.clock};
     int total = 0;
     for (int w : weights) total += std::max(w, 0);
@@ -340,9 +337,14 @@ engine::Point Run::inside(const engine::Node& node) {
 
 engine::Point Run::pick_point(std::string& what) {
     engine::Scene* scene = engine::director().running_scene();
-    if (scene && coin()) {
+    // A hurried scene (paging to the last cards, a search against a clock
+    // that fails the case) has three taps in four aimed at its targets.
+    const SceneKind* hurried = scene ? kind_of(scene->layer()) : nullptr;
+    if (hurried && !hurried->hurried) hurried = nullptr;
+    if (scene && (hurried ? below(8) != 0 : coin())) {
         const engine::Layer* layer = scene->layer();
-        if (const SceneKind* kind = kind_of(layer); kind && coin()) {
+        const SceneKind* kind = kind_of(layer);
+        if (kind && (hurried ? below(7) < 6 : coin())) {
             std::vector<const engine::Node*> targets = kind->targets(*layer, goal_);
             std::erase_if(targets, [](const engine::Node* n) { return !on_show(n); });
             if (!targets.empty()) {

@@ -9,9 +9,10 @@
 //      of them aimed at a sprite or label on show, and half of those at what
 //      the scene wants touched next (scenes.h: the unfound objects, the case
 //      screen's sprite of the stage; on level selection the way to the open
-//      case visited least so far)
+//      case completed least so far, then visited least); in a hurried scene
+//      seven in eight are aimed and six in seven of those at its targets
 //   20 drags of 1 to 60 frames (where the scene has spots to let go on, such
-//      as the bomb's cut zones, half of them end there), 5 two-finger touch
+//      as the bomb's cut zones, three in four end there), 5 two-finger touch
 //      sets, 10 Back keys,
 //   10 pause/resume pairs (the host's first frame after resume is long),
 //    5 lost GL contexts (a second native init),
@@ -19,8 +20,9 @@
 // When the game ends itself (the Back key on the title) the next event
 // starts a new process: fresh progress, a relaunch. Cases that are not built
 // yet count as solved in every new process, so the cards behind them open;
-// and each process starts at a built case chosen at random, the cases before
-// it solved, so that every case of the chain gets played.
+// and each process starts at the built case completed least so far in the
+// run (ties drawn by lot), the cases before it solved, so that every case of
+// the chain gets played to its end.
 //
 // The rules after every event:
 //   - the running scene is one of the game's (scenes.h);
@@ -56,9 +58,9 @@ struct Mix {
     // A case visit needs about 15 s of game time and nine touches in order;
     // at 10 % the Back key would end nearly every visit within ten events.
     int back_in_a_case = 1;
-    // Paging level selection to the seventh card takes six arrow touches; at
-    // 10 % the Back key would send the monkey to the title first nearly always.
-    int back_in_selection = 3;
+    // Paging to the last cards takes up to 17 arrow touches in a row: at
+    // 10 % the Back key would leave level selection long before.
+    int back_on_selection = 3;
     int pause_resume = 10;
     int context_loss = 5;
     int clock = 10;

@@ -8,6 +8,7 @@
 #include "shell/native.h"
 #include "tests/support/playthrough/episode_play.h"
 #include "tests/support/playthrough/series_one_play.h"
+#include "tests/support/playthrough/series_two_play.h"
 
 namespace playthrough {
 
@@ -22,6 +23,16 @@ const std::vector<Route>& routes() {
         {5, &series_one_play::play, false},
         {6, &episode_play::bomb, true, true},
         {7, &episode_play::call, false},
+        // Series two: the clock fails the case, no wrong move, the search completes it.
+        {8, &series_two_play::play, true, false, true},
+        {9, &series_two_play::play, true, false, true},
+        {10, &series_two_play::play, true, false, true},
+        {11, nullptr, false},
+        {12, nullptr, false},
+        {13, &series_two_play::play, true, false, true},
+        {14, &series_two_play::play, true, false, true},
+        {15, &series_two_play::play, true, false, true},
+        {16, &series_two_play::play, true, false, true},
     };
     return table;
 }
@@ -243,7 +254,11 @@ bool Bot::play_case(const Route& route, Report& report) {
     }
     if (!built(card)) return fail("the bot's table plays case " + std::to_string(card) + ", which is not built");
     if (options_.fail_first) {
-        if (!attempt(route, Attempt::innocent, report)) return false;
+        // Where the search alone completes the case, the innocent pick opens the
+        // next card: the clock fails the case first, and the locks are knocked
+        // on before the pick.
+        const bool pick_opens = route.completes_on_search;
+        if (!pick_opens && !attempt(route, Attempt::innocent, report)) return false;
         if (route.clock_fails && !attempt(route, Attempt::time_out, report)) return false;
         if (route.wrong_move_fails && !attempt(route, Attempt::wrong_move, report)) return false;
         // A failed case opens nothing: the next card keeps its lock, and so does
@@ -255,6 +270,7 @@ bool Bot::play_case(const Route& route, Report& report) {
                 if (!knock_on_locked(later)) return false;
                 break;
             }
+        if (pick_opens && !attempt(route, Attempt::innocent, report)) return false;
     }
     return attempt(route, Attempt::solve, report);
 }
