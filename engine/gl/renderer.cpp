@@ -149,10 +149,15 @@ struct GLRenderer::State {
     std::size_t cache_size_seen = 0;
     int max_texture = 0;  // GL_MAX_TEXTURE_SIZE, 0 until asked
     int page_cap = default_page_side;
+    // The page this frame's last new picture went to: the frame's later new
+    // pictures go there or further, never back into gaps of earlier pages,
+    // so pictures drawn one after another share pages and batch.
+    int placing_from = 0;
 
     GLuint program = 0;
     GLint u_frame = -1;
     GLuint buffer = 0;
+    GLuint index_buffer = 0;
     bool shader_failed = false;
 
     // What GL is known to be set to; -1 / unknown after invalidation.
@@ -162,6 +167,7 @@ struct GLRenderer::State {
     bool program_known = false;
 
     std::vector<Vertex> vertices;  // this frame's vertices, u, v moved into their pages
+    std::vector<std::uint16_t> indices;  // this frame's indexed meshes, each counted from its base vertex
     // How a run is blended: as its commands say, or not at all (opaque).
     enum Mode { alpha = 0, additive = 1, opaque = 2, unknown = -1 };
     struct Run {
@@ -170,6 +176,8 @@ struct GLRenderer::State {
         std::uint32_t first, count;
         bool nearest;  // every quad of it maps texels one to one onto whole pixels
         float area;    // pixels covered, about
+        bool indexed = false;  // `first`, `count` are of indices, counted from vertex `base`
+        std::uint32_t base = 0;
     };
     std::vector<Run> runs;
     std::vector<const Slot*> command_slots;  // this frame's, by command
@@ -210,6 +218,7 @@ GLRenderer::~GLRenderer() {
     for (auto& p : s.pages)
         if (p->texture) glDeleteTextures(1, &p->texture);
     if (s.buffer) glDeleteBuffers(1, &s.buffer);
+    if (s.index_buffer) glDeleteBuffers(1, &s.index_buffer);
     if (s.program) glDeleteProgram(s.program);
 }
 
@@ -227,6 +236,7 @@ void GLRenderer::forget_gl_objects() {
     s.gl_state_known = false;
     for (auto& p : s.pages) p->texture = 0;
     s.buffer = 0;
+    s.index_buffer = 0;
     s.program = 0;
     s.u_frame = -1;
     s.texture_known = false;
@@ -299,7 +309,9 @@ void GLRenderer::reload_shaders() {
 void GLRenderer::reinit_primitives() {
     State& s = *state_;
     s.buffer = 0;
+    s.index_buffer = 0;
     glGenBuffers(1, &s.buffer);
+    glGenBuffers(1, &s.index_buffer);
 }
 
 void GLRenderer::invalidate_state_cache() {
@@ -453,7 +465,7 @@ bool GLRenderer::State::place(int w, int h, Slot& slot) {
         stbrp_rect r{};
         r.w = pw;
         r.h = ph;
-        for (std::size_t i = 0; i < pages.size() && page < 0; ++i) {
+        for (std::size_t i = static_cast<std::size_t>(placing_from); i < pages.size() && page < 0; ++i) {
             if (!pages[i]->shared) continue;
             if (stbrp_pack_rects(&pages[i]->packer, &r, 1) && r.was_packed) {
                 page = static_cast<int>(i);
@@ -480,6 +492,7 @@ bool GLRenderer::State::place(int w, int h, Slot& slot) {
         } else if (y + ph > pages[page]->height) {
             grow(page, std::min(side, power_of_two_at_least(y + ph)));
         }
+        placing_from = page;
     } else {
         // A picture bigger than a page: a texture of its own size.
         auto p = std::make_unique<Page>();
@@ -608,12 +621,18 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
     // Every picture is placed before any u, v is worked out: placing one may grow its page.
     const std::vector<DrawCommand>& commands = list.commands();
     s.command_slots.resize(commands.size());
+    s.placing_from = 0;
     for (std::size_t c = 0; c < commands.size(); ++c) {
         const DrawCommand& cmd = commands[c];
-        const bool usable = cmd.texture && cmd.vertex_count > 0 && cmd.first_vertex + cmd.vertex_count <= in.size();
+        const bool usable = cmd.texture && cmd.vertex_count > 0 &&
+                            std::size_t{cmd.first_vertex} + cmd.vertex_count <= in.size() &&
+                            (cmd.index_count == 0 ||
+                             (cmd.vertex_count <= DrawList::max_indexed_vertices &&
+                              std::size_t{cmd.first_index} + cmd.index_count <= list.indices().size()));
         s.command_slots[c] = usable ? s.slot_for(cmd.texture) : nullptr;
     }
     std::uint32_t out = 0;
+    s.indices.clear();
     bool bottom = true;
     for (std::size_t c = 0; c < commands.size(); ++c) {
         const DrawCommand& cmd = commands[c];
@@ -634,7 +653,7 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
         // neighbours' run rather than splitting it over the filter.
         auto add = [&](std::uint32_t first, std::uint32_t count, bool exact, float area) {
             State::Run* last = s.runs.empty() ? nullptr : &s.runs.back();
-            if (last && last->page == slot->page && last->mode == mode &&
+            if (last && !last->indexed && last->page == slot->page && last->mode == mode &&
                 (exact == last->nearest || (exact ? area < big : last->area < big))) {
                 last->count += count;
                 last->nearest = last->nearest && exact;
@@ -643,7 +662,21 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
                 s.runs.push_back({slot->page, mode, first, count, exact, area});
             }
         };
-        if (cmd.vertex_count % 6 == 0) {
+        if (cmd.index_count > 0) {
+            // A mesh of shared corners: a draw of its own, its indices as they are.
+            const std::uint16_t* k = list.indices().data() + cmd.first_index;
+            const auto first = static_cast<std::uint32_t>(s.indices.size());
+            std::uint16_t top = 0;
+            for (std::uint32_t i = 0; i < cmd.index_count; ++i) top = std::max(top, k[i]);
+            if (top < cmd.vertex_count) {
+                s.indices.insert(s.indices.end(), k, k + cmd.index_count - cmd.index_count % 3);
+                State::Run run{slot->page, mode, first, static_cast<std::uint32_t>(s.indices.size()) - first, false,
+                               0.0f};
+                run.indexed = true;
+                run.base = out;
+                s.runs.push_back(run);
+            }
+        } else if (cmd.vertex_count % 6 == 0) {
             for (std::uint32_t q = 0; q < cmd.vertex_count; q += 6) {
                 float area = 0.0f;
                 const bool exact = State::snap_quad(dst + q, src + q, *slot, sx, sy, area);
@@ -664,15 +697,26 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
 
     glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out * sizeof(Vertex)), s.vertices.data(), GL_STREAM_DRAW);
+    if (!s.indices.empty()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.index_buffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint16_t)),
+                     s.indices.data(), GL_STREAM_DRAW);
+    }
     glEnableVertexAttribArray(a_position);
     glEnableVertexAttribArray(a_texcoord);
     glEnableVertexAttribArray(a_color);
-    glVertexAttribPointer(a_position, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(a_texcoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(a_color, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    // GL ES 2 has no base vertex for indexed draws: the attributes start at the mesh's first vertex.
+    auto point_attributes = [](std::uint32_t base) {
+        const std::size_t at = std::size_t{base} * sizeof(Vertex);
+        glVertexAttribPointer(a_position, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(at + offsetof(Vertex, x)));
+        glVertexAttribPointer(a_texcoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(at + offsetof(Vertex, u)));
+        glVertexAttribPointer(a_color, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(at + offsetof(Vertex, r)));
+    };
+    point_attributes(0);
+    std::uint32_t attributes_base = 0;
 
     for (const State::Run& r : s.runs) {
         State::Page& page = *s.pages[r.page];
@@ -684,9 +728,19 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
             page.nearest = r.nearest;
         }
         s.set_mode(r.mode);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        const std::uint32_t base = r.indexed ? r.base : 0;
+        if (base != attributes_base) {
+            point_attributes(base);
+            attributes_base = base;
+        }
+        if (r.indexed)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(std::size_t{r.first} * sizeof(std::uint16_t)));
+        else
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
         ++draw_calls_;
     }
+
 }
 
 }  // namespace engine

@@ -49,7 +49,7 @@ public:
     // Drops every GL name without deleting it (the context is already gone).
     void forget_gl_objects();
 
-    // Draw calls (glDrawArrays) of the last frame.
+    // Draw calls (glDrawArrays and glDrawElements) of the last frame.
     int draw_calls() const { return draw_calls_; }
     // Atlas pages in use, and their side in pixels (for tests and benchmarks).
     int atlas_pages() const;

@@ -1,11 +1,13 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/actions.h"
 #include "engine/font.h"
 #include "engine/label.h"
 #include "engine/particles.h"
+#include "engine/texture_cache.h"
 #include "render_fixture.h"
 
 namespace render_test {
@@ -335,6 +337,91 @@ TEST_F(RenderTest, WavesAndParticlesChangeThePictureOverTime) {
     EXPECT_LT(count_lit(first, 550, 220, 850, 520), 50);
     EXPECT_GT(count_lit(later, 550, 220, 850, 520), count_lit(first, 550, 220, 850, 520) + 200);
     EXPECT_GT(differing(later, latest, 550, 220, 850, 520), 200);
+}
+
+// The same picture under the same grid, drawn two triangles a cell with each
+// corner worked out per triangle: what the grid looked like before it was drawn
+// with fewer vertices.
+class CellByCell : public Sprite {
+public:
+    explicit CellByCell(const engine::Texture* t) : Sprite(t) {}
+
+protected:
+    void draw(engine::DrawList& list, const engine::Affine& world) const override {
+        engine::draw_waves_cells(list, texture(), world, content_size(), *grid(), color(), opacity());
+    }
+};
+
+TEST_F(RenderTest, AWavesGridGivesTheSamePixelsAsItsCellsDrawnOneByOne) {
+    struct Case {
+        const char* picture;
+        bool horizontal, vertical;
+        int columns, rows;
+        float scale_x, scale_y;
+        std::size_t vertices;  // drawn for the grid
+        std::size_t indices;  // none: one quad per row or column
+    };
+    const Case cases[] = {
+        {"BG_Water.png", false, true, 50, 50, 1.0f, 1.0f, 50 * 6, 0},  // case 1's water: each row sways as one
+        {"pattern.png", false, true, 50, 50, 1.0f, 1.0f, 50 * 6, 0},
+        {"pattern.png", true, false, 40, 30, 1.37f, 0.83f, 40 * 6, 0},  // each column bobs as one; scaled, so filtered
+        {"pattern.png", true, true, 50, 50, 1.0f, 1.0f, 51 * 51, 50 * 50 * 6},
+        {"pattern.png", true, true, 23, 17, 1.41f, 1.19f, 24 * 18, 23 * 17 * 6},
+        {"pattern.png", false, false, 8, 8, 1.2f, 1.2f, 6, 0},  // a grid that does not wave at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.picture << ", horizontal " << c.horizontal << ", vertical " << c.vertical << ", "
+                                          << c.columns << " x " << c.rows);
+        engine::WavesGrid grid;
+        grid.columns = c.columns;
+        grid.rows = c.rows;
+        grid.waves = 2;
+        grid.amplitude = 12.5f;
+        grid.horizontal = c.horizontal;
+        grid.vertical = c.vertical;
+        grid.duration = 4.0f;
+        grid.time = 1.3f;
+        auto shown = [&](std::unique_ptr<Sprite> s) {
+            engine::Layer* layer = boot();
+            sprite(layer, "back.png", 512, 384);
+            if (std::strcmp(c.picture, "BG_Water.png") == 0) {
+                s->set_position(418, 373);  // as case 1 shows it
+            } else {
+                s->set_position(487.3f, 371.6f);
+                s->set_scale(c.scale_x, c.scale_y);
+                s->set_color({250, 230, 255});
+                s->set_opacity(230);
+            }
+            s->set_grid(grid);
+            layer->add_child(std::move(s));
+            return frame();
+        };
+        const engine::Image fewer = shown(Sprite::create(c.picture));
+        const engine::DrawList& list = engine::director().draw_list();
+        ASSERT_EQ(list.commands().size(), 2u);
+        EXPECT_EQ(list.commands()[1].vertex_count, c.vertices);
+        EXPECT_EQ(list.commands()[1].index_count, c.indices);
+        const engine::Image cells =
+            shown(std::make_unique<CellByCell>(engine::texture_cache().get(c.picture)));
+        EXPECT_EQ(list.commands()[1].vertex_count, static_cast<std::size_t>(c.columns * c.rows * 6));
+        ASSERT_EQ(fewer.rgba.size(), cells.rgba.size());
+        std::size_t differing = 0;
+        int worst = 0;  // the biggest step of a channel
+        for (std::size_t i = 0; i < fewer.rgba.size(); i += 4) {
+            differing += std::memcmp(&fewer.rgba[i], &cells.rgba[i], 4) != 0;
+            for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(fewer.rgba[i + k] - cells.rgba[i + k]));
+        }
+        if (c.indices > 0 || !(c.horizontal || c.vertical)) {
+            // The very triangles of the cells, or no cells at all: the very pixels.
+            EXPECT_EQ(differing, 0u);
+        } else {
+            // One quad across a row: the rasteriser works the texture
+            // coordinates out over a longer triangle, and a few pixels
+            // round the other way.
+            EXPECT_LE(worst, 1);
+            EXPECT_LT(differing, fewer.rgba.size() / 4 / 1000);
+        }
+    }
 }
 
 TEST_F(RenderTest, APictureThatDoesNotDecodeShowsTheStandInOnce) {
