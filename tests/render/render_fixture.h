@@ -82,6 +82,8 @@ inline const std::string& content_root() {
         write_solid(dir / "pictures/blue.png", 60, 60, {0, 0, 255});
         write_solid(dir / "pictures/white.png", 40, 40, {255, 255, 255});
         write_solid(dir / "pictures/back.png", 1024, 768, {40, 40, 40});
+        write_solid(dir / "pictures/big.png", 200, 200, {200, 200, 0});
+        write_solid(dir / "pictures/mid.png", 100, 100, {0, 200, 200});
         write_stripes(dir / "pictures/stripes.png", 200, 100);
         write_pattern(dir / "pictures/pattern.png", 310, 230);
         // A PNG whose header reads but whose pixel data is cut off.

@@ -129,6 +129,28 @@ TEST_F(RenderTest, SmallPagesStillDrawEveryPicture) {
     EXPECT_TRUE(near(at(img, 512, 600), {40, 40, 40}));
 }
 
+TEST_F(RenderTest, PicturesNewInAFrameFillThePagesInTheOrderTheyAreDrawn) {
+    // The big one leaves a gap on its page too narrow for the middle one, which
+    // opens a second page; the small one drawn after it goes there too rather
+    // than into the gap, so the three take two draw calls, not three.
+    renderer_->set_max_page_size(256);
+    engine::Layer* layer = boot();
+    sprite(layer, "big.png", 200, 300);
+    sprite(layer, "mid.png", 500, 300);
+    sprite(layer, "red.png", 700, 300);
+    const engine::Image img = frame();
+    EXPECT_EQ(renderer_->atlas_pages(), 2);
+    EXPECT_EQ(renderer_->draw_calls(), 2);
+    EXPECT_TRUE(near(at(img, 200, 300), {200, 200, 0}));
+    EXPECT_TRUE(near(at(img, 500, 300), {0, 200, 200}));
+    EXPECT_TRUE(near(at(img, 700, 300), red));
+
+    // A later frame's new picture may still use the first page's gap.
+    sprite(layer, "green.png", 900, 300);
+    EXPECT_TRUE(near(at(frame(), 900, 300), green));
+    EXPECT_EQ(renderer_->atlas_pages(), 2);
+}
+
 TEST_F(RenderTest, APictureAtItsOwnSizeStaysSharpOffTheGridAndAScaledOneIsSmoothed) {
     engine::Layer* layer = boot();
     sprite(layer, "stripes.png", 300.5f, 300.25f);            // 200 x 100, edges between pixels
