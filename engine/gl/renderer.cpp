@@ -51,6 +51,32 @@ void main() {
 }
 )";
 
+// The same for pictures drawn as they are (white, fully opaque vertices): no
+// colour to carry to every pixel, which a software rasteriser feels.
+const char* const plain_vertex_shader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texcoord;
+uniform vec4 u_frame;
+varying vec2 v_texcoord;
+void main() {
+    gl_Position = vec4(a_position * u_frame.xy + u_frame.zw, 0.0, 1.0);
+    v_texcoord = a_texcoord;
+}
+)";
+
+const char* const plain_fragment_shader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texcoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texcoord);
+}
+)";
+
 enum Attribute : GLuint { a_position = 0, a_texcoord = 1, a_color = 2 };
 
 int power_of_two_at_least(int n) {
@@ -154,8 +180,11 @@ struct GLRenderer::State {
     // so pictures drawn one after another share pages and batch.
     int placing_from = 0;
 
-    GLuint program = 0;
+    GLuint program = 0;  // tinted: the texture times the vertex colour
     GLint u_frame = -1;
+    GLuint plain_program = 0;  // the texture as it is
+    GLint plain_u_frame = -1;
+    GLuint current_program = 0;  // in use, when program_known
     GLuint buffer = 0;
     GLuint index_buffer = 0;
     bool shader_failed = false;
@@ -176,6 +205,7 @@ struct GLRenderer::State {
         std::uint32_t first, count;
         bool nearest;  // every quad of it maps texels one to one onto whole pixels
         float area;    // pixels covered, about
+        bool tinted = true;    // some vertex is not white or not fully opaque
         bool indexed = false;  // `first`, `count` are of indices, counted from vertex `base`
         std::uint32_t base = 0;
     };
@@ -220,6 +250,7 @@ GLRenderer::~GLRenderer() {
     if (s.buffer) glDeleteBuffers(1, &s.buffer);
     if (s.index_buffer) glDeleteBuffers(1, &s.index_buffer);
     if (s.program) glDeleteProgram(s.program);
+    if (s.plain_program) glDeleteProgram(s.plain_program);
 }
 
 int GLRenderer::atlas_pages() const { return static_cast<int>(state_->pages.size()); }
@@ -239,6 +270,8 @@ void GLRenderer::forget_gl_objects() {
     s.index_buffer = 0;
     s.program = 0;
     s.u_frame = -1;
+    s.plain_program = 0;
+    s.plain_u_frame = -1;
     s.texture_known = false;
     s.program_known = false;
     s.mode = State::unknown;
@@ -266,40 +299,58 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 
 }  // namespace
 
-void GLRenderer::reload_shaders() {
-    State& s = *state_;
-    s.program = 0;  // the old one died with its context
-    s.program_known = false;
-    s.shader_failed = false;
-    error_.clear();
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex_shader, error_);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment_shader, error_) : 0;
+namespace {
+
+// The linked program of two shader sources, or 0 with `error` saying why.
+GLuint link(const char* vertex_source, const char* fragment_source, bool tinted, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment_source, error) : 0;
+    GLuint prog = 0;
     if (vs && fs) {
-        GLuint prog = glCreateProgram();
+        prog = glCreateProgram();
         glAttachShader(prog, vs);
         glAttachShader(prog, fs);
         glBindAttribLocation(prog, a_position, "a_position");
         glBindAttribLocation(prog, a_texcoord, "a_texcoord");
-        glBindAttribLocation(prog, a_color, "a_color");
+        if (tinted) glBindAttribLocation(prog, a_color, "a_color");
         glLinkProgram(prog);
         GLint ok = GL_FALSE;
         glGetProgramiv(prog, GL_LINK_STATUS, &ok);
         if (ok) {
-            s.program = prog;
-            s.u_frame = glGetUniformLocation(prog, "u_frame");
             glUseProgram(prog);
             glUniform1i(glGetUniformLocation(prog, "u_texture"), 0);
-            s.program_known = true;
         } else {
             char text[1024] = {};
             glGetProgramInfoLog(prog, sizeof text, nullptr, text);
-            error_ = format("the shader does not link: %s", text);
+            error = format("the shader does not link: %s", text);
             glDeleteProgram(prog);
+            prog = 0;
         }
     }
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
-    if (!s.program) {
+    return prog;
+}
+
+}  // namespace
+
+void GLRenderer::reload_shaders() {
+    State& s = *state_;
+    s.program = s.plain_program = 0;  // the old ones died with their context
+    s.program_known = false;
+    s.shader_failed = false;
+    error_.clear();
+    const GLuint tinted = link(vertex_shader, fragment_shader, true, error_);
+    const GLuint plain = tinted ? link(plain_vertex_shader, plain_fragment_shader, false, error_) : 0;
+    if (tinted && plain) {
+        s.program = tinted;
+        s.u_frame = glGetUniformLocation(tinted, "u_frame");
+        s.plain_program = plain;
+        s.plain_u_frame = glGetUniformLocation(plain, "u_frame");
+        s.current_program = plain;
+        s.program_known = true;
+    } else {
+        if (tinted) glDeleteProgram(tinted);
         if (error_.empty()) error_ = "the shader cannot be made (no GL context?)";
         s.shader_failed = true;
         log("renderer: %s; nothing is drawn", error_.c_str());
@@ -640,13 +691,15 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
         if (!slot) continue;
         const Vertex* src = in.data() + cmd.first_vertex;
         Vertex* dst = s.vertices.data() + out;
-        std::uint8_t alpha = 255;
+        std::uint8_t alpha = 255, white = 255;
         for (std::uint32_t i = 0; i < cmd.vertex_count; ++i) {
             dst[i] = src[i];
             dst[i].u = slot->u0 + src[i].u * slot->su;
             dst[i].v = slot->v0 + src[i].v * slot->sv;
             alpha &= src[i].a;
+            white &= src[i].r & src[i].g & src[i].b;
         }
+        const bool tinted = (alpha & white) != 255;
         bottom = bottom && cmd.blend == Blend::alpha && slot->opaque && alpha == 255;
         const State::Mode mode = bottom ? State::opaque : cmd.blend == Blend::additive ? State::additive : State::alpha;
         // Linear filtering is right for every run; a small picture joins its
@@ -658,8 +711,9 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
                 last->count += count;
                 last->nearest = last->nearest && exact;
                 last->area += area;
+                last->tinted = last->tinted || tinted;
             } else {
-                s.runs.push_back({slot->page, mode, first, count, exact, area});
+                s.runs.push_back({slot->page, mode, first, count, exact, area, tinted});
             }
         };
         if (cmd.index_count > 0) {
@@ -670,8 +724,8 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
             for (std::uint32_t i = 0; i < cmd.index_count; ++i) top = std::max(top, k[i]);
             if (top < cmd.vertex_count) {
                 s.indices.insert(s.indices.end(), k, k + cmd.index_count - cmd.index_count % 3);
-                State::Run run{slot->page, mode, first, static_cast<std::uint32_t>(s.indices.size()) - first, false,
-                               0.0f};
+                State::Run run{slot->page, mode,  first, static_cast<std::uint32_t>(s.indices.size()) - first,
+                               false,      0.0f, tinted};
                 run.indexed = true;
                 run.base = out;
                 s.runs.push_back(run);
@@ -689,11 +743,12 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
     }
     if (out == 0) return;
 
-    if (!s.program_known) {
-        glUseProgram(s.program);
-        s.program_known = true;
+    for (GLuint prog : {s.program, s.plain_program}) {
+        glUseProgram(prog);
+        glUniform4f(prog == s.program ? s.u_frame : s.plain_u_frame, 2.0f / dw, 2.0f / dh, -1.0f, -1.0f);
     }
-    glUniform4f(s.u_frame, 2.0f / dw, 2.0f / dh, -1.0f, -1.0f);
+    s.current_program = s.plain_program;
+    s.program_known = true;
 
     glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out * sizeof(Vertex)), s.vertices.data(), GL_STREAM_DRAW);
@@ -728,6 +783,11 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
             page.nearest = r.nearest;
         }
         s.set_mode(r.mode);
+        const GLuint prog = r.tinted ? s.program : s.plain_program;
+        if (prog != s.current_program) {
+            glUseProgram(prog);
+            s.current_program = prog;
+        }
         const std::uint32_t base = r.indexed ? r.base : 0;
         if (base != attributes_base) {
             point_attributes(base);
