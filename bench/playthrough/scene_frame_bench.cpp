@@ -12,17 +12,28 @@
 // are timed one by one, and the moment is set up again before it runs out
 // (the set-up is not timed). Goal: at most 5 us a frame, logic only.
 //
+// "drawn" is the whole frame drawn offscreen at 1024 x 768 by the GL ES
+// renderer (atlas pages of 2048, as on the desktop), ending in a one-pixel
+// read-back so the drawing is done. Goal: case 1's search (with its waving
+// water) within 10 % of case 4's (without); the ratio is printed at the end.
+//
 //   bench_scene_frame [benchmark flags]
+//   bench_scene_frame --benchmark_filter=drawn --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench/support/median_reporter.h"
 #include "cases/progress.h"
 #include "cases/series_one/case_level.h"
 #include "engine/director.h"
+#include "engine/gl/offscreen.h"
+#include "engine/gl/renderer.h"
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
 #include "tests/support/playthrough/fresh_process.h"
@@ -33,16 +44,44 @@ namespace {
 
 namespace s1 = playthrough::series_one_play;
 
+engine::OffscreenContext* gl_context() {
+    static std::unique_ptr<engine::OffscreenContext> context = [] {
+        std::string why;
+        auto c = engine::OffscreenContext::create(1024, 768, &why);
+        if (!c) std::fprintf(stderr, "bench_scene_frame: no offscreen OpenGL ES 2 context: %s\n", why.c_str());
+        return c;
+    }();
+    return context.get();
+}
+
+void finish_gl() {
+    std::uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    benchmark::DoNotOptimize(pixel);
+}
+
 // A moment of the game, reached from a fresh launch, that lasts `frames` frames.
 struct Moment {
+    std::unique_ptr<engine::GLRenderer> renderer;  // when drawn
     std::unique_ptr<playthrough::FreshProcess> process;
     playthrough::Driver driver;
     std::unique_ptr<playthrough::Bot> bot;
 
-    void fresh() {
+    explicit Moment(bool drawn) : drawn_(drawn) {}
+    ~Moment() { end(); }
+    void end() {
         bot.reset();
-        process.reset();
+        process.reset();  // the scenes go first, while the renderer is still there
+        renderer.reset();
+    }
+    void fresh() {
+        end();
         process = std::make_unique<playthrough::FreshProcess>(DETECTIVE_ASSETS_DIR);
+        if (drawn_) {
+            renderer = std::make_unique<engine::GLRenderer>();
+            renderer->set_max_page_size(2048);
+            engine::director().set_render_backend(renderer.get());
+        }
         bot = std::make_unique<playthrough::Bot>(driver);
     }
     bool case_open(int card) {
@@ -51,6 +90,9 @@ struct Moment {
         bot->frame();
         return bot->open_card(card);
     }
+
+private:
+    bool drawn_;
 };
 
 enum class Kind { title, selection, search, sweep };
@@ -96,8 +138,14 @@ int lasting(Kind kind) {
     return 1;
 }
 
-void BM_SceneFrame(benchmark::State& state, Kind kind, int card, bool draw_list) {
-    Moment m;
+enum class Work { logic, with_draw_list, drawn };
+
+void BM_SceneFrame(benchmark::State& state, Kind kind, int card, Work work) {
+    if (work == Work::drawn && !gl_context()) {
+        state.SkipWithError("no offscreen GL ES 2 context");
+        return;
+    }
+    Moment m(work == Work::drawn);
     int left = 0;
     for (auto _ : state) {
         if (left == 0) {
@@ -109,7 +157,8 @@ void BM_SceneFrame(benchmark::State& state, Kind kind, int card, bool draw_list)
         }
         const auto t0 = std::chrono::steady_clock::now();
         engine::director().main_loop(static_cast<float>(playthrough::Driver::frame_seconds));
-        if (draw_list) engine::director().build_draw_list();
+        if (work == Work::with_draw_list) engine::director().build_draw_list();
+        if (work == Work::drawn) finish_gl();
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         --left;
@@ -117,14 +166,15 @@ void BM_SceneFrame(benchmark::State& state, Kind kind, int card, bool draw_list)
     state.counters["actions"] = static_cast<double>(engine::director().action_manager().count());
     state.counters["timers"] = static_cast<double>(engine::director().scheduler().count());
     state.counters["nodes"] = static_cast<double>(engine::Node::live_count());
-    m.bot.reset();
-    m.process.reset();
+    if (m.renderer) state.counters["draw_calls"] = m.renderer->draw_calls();
+    m.end();
 }
 
 void add(const char* name, Kind kind, int card) {
-    for (bool draw_list : {false, true}) {
-        const std::string n = std::string(name) + (draw_list ? "/with_draw_list" : "/logic");
-        benchmark::RegisterBenchmark(n.c_str(), BM_SceneFrame, kind, card, draw_list)
+    for (Work work : {Work::logic, Work::with_draw_list, Work::drawn}) {
+        const char* tail = work == Work::logic ? "/logic" : work == Work::with_draw_list ? "/with_draw_list" : "/drawn";
+        const std::string n = std::string(name) + tail;
+        benchmark::RegisterBenchmark(n.c_str(), BM_SceneFrame, kind, card, work)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.3);
@@ -141,7 +191,11 @@ int main(int argc, char** argv) {
     add("sweep/case1", Kind::sweep, 1);
     add("sweep/case4", Kind::sweep, 4);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench_support::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double case1 = reporter.get("search/case1/drawn"), case4 = reporter.get("search/case4/drawn");
+    if (case1 > 0 && case4 > 0)
+        std::printf("case 1 / case 4, search frame drawn: %.3f (goal <= 1.10)\n", case1 / case4);
     benchmark::Shutdown();
     return 0;
 }

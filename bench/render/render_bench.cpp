@@ -21,11 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "bare_gl.h"
+#include "bench/support/median_reporter.h"
 #include "busy_scene.h"
 #include "engine/director.h"
 #include "engine/gl/offscreen.h"
@@ -41,35 +41,6 @@ void finish_gl() {
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     benchmark::DoNotOptimize(pixel);
 }
-
-// Keeps each benchmark's mean real time, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            std::string name = r.benchmark_name();
-            name = name.substr(0, name.find("/real_time"));
-            // The mean of repetitions when there are some, else the one run.
-            if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name != "mean") continue;
-                mean_[name] = true;
-            } else if (mean_.count(name)) {
-                continue;
-            }
-            ms_[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double get(const std::string& name) const {
-        auto it = ms_.find(name);
-        return it == ms_.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> ms_;
-    std::map<std::string, bool> mean_;
-};
 
 }  // namespace
 
@@ -175,7 +146,7 @@ int main(int argc, char** argv) {
                 state.SetLabel(sdl->renderer_name());
             })->Unit(benchmark::kMillisecond)->UseRealTime();
 
-    RatioReporter reporter;
+    bench_support::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     if (!shots.empty())
@@ -194,7 +165,7 @@ int main(int argc, char** argv) {
         const double ms = reporter.get(against);
         if (ours > 0 && ms > 0) std::printf("engine / %s: %.3f%s\n", label, ours / ms, goal);
     };
-    std::printf("\nRatios of the mean frame times (the same scene, each frame ending in a one-pixel read-back):\n");
+    std::printf("\nRatios of the median frame times (the same scene, each frame ending in a one-pixel read-back):\n");
     ratio("busy_frame/sdl2_opengl", "SDL2 renderer, OpenGL (its default backend)",
           two_cores ? " (goal <= 0.9 on 2 cores)" : " (goal <= 0.8)");
     ratio("busy_frame/sdl2_gles2", "SDL2 renderer, GL ES 2", "");
