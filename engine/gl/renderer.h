@@ -55,7 +55,7 @@ public:
     int atlas_pages() const;
     int page_size() const;
     // Caps the side of the atlas pages (a power of two; before the first frame).
-    // The default is 4096, or GL_MAX_TEXTURE_SIZE when that is smaller.
+    // The default is 2048, or GL_MAX_TEXTURE_SIZE when that is smaller.
     void set_max_page_size(int side);
 
     // The colour each frame starts from (black by default).
