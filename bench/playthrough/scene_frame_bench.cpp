@@ -6,6 +6,7 @@
 //   selection      a card change: card, badge and fox blinking, lock_checker
 //   search         a case mid-search: a hint's sparkles, an object flying home
 //                  under its stars (case 1 adds the waving water)
+//   idle           a case just open, nothing touched (case 1's water waves)
 //   sweep          the case screen with the scanner bar sweeping
 //
 // Each moment is reached by the playthrough bot from a fresh launch; frames
@@ -14,8 +15,9 @@
 //
 // "drawn" is the whole frame drawn offscreen at 1024 x 768 by the GL ES
 // renderer (atlas pages of 2048, as on the desktop), ending in a one-pixel
-// read-back so the drawing is done. Goal: case 1's search (with its waving
-// water) within 10 % of case 4's (without); the ratio is printed at the end.
+// read-back so the drawing is done. Goal: case 1's frame (with its waving
+// water) within 10 % of case 4's (without), idle and mid-search; the ratios
+// are printed at the end.
 //
 //   bench_scene_frame [benchmark flags]
 //   bench_scene_frame --benchmark_filter=drawn --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
@@ -95,7 +97,7 @@ private:
     bool drawn_;
 };
 
-enum class Kind { title, selection, search, sweep };
+enum class Kind { title, selection, search, idle, sweep };
 
 // Sets the moment up; false (with the bot's reason) if the game did not get there.
 bool reach(Moment& m, Kind kind, int card) {
@@ -118,6 +120,9 @@ bool reach(Moment& m, Kind kind, int card) {
             // A hint on object 1, then object 2 touched: sparkles, stars and a flight.
             return bot.tap(c->hint_count_label, "the hint count") && bot.tap(c->hidden_objects[1], "object 2");
         }
+        case Kind::idle:
+            // The case open, nothing touched: only what the case itself moves.
+            return m.case_open(card);
         case Kind::sweep: {
             if (!m.case_open(card)) return false;
             auto* c = s1::running_case(bot, card);
@@ -133,6 +138,7 @@ int lasting(Kind kind) {
         case Kind::title: return 600;     // the pulses go on for good
         case Kind::selection: return 30;  // the blink lasts 0.5 s
         case Kind::search: return 60;     // the flight lasts 1.1 s
+        case Kind::idle: return 600;      // 10 s, long before the case's three minutes run out
         case Kind::sweep: return 270;     // the sweep lasts 4.8 s
     }
     return 1;
@@ -188,14 +194,19 @@ int main(int argc, char** argv) {
     add("selection", Kind::selection, 0);
     add("search/case1", Kind::search, 1);
     add("search/case4", Kind::search, 4);
+    add("idle/case1", Kind::idle, 1);
+    add("idle/case4", Kind::idle, 4);
     add("sweep/case1", Kind::sweep, 1);
     add("sweep/case4", Kind::sweep, 4);
     benchmark::Initialize(&argc, argv);
     bench_support::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double case1 = reporter.get("search/case1/drawn"), case4 = reporter.get("search/case4/drawn");
-    if (case1 > 0 && case4 > 0)
-        std::printf("case 1 / case 4, search frame drawn: %.3f (goal <= 1.10)\n", case1 / case4);
+    for (const char* moment : {"idle", "search"}) {
+        const double case1 = reporter.get(std::string(moment) + "/case1/drawn");
+        const double case4 = reporter.get(std::string(moment) + "/case4/drawn");
+        if (case1 > 0 && case4 > 0)
+            std::printf("case 1 / case 4, %s frame drawn: %.3f (goal <= 1.10)\n", moment, case1 / case4);
+    }
     benchmark::Shutdown();
     return 0;
 }
