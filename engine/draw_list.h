@@ -34,6 +34,9 @@ struct DrawCommand {
     // whose corners are shared is drawn with each vertex once.
     std::uint32_t first_index = 0;
     std::uint32_t index_count = 0;  // a multiple of 3
+    // A rectangle of the design frame every point of which the triangles
+    // cover (none when empty): what an opaque picture hides of those before it.
+    float cover_x0 = 0, cover_y0 = 0, cover_x1 = 0, cover_y1 = 0;
 };
 
 class DrawList {
@@ -80,6 +83,18 @@ public:
         vertices_.resize(vertices_.size() + vertex_count);
         indices_.resize(indices_.size() + index_count);
         return {vertices_.data() + vertices_.size() - vertex_count, indices_.data() + indices_.size() - index_count};
+    }
+
+    // Notes that the last command covers the rectangle (x0, y0)-(x1, y1) of
+    // the design frame entirely; the biggest such rectangle is kept.
+    void cover_last(float x0, float y0, float x1, float y1) {
+        if (commands_.empty() || !(x0 < x1 && y0 < y1)) return;
+        DrawCommand& c = commands_.back();
+        if ((x1 - x0) * (y1 - y0) <= (c.cover_x1 - c.cover_x0) * (c.cover_y1 - c.cover_y0)) return;
+        c.cover_x0 = x0;
+        c.cover_y0 = y0;
+        c.cover_x1 = x1;
+        c.cover_y1 = y1;
     }
 
     const std::vector<Vertex>& vertices() const { return vertices_; }

@@ -70,6 +70,28 @@ void draw_waves_cells(DrawList& list, const Texture* texture, const Affine& worl
             put_quad(v, point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1));
 }
 
+namespace {
+
+// Notes what the grid surely covers: the rectangle inside its edges. Every
+// point of the left column lies left of it, every point of the right column
+// right of it, and so on, so the edges go once around it and the mesh, however
+// it bends, covers all of it. Nothing when turned or mirrored.
+void note_cover(DrawList& list, const WavesPoints& point) {
+    float left = -INFINITY, right = INFINITY, bottom = -INFINITY, top = INFINITY;
+    for (int j = 0; j <= point.rows; ++j) {
+        left = std::max(left, point(0, j).x);
+        right = std::min(right, point(point.cols, j).x);
+    }
+    for (int i = 0; i <= point.cols; ++i) {
+        bottom = std::max(bottom, point(i, 0).y);
+        top = std::min(top, point(i, point.rows).y);
+    }
+    if (std::isfinite(left) && std::isfinite(right) && std::isfinite(bottom) && std::isfinite(top))
+        list.cover_last(left, bottom, right, top);
+}
+
+}  // namespace
+
 void draw_waves(DrawList& list, const Texture* texture, const Affine& world, Size size, const WavesGrid& grid,
                 Color3B colour, std::uint8_t opacity) {
     const WavesPoints point(world, size, grid, colour, opacity);
@@ -100,6 +122,7 @@ void draw_waves(DrawList& list, const Texture* texture, const Affine& world, Siz
                 top_left = top_right;
             }
         }
+        note_cover(list, point);
         return;
     }
     const auto points = static_cast<std::uint32_t>((cols + 1) * (rows + 1));
@@ -125,6 +148,7 @@ void draw_waves(DrawList& list, const Texture* texture, const Affine& world, Siz
             *k++ = tr;
             *k++ = tl;
         }
+    note_cover(list, point);
 }
 
 bool on_screen(const Affine& world, Size s) {

@@ -211,6 +211,24 @@ struct GLRenderer::State {
     };
     std::vector<Run> runs;
     std::vector<const Slot*> command_slots;  // this frame's, by command
+    // Whole pixels of the frame, x0 <= x < x1 and y0 <= y < y1 (rows from the bottom).
+    struct PixelRect {
+        int x0, y0, x1, y1;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // What is left to draw of an opaque picture that later opaque ones partly
+    // hide: `count` pieces from `first` of `pieces` (none at all when every
+    // pixel of it is hidden), unless it is drawn whole.
+    struct Cut {
+        bool cut = false;
+        std::uint32_t first = 0, count = 0;
+    };
+    std::vector<Cut> cuts;  // by command
+    std::vector<PixelRect> pieces;
+    std::vector<PixelRect> covers;  // scratch, by command of the bottom of the frame
+    // Cuts the opaque pictures at the bottom of the frame around the opaque
+    // ones drawn over them; returns the vertices the pieces add.
+    std::uint32_t cut_hidden(const DrawList& list, float sx, float sy, int frame_width, int frame_height);
 
     bool gl_state_known = false;
 
@@ -623,6 +641,87 @@ bool GLRenderer::State::snap_quad(Vertex* dst, const Vertex* src, const Slot& sl
     return true;
 }
 
+std::uint32_t GLRenderer::State::cut_hidden(const DrawList& list, float sx, float sy, int frame_width,
+                                            int frame_height) {
+    constexpr std::size_t most_pieces = 8;  // of one picture; more and it is drawn whole
+    constexpr std::size_t reach = 64;       // later commands looked at for each picture
+    const std::vector<DrawCommand>& commands = list.commands();
+    const std::vector<Vertex>& in = list.vertices();
+    cuts.assign(commands.size(), Cut{});
+    pieces.clear();
+    covers.clear();
+    // The bottom of the frame: opaque pictures drawn without blending, each
+    // with what it surely covers. A whole picture at its own size covers its
+    // pixels; a mesh the rectangle its command names, to whole pixels inside.
+    std::vector<std::size_t> index;  // of each command in `covers`
+    std::vector<bool> whole;         // a picture at its own size, which can be cut
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        const DrawCommand& cmd = commands[c];
+        const Slot* slot = command_slots[c];
+        if (!slot) continue;
+        if (cmd.blend != Blend::alpha || !slot->opaque) break;
+        const Vertex* src = in.data() + cmd.first_vertex;
+        std::uint8_t alpha = 255;
+        for (std::uint32_t i = 0; i < cmd.vertex_count; ++i) alpha &= src[i].a;
+        if (alpha != 255) break;
+        PixelRect r{0, 0, 0, 0};
+        bool exact = false;
+        if (cmd.index_count == 0 && cmd.vertex_count == 6) {
+            Vertex q[6];
+            std::copy(src, src + 6, q);
+            float area = 0.0f;
+            if (snap_quad(q, src, *slot, sx, sy, area)) {
+                exact = true;
+                r = {static_cast<int>(std::lround(q[0].x * sx)), static_cast<int>(std::lround(q[0].y * sy)),
+                     static_cast<int>(std::lround(q[2].x * sx)), static_cast<int>(std::lround(q[2].y * sy))};
+            }
+        }
+        if (!exact && cmd.cover_x0 < cmd.cover_x1 && cmd.cover_y0 < cmd.cover_y1) {
+            auto inside = [](float v, bool up) {
+                const float w = up ? std::ceil(v) : std::floor(v);
+                return static_cast<int>(std::clamp(w, -1.0f, 65536.0f));
+            };
+            r = {inside(cmd.cover_x0 * sx, true), inside(cmd.cover_y0 * sy, true), inside(cmd.cover_x1 * sx, false),
+                 inside(cmd.cover_y1 * sy, false)};
+        }
+        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, frame_width), std::min(r.y1, frame_height)};
+        index.push_back(c);
+        whole.push_back(exact);
+        covers.push_back(r);
+    }
+    std::uint32_t added = 0;
+    std::vector<PixelRect> left, next;
+    for (std::size_t k = 0; k < covers.size(); ++k) {
+        if (!whole[k] || covers[k].empty()) continue;
+        left.assign(1, covers[k]);
+        bool hidden = false;
+        for (std::size_t j = k + 1; j < covers.size() && j <= k + reach && !left.empty(); ++j) {
+            const PixelRect& o = covers[j];
+            if (o.empty()) continue;
+            next.clear();
+            for (const PixelRect& p : left) {
+                if (o.x0 >= p.x1 || o.x1 <= p.x0 || o.y0 >= p.y1 || o.y1 <= p.y0) {
+                    next.push_back(p);
+                    continue;
+                }
+                hidden = true;
+                // What is left of p around o: below, above, then left and right of it.
+                const int y0 = std::max(p.y0, o.y0), y1 = std::min(p.y1, o.y1);
+                if (p.y0 < o.y0) next.push_back({p.x0, p.y0, p.x1, o.y0});
+                if (o.y1 < p.y1) next.push_back({p.x0, o.y1, p.x1, p.y1});
+                if (p.x0 < o.x0) next.push_back({p.x0, y0, o.x0, y1});
+                if (o.x1 < p.x1) next.push_back({o.x1, y0, p.x1, y1});
+            }
+            left.swap(next);
+        }
+        if (!hidden || left.size() > most_pieces) continue;
+        cuts[index[k]] = {true, static_cast<std::uint32_t>(pieces.size()), static_cast<std::uint32_t>(left.size())};
+        pieces.insert(pieces.end(), left.begin(), left.end());
+        added += static_cast<std::uint32_t>(left.size()) * 6;
+    }
+    return added;
+}
+
 void GLRenderer::render(const DrawList& list, float design_width, float design_height, int frame_width,
                         int frame_height) {
     State& s = *state_;
@@ -667,7 +766,6 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
     const float sx = frame_width / dw, sy = frame_height / dh;
     const float big = static_cast<float>(frame_width) * frame_height / 8.0f;
     const std::vector<Vertex>& in = list.vertices();
-    s.vertices.resize(in.size());
     s.runs.clear();
     // Every picture is placed before any u, v is worked out: placing one may grow its page.
     const std::vector<DrawCommand>& commands = list.commands();
@@ -682,6 +780,10 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
                               std::size_t{cmd.first_index} + cmd.index_count <= list.indices().size()));
         s.command_slots[c] = usable ? s.slot_for(cmd.texture) : nullptr;
     }
+    // Opaque pictures at the bottom of the frame hide what they cover of those
+    // before them: a software rasteriser fills every pixel it is given, so a
+    // background under a full-size opaque picture is drawn only around it.
+    s.vertices.resize(in.size() + s.cut_hidden(list, sx, sy, frame_width, frame_height));
     std::uint32_t out = 0;
     s.indices.clear();
     bool bottom = true;
@@ -730,6 +832,35 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
                 run.base = out;
                 s.runs.push_back(run);
             }
+        } else if (const State::Cut cut = s.cuts[c]; cut.cut) {
+            // A picture at its own size, what is not hidden of it: whole
+            // pixels, each with the very texel it had.
+            float area = 0.0f;
+            State::snap_quad(dst, src, *slot, sx, sy, area);
+            const Vertex bl = dst[0], tr = dst[2];
+            const float x0 = std::round(bl.x * sx), y0 = std::round(bl.y * sy);
+            const float x1 = std::round(tr.x * sx), y1 = std::round(tr.y * sy);
+            auto at = [&](int x, int y) {
+                Vertex v = bl;
+                v.x = static_cast<float>(x) / sx;
+                v.y = static_cast<float>(y) / sy;
+                v.u = bl.u + (static_cast<float>(x) - x0) / (x1 - x0) * (tr.u - bl.u);
+                v.v = bl.v + (static_cast<float>(y) - y0) / (y1 - y0) * (tr.v - bl.v);
+                return v;
+            };
+            for (std::uint32_t i = 0; i < cut.count; ++i) {
+                const State::PixelRect& p = s.pieces[cut.first + i];
+                Vertex* v = dst + 6 * i;
+                v[0] = at(p.x0, p.y0);
+                v[1] = at(p.x1, p.y0);
+                v[2] = at(p.x1, p.y1);
+                v[3] = v[0];
+                v[4] = v[2];
+                v[5] = at(p.x0, p.y1);
+                add(out + 6 * i, 6, true, static_cast<float>((p.x1 - p.x0) * (p.y1 - p.y0)));
+            }
+            out += 6 * cut.count;
+            continue;
         } else if (cmd.vertex_count % 6 == 0) {
             for (std::uint32_t q = 0; q < cmd.vertex_count; q += 6) {
                 float area = 0.0f;

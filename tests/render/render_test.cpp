@@ -151,6 +151,45 @@ TEST_F(RenderTest, PicturesNewInAFrameFillThePagesInTheOrderTheyAreDrawn) {
     EXPECT_EQ(renderer_->atlas_pages(), 2);
 }
 
+TEST_F(RenderTest, OpaquePicturesHideWhatTheyCoverWithoutAGapOrAPixelLost) {
+    // The background is drawn only around the opaque pictures over it (and the
+    // first of those only around the second): every pixel still shows what is
+    // on top there.
+    engine::Layer* layer = boot();
+    sprite(layer, "back.png", 512, 384);
+    sprite(layer, "big.png", 300, 300);  // pixels 200..400 by 200..400 from the bottom
+    sprite(layer, "mid.png", 400, 350);  // 350..450 by 300..400, over big's right edge
+    Sprite* waving = sprite(layer, "pattern.png", 750, 500);
+    engine::WavesGrid grid;
+    grid.columns = grid.rows = 20;
+    grid.amplitude = 9.0f;
+    grid.horizontal = grid.vertical = true;
+    grid.duration = 2.0f;
+    grid.time = 0.7f;
+    waving->set_grid(grid);
+    sprite(layer, "red.png", 100, 700);  // over the background alone
+    const engine::Image img = frame();
+    EXPECT_LE(renderer_->draw_calls(), 3);
+    auto expected = [](int x, int y) -> Rgb {  // y from the bottom
+        if (x >= 80 && x < 120 && y >= 680 && y < 720) return red;
+        if (x >= 350 && x < 450 && y >= 300 && y < 400) return {0, 200, 200};
+        if (x >= 200 && x < 400 && y >= 200 && y < 400) return {200, 200, 0};
+        return {40, 40, 40};
+    };
+    int wrong = 0, black = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(img.height - 1 - y) * img.width + x) * 4];
+            const Rgb got{p[0], p[1], p[2]};
+            black += got.r == 0 && got.g == 0 && got.b == 0;
+            // The waving picture (about 595..905 by 385..615) is its own pattern.
+            if (x >= 580 && x < 920 && y >= 370 && y < 630) continue;
+            wrong += !near(got, expected(x, y), 0);
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(black, 0);  // nothing left uncovered, under the waves either
+}
+
 TEST_F(RenderTest, APictureAtItsOwnSizeStaysSharpOffTheGridAndAScaledOneIsSmoothed) {
     engine::Layer* layer = boot();
     sprite(layer, "stripes.png", 300.5f, 300.25f);            // 200 x 100, edges between pixels
@@ -377,6 +416,7 @@ protected:
 TEST_F(RenderTest, AWavesGridGivesTheSamePixelsAsItsCellsDrawnOneByOne) {
     struct Case {
         const char* picture;
+        bool plain;  // untinted and fully opaque: it hides the background under it
         bool horizontal, vertical;
         int columns, rows;
         float scale_x, scale_y;
@@ -384,12 +424,12 @@ TEST_F(RenderTest, AWavesGridGivesTheSamePixelsAsItsCellsDrawnOneByOne) {
         std::size_t indices;  // none: one quad per row or column
     };
     const Case cases[] = {
-        {"BG_Water.png", false, true, 50, 50, 1.0f, 1.0f, 50 * 6, 0},  // case 1's water: each row sways as one
-        {"pattern.png", false, true, 50, 50, 1.0f, 1.0f, 50 * 6, 0},
-        {"pattern.png", true, false, 40, 30, 1.37f, 0.83f, 40 * 6, 0},  // each column bobs as one; scaled, so filtered
-        {"pattern.png", true, true, 50, 50, 1.0f, 1.0f, 51 * 51, 50 * 50 * 6},
-        {"pattern.png", true, true, 23, 17, 1.41f, 1.19f, 24 * 18, 23 * 17 * 6},
-        {"pattern.png", false, false, 8, 8, 1.2f, 1.2f, 6, 0},  // a grid that does not wave at all
+        {"BG_Water.png", true, false, true, 50, 50, 1.0f, 1.0f, 50 * 6, 0},  // case 1's water: each row sways as one
+        {"pattern.png", false, false, true, 50, 50, 1.0f, 1.0f, 50 * 6, 0},
+        {"pattern.png", false, true, false, 40, 30, 1.37f, 0.83f, 40 * 6, 0},  // each column bobs; scaled, so filtered
+        {"pattern.png", true, true, true, 50, 50, 1.0f, 1.0f, 51 * 51, 50 * 50 * 6},
+        {"pattern.png", false, true, true, 23, 17, 1.41f, 1.19f, 24 * 18, 23 * 17 * 6},
+        {"pattern.png", false, false, false, 8, 8, 1.2f, 1.2f, 6, 0},  // a grid that does not wave at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.picture << ", horizontal " << c.horizontal << ", vertical " << c.vertical << ", "
@@ -411,6 +451,8 @@ TEST_F(RenderTest, AWavesGridGivesTheSamePixelsAsItsCellsDrawnOneByOne) {
             } else {
                 s->set_position(487.3f, 371.6f);
                 s->set_scale(c.scale_x, c.scale_y);
+            }
+            if (!c.plain) {
                 s->set_color({250, 230, 255});
                 s->set_opacity(230);
             }
