@@ -129,6 +129,34 @@ bool all_opaque(const Image& img) {
     return true;
 }
 
+// How many whole rows from the top and from the bottom, and whole columns from
+// the left and from the right, are opaque: a frame's border hides what is
+// under it. All four are the picture's height or width when it is all opaque.
+struct OpaqueBands {
+    int top = 0, bottom = 0, left = 0, right = 0;
+};
+
+OpaqueBands opaque_bands(const Image& img) {
+    auto alpha = [&](int x, int y) { return img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4 + 3]; };
+    auto row = [&](int y) {
+        for (int x = 0; x < img.width; ++x)
+            if (alpha(x, y) != 255) return false;
+        return true;
+    };
+    auto column = [&](int x) {
+        for (int y = 0; y < img.height; ++y)
+            if (alpha(x, y) != 255) return false;
+        return true;
+    };
+    OpaqueBands b;
+    while (b.top < img.height && row(b.top)) ++b.top;
+    if (b.top == img.height) return {img.height, img.height, img.width, img.width};
+    while (row(img.height - 1 - b.bottom)) ++b.bottom;
+    while (column(b.left)) ++b.left;
+    while (column(img.width - 1 - b.right)) ++b.right;
+    return b;
+}
+
 // The picture with its edge pixels repeated `gutter` times on every side.
 Image with_gutter(const Image& in) {
     Image out;
@@ -168,6 +196,7 @@ struct GLRenderer::State {
         int x = 0, y = 0, w = 0, h = 0;  // the picture inside its gutter, in page pixels
         float u0 = 0, v0 = 0, su = 1, sv = 1;
         bool opaque = false;  // every pixel's alpha is 255
+        OpaqueBands bands;    // its opaque border
     };
 
     std::vector<std::unique_ptr<Page>> pages;
@@ -225,9 +254,9 @@ struct GLRenderer::State {
     };
     std::vector<Cut> cuts;  // by command
     std::vector<PixelRect> pieces;
-    std::vector<PixelRect> covers;  // scratch, by command of the bottom of the frame
-    // Cuts the opaque pictures at the bottom of the frame around the opaque
-    // ones drawn over them; returns the vertices the pieces add.
+    std::vector<PixelRect> covers;  // scratch: what later commands paint over
+    // Cuts the pictures drawn at their own size around what opaque pixels
+    // drawn later hide of them; returns the vertices the pieces add.
     std::uint32_t cut_hidden(const DrawList& list, float sx, float sy, int frame_width, int frame_height);
 
     bool gl_state_known = false;
@@ -609,6 +638,7 @@ const GLRenderer::State::Slot* GLRenderer::State::slot_for(const Texture* tex) {
         // Same size (a glyph atlas that gained glyphs): new pixels in place.
         it->second.revision = tex->revision;
         it->second.opaque = all_opaque(img);
+        it->second.bands = opaque_bands(img);
         upload(it->second, img);
         return &it->second;
     }
@@ -616,6 +646,7 @@ const GLRenderer::State::Slot* GLRenderer::State::slot_for(const Texture* tex) {
     slot.name = tex->name;
     slot.revision = tex->revision;
     slot.opaque = all_opaque(img);
+    slot.bands = opaque_bands(img);
     if (!place(img.width, img.height, slot)) return nullptr;
     upload(slot, img);
     return &(slots[tex] = std::move(slot));
@@ -644,60 +675,85 @@ bool GLRenderer::State::snap_quad(Vertex* dst, const Vertex* src, const Slot& sl
 std::uint32_t GLRenderer::State::cut_hidden(const DrawList& list, float sx, float sy, int frame_width,
                                             int frame_height) {
     constexpr std::size_t most_pieces = 8;  // of one picture; more and it is drawn whole
-    constexpr std::size_t reach = 64;       // later commands looked at for each picture
+    constexpr std::size_t reach = 128;      // later commands looked at for each picture
     const std::vector<DrawCommand>& commands = list.commands();
     const std::vector<Vertex>& in = list.vertices();
     cuts.assign(commands.size(), Cut{});
     pieces.clear();
     covers.clear();
-    // The bottom of the frame: opaque pictures drawn without blending, each
-    // with what it surely covers. A whole picture at its own size covers its
-    // pixels; a mesh the rectangle its command names, to whole pixels inside.
-    std::vector<std::size_t> index;  // of each command in `covers`
-    std::vector<bool> whole;         // a picture at its own size, which can be cut
+    // What can be cut: a whole picture at its own size, one quad on whole
+    // pixels. What hides: pixels a command surely paints over with full
+    // opacity (blended with an alpha of one, or not blended): those of an
+    // opaque picture at its own size, the opaque border of another, the
+    // rectangle a mesh of an opaque picture names, to whole pixels inside.
+    struct Cuttable {
+        std::size_t command;
+        PixelRect rect;
+    };
+    std::vector<Cuttable> cuttable;
+    std::vector<std::size_t> hider;  // the command of each rectangle of `covers`
+    auto clip = [&](PixelRect r) {
+        return PixelRect{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, frame_width), std::min(r.y1, frame_height)};
+    };
+    auto hide = [&](std::size_t c, PixelRect r) {
+        r = clip(r);
+        if (r.empty()) return;
+        covers.push_back(r);
+        hider.push_back(c);
+    };
     for (std::size_t c = 0; c < commands.size(); ++c) {
         const DrawCommand& cmd = commands[c];
         const Slot* slot = command_slots[c];
         if (!slot) continue;
-        if (cmd.blend != Blend::alpha || !slot->opaque) break;
         const Vertex* src = in.data() + cmd.first_vertex;
         std::uint8_t alpha = 255;
         for (std::uint32_t i = 0; i < cmd.vertex_count; ++i) alpha &= src[i].a;
-        if (alpha != 255) break;
-        PixelRect r{0, 0, 0, 0};
-        bool exact = false;
+        const bool paints_over = cmd.blend == Blend::alpha && alpha == 255;
         if (cmd.index_count == 0 && cmd.vertex_count == 6) {
             Vertex q[6];
             std::copy(src, src + 6, q);
             float area = 0.0f;
             if (snap_quad(q, src, *slot, sx, sy, area)) {
-                exact = true;
-                r = {static_cast<int>(std::lround(q[0].x * sx)), static_cast<int>(std::lround(q[0].y * sy)),
-                     static_cast<int>(std::lround(q[2].x * sx)), static_cast<int>(std::lround(q[2].y * sy))};
+                const PixelRect r{static_cast<int>(std::lround(q[0].x * sx)), static_cast<int>(std::lround(q[0].y * sy)),
+                                  static_cast<int>(std::lround(q[2].x * sx)), static_cast<int>(std::lround(q[2].y * sy))};
+                cuttable.push_back({c, r});
+                if (!paints_over) continue;
+                if (slot->opaque) {
+                    hide(c, r);
+                } else {
+                    // A row or column beside a see-through one may be filtered with it: one less.
+                    const OpaqueBands& b = slot->bands;
+                    if (b.top > 1) hide(c, {r.x0, r.y1 - (b.top - 1), r.x1, r.y1});
+                    if (b.bottom > 1) hide(c, {r.x0, r.y0, r.x1, r.y0 + (b.bottom - 1)});
+                    if (b.left > 1) hide(c, {r.x0, r.y0, r.x0 + (b.left - 1), r.y1});
+                    if (b.right > 1) hide(c, {r.x1 - (b.right - 1), r.y0, r.x1, r.y1});
+                }
+                continue;
             }
         }
-        if (!exact && cmd.cover_x0 < cmd.cover_x1 && cmd.cover_y0 < cmd.cover_y1) {
+        if (paints_over && slot->opaque && cmd.cover_x0 < cmd.cover_x1 && cmd.cover_y0 < cmd.cover_y1) {
+            if (cmd.index_count > 0) {  // a mesh with an index past its vertices is not drawn
+                const std::uint16_t* k = list.indices().data() + cmd.first_index;
+                if (*std::max_element(k, k + cmd.index_count) >= cmd.vertex_count) continue;
+            }
             auto inside = [](float v, bool up) {
                 const float w = up ? std::ceil(v) : std::floor(v);
                 return static_cast<int>(std::clamp(w, -1.0f, 65536.0f));
             };
-            r = {inside(cmd.cover_x0 * sx, true), inside(cmd.cover_y0 * sy, true), inside(cmd.cover_x1 * sx, false),
-                 inside(cmd.cover_y1 * sy, false)};
+            hide(c, {inside(cmd.cover_x0 * sx, true), inside(cmd.cover_y0 * sy, true),
+                     inside(cmd.cover_x1 * sx, false), inside(cmd.cover_y1 * sy, false)});
         }
-        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, frame_width), std::min(r.y1, frame_height)};
-        index.push_back(c);
-        whole.push_back(exact);
-        covers.push_back(r);
     }
     std::uint32_t added = 0;
     std::vector<PixelRect> left, next;
-    for (std::size_t k = 0; k < covers.size(); ++k) {
-        if (!whole[k] || covers[k].empty()) continue;
-        left.assign(1, covers[k]);
+    std::size_t first_hider = 0;
+    for (const Cuttable& k : cuttable) {
+        left.assign(1, clip(k.rect));
+        if (left[0].empty()) continue;
         bool hidden = false;
-        for (std::size_t j = k + 1; j < covers.size() && j <= k + reach && !left.empty(); ++j) {
+        while (first_hider < hider.size() && hider[first_hider] <= k.command) ++first_hider;
+        for (std::size_t j = first_hider; j < covers.size() && hider[j] <= k.command + reach && !left.empty(); ++j) {
             const PixelRect& o = covers[j];
-            if (o.empty()) continue;
             next.clear();
             for (const PixelRect& p : left) {
                 if (o.x0 >= p.x1 || o.x1 <= p.x0 || o.y0 >= p.y1 || o.y1 <= p.y0) {
@@ -713,9 +769,10 @@ std::uint32_t GLRenderer::State::cut_hidden(const DrawList& list, float sx, floa
                 if (o.x1 < p.x1) next.push_back({o.x1, y0, p.x1, y1});
             }
             left.swap(next);
+            if (left.size() > most_pieces) break;
         }
         if (!hidden || left.size() > most_pieces) continue;
-        cuts[index[k]] = {true, static_cast<std::uint32_t>(pieces.size()), static_cast<std::uint32_t>(left.size())};
+        cuts[k.command] = {true, static_cast<std::uint32_t>(pieces.size()), static_cast<std::uint32_t>(left.size())};
         pieces.insert(pieces.end(), left.begin(), left.end());
         added += static_cast<std::uint32_t>(left.size()) * 6;
     }
@@ -780,9 +837,10 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
                               std::size_t{cmd.first_index} + cmd.index_count <= list.indices().size()));
         s.command_slots[c] = usable ? s.slot_for(cmd.texture) : nullptr;
     }
-    // Opaque pictures at the bottom of the frame hide what they cover of those
-    // before them: a software rasteriser fills every pixel it is given, so a
-    // background under a full-size opaque picture is drawn only around it.
+    // Opaque pixels hide what they cover of the pictures before them: a
+    // software rasteriser fills every pixel it is given, so a background under
+    // a full-size opaque picture, or a sprite under a frame's opaque border,
+    // is drawn only around what hides it.
     s.vertices.resize(in.size() + s.cut_hidden(list, sx, sy, frame_width, frame_height));
     std::uint32_t out = 0;
     s.indices.clear();

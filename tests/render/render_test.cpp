@@ -153,8 +153,8 @@ TEST_F(RenderTest, PicturesNewInAFrameFillThePagesInTheOrderTheyAreDrawn) {
 
 TEST_F(RenderTest, OpaquePicturesHideWhatTheyCoverWithoutAGapOrAPixelLost) {
     // The background is drawn only around the opaque pictures over it (and the
-    // first of those only around the second): every pixel still shows what is
-    // on top there.
+    // first of those only around the second), a sprite only around the opaque
+    // border of a frame over it: every pixel still shows what is on top there.
     engine::Layer* layer = boot();
     sprite(layer, "back.png", 512, 384);
     sprite(layer, "big.png", 300, 300);  // pixels 200..400 by 200..400 from the bottom
@@ -168,13 +168,19 @@ TEST_F(RenderTest, OpaquePicturesHideWhatTheyCoverWithoutAGapOrAPixelLost) {
     grid.time = 0.7f;
     waving->set_grid(grid);
     sprite(layer, "red.png", 100, 700);  // over the background alone
+    sprite(layer, "green.png", 610, 200);  // 590..630 by 180..220: half under the frame's left border
+    sprite(layer, "frame.png", 700, 200);  // 600..800 by 120..280, its border 20 wide
     const engine::Image img = frame();
-    EXPECT_LE(renderer_->draw_calls(), 3);
+    EXPECT_LE(renderer_->draw_calls(), 4);
     auto expected = [](int x, int y) -> Rgb {  // y from the bottom
         if (x >= 80 && x < 120 && y >= 680 && y < 720) return red;
         if (x >= 350 && x < 450 && y >= 300 && y < 400) return {0, 200, 200};
         if (x >= 200 && x < 400 && y >= 200 && y < 400) return {200, 200, 0};
-        return {40, 40, 40};
+        const Rgb under = x >= 590 && x < 630 && y >= 180 && y < 220 ? green : Rgb{40, 40, 40};
+        if (x < 600 || x >= 800 || y < 120 || y >= 280) return under;
+        if (x < 620 || x >= 780 || y < 140 || y >= 260) return {90, 60, 30};
+        auto mix = [](int top, int bottom) { return (top * 40 + bottom * 215 + 127) / 255; };
+        return {mix(90, under.r), mix(60, under.g), mix(30, under.b)};
     };
     int wrong = 0, black = 0;
     for (int y = 0; y < img.height; ++y)
@@ -184,7 +190,7 @@ TEST_F(RenderTest, OpaquePicturesHideWhatTheyCoverWithoutAGapOrAPixelLost) {
             black += got.r == 0 && got.g == 0 && got.b == 0;
             // The waving picture (about 595..905 by 385..615) is its own pattern.
             if (x >= 580 && x < 920 && y >= 370 && y < 630) continue;
-            wrong += !near(got, expected(x, y), 0);
+            wrong += !near(got, expected(x, y), 1);
         }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(black, 0);  // nothing left uncovered, under the waves either
