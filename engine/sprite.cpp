@@ -78,16 +78,23 @@ namespace {
 // it bends, covers all of it. Nothing when turned or mirrored.
 void note_cover(DrawList& list, const WavesPoints& point) {
     float left = -INFINITY, right = INFINITY, bottom = -INFINITY, top = INFINITY;
+    bool finite = true;  // a point that is not drawn where it should be covers nothing
+    auto seen = [&](const Vertex& v) { finite = finite && std::isfinite(v.x) && std::isfinite(v.y); };
     for (int j = 0; j <= point.rows; ++j) {
-        left = std::max(left, point(0, j).x);
-        right = std::min(right, point(point.cols, j).x);
+        const Vertex l = point(0, j), r = point(point.cols, j);
+        seen(l);
+        seen(r);
+        left = std::max(left, l.x);
+        right = std::min(right, r.x);
     }
     for (int i = 0; i <= point.cols; ++i) {
-        bottom = std::max(bottom, point(i, 0).y);
-        top = std::min(top, point(i, point.rows).y);
+        const Vertex b = point(i, 0), t = point(i, point.rows);
+        seen(b);
+        seen(t);
+        bottom = std::max(bottom, b.y);
+        top = std::min(top, t.y);
     }
-    if (std::isfinite(left) && std::isfinite(right) && std::isfinite(bottom) && std::isfinite(top))
-        list.cover_last(left, bottom, right, top);
+    if (finite) list.cover_last(left, bottom, right, top);
 }
 
 }  // namespace
