@@ -121,8 +121,11 @@ std::string draw_frame() {
     const std::size_t n = list.vertices().size();
     for (const engine::DrawCommand& c : list.commands()) {
         if (!c.texture) return "a draw command without a texture";
-        if (c.vertex_count % 3 != 0) return "a draw command of broken triangles";
+        if ((c.index_count > 0 ? c.index_count : c.vertex_count) % 3 != 0) return "a draw command of broken triangles";
         if (std::size_t{c.first_vertex} + c.vertex_count > n) return "a draw command past its vertices";
+        if (std::size_t{c.first_index} + c.index_count > list.indices().size()) return "a draw command past its indices";
+        for (std::uint32_t i = 0; i < c.index_count; ++i)
+            if (list.indices()[c.first_index + i] >= c.vertex_count) return "a mesh index past its vertices";
     }
     return {};
 }
