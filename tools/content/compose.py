@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Lay the content's pictures out as a screen of the game shows them, for a
-look at screens whose case is not playable yet (the bomb of case 6, a
-series-two case). Positions are the design frame's (1024 x 768, origin
+look at the screens of a case that does not play yet (11, 12 and 17; the
+cases that play are better seen in the scripted mode). Positions are the design frame's (1024 x 768, origin
 bottom left, pictures centred); labels are Verdana 30 as DejaVu Sans draws it.
 
-  /usr/bin/python3 tools/content/compose.py bomb /tmp/bomb.png
+  /usr/bin/python3 tools/content/compose.py case11 case11.png
   /usr/bin/python3 tools/content/compose.py --list
 
 Needs python3-pil only."""
@@ -81,13 +81,13 @@ def manifest_groups():
 
 
 def compose(screen):
-    spec = SCREENS[screen]
+    layout = SCREENS[screen]
     frame = Image.new("RGBA", (1024, 768), (0, 0, 0, 255))
-    pictures = list(spec["pictures"])
-    if "search" in spec:
+    pictures = list(layout["pictures"])
+    if "search" in layout:
         groups = manifest_groups()
-        case = spec["search"]
-        found = spec.get("found", ())
+        case = layout["search"]
+        found = layout.get("found", ())
         objects = groups.get("case%d-search" % case, [])
         icons = groups.get("case%d-panel" % case, [])
         for k, (name, x, y) in enumerate(objects, 1):
@@ -113,7 +113,7 @@ def compose(screen):
         frame.alpha_composite(layer)
     draw = ImageDraw.Draw(frame)
     font = ImageFont.truetype(str(FONT), 30)
-    for text, x, y in spec.get("labels", []):
+    for text, x, y in layout.get("labels", []):
         colour = (0, 255, 0) if text.startswith("Find") else (0, 0, 0)
         draw.text((x, 768 - y), text, font=font, fill=colour + (255,), anchor="mm")
     return frame.convert("RGB")

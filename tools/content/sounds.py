@@ -27,9 +27,9 @@ def sox(*args):
         raise SoundError("sox %s: %s" % (" ".join(map(str, args)), e.stderr.decode(errors="replace").strip()))
 
 
-def tone(out, seconds, *spec):
+def tone(out, seconds, *synth):
     """sox's synth into a mono file of exactly `seconds`."""
-    sox("-n", "-r", RATE, "-c", 1, "-b", 16, out, "synth", "%.4f" % seconds, *spec)
+    sox("-n", "-r", RATE, "-c", 1, "-b", 16, out, "synth", "%.4f" % seconds, *synth)
 
 
 def recipe(style, seconds, tmp):
