@@ -194,17 +194,6 @@ Manifest parse_manifest(std::string_view text) {
 
 // ---------------------------------------------------------------- pictures
 
-std::optional<std::pair<int, int>> decoded_size(const fs::path& path) {
-  auto bytes = read_file(path);
-  if (!bytes) return std::nullopt;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
-                                                static_cast<int>(bytes->size()), &w, &h, &channels, 4);
-  if (!pixels) return std::nullopt;
-  stbi_image_free(pixels);
-  return std::make_pair(w, h);
-}
-
 std::optional<Pixels> decoded(const fs::path& path) {
   auto bytes = read_file(path);
   if (!bytes) return std::nullopt;
@@ -215,6 +204,12 @@ std::optional<Pixels> decoded(const fs::path& path) {
   Pixels out{w, h, std::vector<unsigned char>(pixels, pixels + static_cast<size_t>(w) * h * 4)};
   stbi_image_free(pixels);
   return out;
+}
+
+std::optional<std::pair<int, int>> decoded_size(const fs::path& path) {
+  const auto p = decoded(path);
+  if (!p) return std::nullopt;
+  return std::make_pair(p->width, p->height);
 }
 
 std::vector<std::string> check_pictures(const Manifest& m, const fs::path& assets) {
