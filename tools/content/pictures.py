@@ -519,20 +519,22 @@ def jail(w, h):
     return img
 
 
-def search_bar(w, h):
+def light_bar(w, h, glow, peak, core, core_half):
+    """A band of light across the picture: `glow` fading in to `peak` opacity
+    at the middle and out again, with a bright `core` line there."""
     img = blank(w, h)
-    img.alpha_composite(d.gradient(w, h // 2, (60, 255, 200, 0), (60, 255, 200, 140)), (0, 0))
-    img.alpha_composite(d.gradient(w, h - h // 2, (60, 255, 200, 140), (60, 255, 200, 0)), (0, h // 2))
-    ImageDraw.Draw(img).rectangle([0, h // 2 - 2, w, h // 2 + 2], fill=(220, 255, 240, 255))
+    img.alpha_composite(d.gradient(w, h // 2, glow + (0,), glow + (peak,)), (0, 0))
+    img.alpha_composite(d.gradient(w, h - h // 2, glow + (peak,), glow + (0,)), (0, h // 2))
+    ImageDraw.Draw(img).rectangle([0, h // 2 - core_half, w, h // 2 + core_half], fill=core + (255,))
     return img
+
+
+def search_bar(w, h):
+    return light_bar(w, h, (60, 255, 200), 140, (220, 255, 240), 2)
 
 
 def scan_light(w, h):
-    img = blank(w, h)
-    img.alpha_composite(d.gradient(w, h // 2, (80, 255, 120, 0), (80, 255, 120, 170)), (0, 0))
-    img.alpha_composite(d.gradient(w, h - h // 2, (80, 255, 120, 170), (80, 255, 120, 0)), (0, h // 2))
-    ImageDraw.Draw(img).rectangle([0, h // 2 - 3, w, h // 2 + 3], fill=(230, 255, 230, 255))
-    return img
+    return light_bar(w, h, (80, 255, 120), 170, (230, 255, 230), 3)
 
 
 def scanner(w, h, seed, body=(50, 55, 70)):
