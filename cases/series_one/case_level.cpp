@@ -147,14 +147,10 @@ void case_level::touches_began(const engine::TouchSet& touches) {
     hint_test();
 }
 
-void case_level::touches_moved(const engine::TouchSet& touches) { touch_point = touches.front().location(); }
-
 void case_level::touches_ended(const engine::TouchSet& touches) {
     touch_point = touches.front().location();
     engine::log("x==>%f,y==>%f", touch_point.x, touch_point.y);
 }
-
-void case_level::key_back() { leave_case(); }
 
 void case_level::case_screen_tests() {
     if (stage == 1) evidence_test();

@@ -59,9 +59,8 @@ public:
 
     bool init() override;
     void touches_began(const engine::TouchSet& touches) override;
-    void touches_moved(const engine::TouchSet& touches) override;
     void touches_ended(const engine::TouchSet& touches) override;
-    void key_back() override;
+    // The moved touch and the Back key are the case scene's, as in series two.
 
     // Timers and action call-backs. `tick` is the countdown; a case that
     // keeps time otherwise overrides it.
