@@ -130,21 +130,9 @@ private:
 int run_bot(const Options& options, const playthrough::Options& bot_options) {
     long frame = 0;
     HostServices services([&frame] { return static_cast<double>(frame) / 60.0; });
-    if (!screenshots_writable(options.shots)) return exit_write_failed;
-    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) return exit_write_failed;
-    std::string why;
-    std::unique_ptr<engine::OffscreenContext> context =
-        engine::OffscreenContext::create(options.width, options.height, &why);
-    if (!context) {
-        std::fprintf(stderr, "detective: no offscreen OpenGL ES 2 context: %s\n", why.c_str());
-        return exit_no_context;
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);  // decoded and mixed into nothing, unless told otherwise
-    services.set_verbose(options.verbose);
-    services.install();
-    services.open_audio();
-
     int status = exit_ok;
+    const std::unique_ptr<engine::OffscreenContext> context = start_offscreen_run(services, options, status);
+    if (!context) return status;
     {
         engine::GLRenderer renderer;
         engine::director().set_render_backend(&renderer);

@@ -185,6 +185,28 @@ bool screenshots_writable(const std::vector<Shot>& shots) {
     return true;
 }
 
+std::unique_ptr<engine::OffscreenContext> start_offscreen_run(HostServices& services, const Options& options,
+                                                              int& status) {
+    if (!screenshots_writable(options.shots) ||
+        (!options.trace_path.empty() && !services.trace_to(options.trace_path))) {
+        status = exit_write_failed;
+        return nullptr;
+    }
+    std::string why;
+    std::unique_ptr<engine::OffscreenContext> context =
+        engine::OffscreenContext::create(options.width, options.height, &why);
+    if (!context) {
+        std::fprintf(stderr, "detective: no offscreen OpenGL ES 2 context: %s\n", why.c_str());
+        status = exit_no_context;
+        return nullptr;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    services.set_verbose(options.verbose);
+    services.install();
+    services.open_audio();
+    return context;
+}
+
 bool write_shot(HostServices& services, const Shot& shot, const engine::Image& pixels) {
     if (services.tracing()) services.trace().write("shot " + shot.path);
     std::string why;

@@ -16,6 +16,10 @@
 #include "hosts/desktop/script.h"
 #include "hosts/desktop/trace.h"
 
+namespace engine {
+class OffscreenContext;
+}
+
 namespace desktop {
 
 // Exit statuses, as --help tells them.
@@ -117,6 +121,13 @@ private:
 // Whether every screenshot of a run can be written, checked before it starts;
 // false, with the reason on stderr, when one cannot.
 bool screenshots_writable(const std::vector<Shot>& shots);
+// The start of a run drawn offscreen (the scripted mode and the bot): every
+// output checked, the trace opened, the offscreen context made, then the
+// services installed, their sound mixed into nothing unless SDL is told
+// otherwise. Null, with the exit status in `status` and the reason on stderr,
+// when one of those fails.
+std::unique_ptr<engine::OffscreenContext> start_offscreen_run(HostServices& services, const Options& options,
+                                                              int& status);
 // Writes one screenshot (noted in the trace); false, with the reason on stderr, if it fails.
 bool write_shot(HostServices& services, const Shot& shot, const engine::Image& pixels);
 

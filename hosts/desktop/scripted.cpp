@@ -82,25 +82,10 @@ const char* phase_name(Step::What w) {
 int run_scripted(const Options& options, const Script& script) {
     long frame = 0;
     HostServices services([&frame] { return static_cast<double>(frame) * frame_seconds; });
-    // Every output is checked before anything runs.
-    if (!screenshots_writable(options.shots)) return exit_write_failed;
-    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) return exit_write_failed;
-
-    const int w = options.width, h = options.height;
-    std::string why;
-    std::unique_ptr<engine::OffscreenContext> context = engine::OffscreenContext::create(w, h, &why);
-    if (!context) {
-        std::fprintf(stderr, "detective: no offscreen OpenGL ES 2 context: %s\n", why.c_str());
-        return exit_no_context;
-    }
-
-    // Real sound is decoded and mixed into nothing, unless SDL is told otherwise.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    services.set_verbose(options.verbose);
-    services.install();
-    services.open_audio();
-
     int status = exit_ok;
+    std::unique_ptr<engine::OffscreenContext> context = start_offscreen_run(services, options, status);
+    if (!context) return status;
+    const int w = options.width, h = options.height;
     {
         engine::GLRenderer renderer;
         engine::director().set_render_backend(&renderer);
@@ -153,9 +138,10 @@ int run_scripted(const Options& options, const Script& script) {
                         note("host resume");
                         shell::resume();
                         break;
-                    case Step::What::lose_context:
+                    case Step::What::lose_context: {
                         note("host lose-context");
                         context.reset();
+                        std::string why;
                         context = engine::OffscreenContext::create(w, h, &why);
                         if (!context) {
                             std::fprintf(stderr, "detective: no new OpenGL ES 2 context after the loss: %s\n",
@@ -166,6 +152,7 @@ int run_scripted(const Options& options, const Script& script) {
                         }
                         shell::native_init(w, h);
                         break;
+                    }
                     case Step::What::end:
                         note("host end");
                         stop = true;
