@@ -208,15 +208,7 @@ TEST_F(Case3, InnocentSuspectFailsTheCase) {
     for (const engine::Node* n : std::initializer_list<const engine::Node*>{
              c->suspect_one, c->suspect_two, c->not_match_stamp, c->evidence, c->id_card})
         EXPECT_TRUE(off_frame(n));
-    // Nothing of the failed case answers but its level button.
-    tap(c->hint_caption);
-    h.tap(233, 437);
-    h.tap(248, 147);
-    h.advance(3.0);
-    EXPECT_EQ(hint, 2);
-    EXPECT_EQ(c->stage, 3);
-    EXPECT_TRUE(h.urls().texts().empty());
-    EXPECT_EQ(level3_complete, 0);
+    expect_only_the_level_button_answers(level3_complete);
 }
 
 }  // namespace

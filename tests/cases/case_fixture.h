@@ -65,6 +65,21 @@ struct CaseFixture : ::testing::Test {
         ASSERT_EQ(lv()->stage, 2);
     }
 
+    // Under the failed banner nothing of the case but its level button
+    // answers: the hint caption, a suspect's slot and the arrest button's
+    // place touched spend no hint, move no stage, send no activity command
+    // and leave the case unsolved (`flag`).
+    void expect_only_the_level_button_answers(const int& flag) {
+        tap(lv()->hint_caption);
+        h.tap(233, 437);
+        h.tap(248, 147);
+        h.advance(3.0);
+        EXPECT_EQ(hint, 2);
+        EXPECT_EQ(lv()->stage, 3);
+        EXPECT_TRUE(h.urls().texts().empty());
+        EXPECT_EQ(flag, 0);
+    }
+
     static std::string picture(const engine::Sprite* s) { return s->texture()->name; }
     static bool off_frame(const engine::Node* n) { return !n->bounding_box().intersects({{0, 0}, {1024, 768}}); }
     std::size_t count_effect(const std::string& name) const {

@@ -245,15 +245,7 @@ TEST_P(MagnifierCourse, InnocentSuspectFailsTheCaseAndNothingAnswersAfter) {
              c->suspect_one, c->suspect_two, c->not_match_stamp, c->evidence, c->magnifier, c->fingerprint_scanner})
         EXPECT_TRUE(off_frame(n));
 
-    // The failed case answers nothing but its level button: no hint is spent, no suspect or arrest answers.
-    tap(c->hint_caption);
-    h.tap(233, 437);
-    h.tap(248, 147);
-    h.advance(3.0);
-    EXPECT_EQ(hint, 2);
-    EXPECT_EQ(c->stage, 3);
-    EXPECT_TRUE(h.urls().texts().empty());
-    EXPECT_EQ(*row.flag, 0);
+    expect_only_the_level_button_answers(*row.flag);
     tap(c->level_button);
     h.frame();
     ASSERT_NE(h.layer<levelselection>(), nullptr);
