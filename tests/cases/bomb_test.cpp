@@ -21,16 +21,7 @@ constexpr Point gone{200000, 20000};
 constexpr Point at_red{512, 478}, at_blue{512, 383}, at_green{512, 310}, at_blue_and_green{512, 346.5f};
 constexpr Point away{890, 600};
 
-struct Bomb : CaseFixture {
-    void SetUp() override { h.boot(level6::scene()); }
-    // A case left as a player leaves it; its loop must not outlive it.
-    void TearDown() override {
-        if (!h.layer<level6>()) return;
-        h.back();
-        h.frame();
-        EXPECT_TRUE(h.audio().looping().empty());
-    }
-    level6* c() const { return h.layer<level6>(); }
+struct Bomb : LoopingCaseFixture<level6> {
     void open_panel() {
         tap(c()->bomb);
         ASSERT_EQ(c()->bomb_state, level6::bomb_cutting);

@@ -14,15 +14,7 @@ using series_one::PARK_POINT;
 constexpr const char* ringing = "Telephone_Theme_Sound.wav";
 constexpr Point gone{200000, 20000};
 
-struct Call : CaseFixture {
-    void SetUp() override { h.boot(level7::scene()); }
-    void TearDown() override {
-        if (!h.layer<level7>()) return;
-        h.back();
-        h.frame();
-        EXPECT_TRUE(h.audio().looping().empty());
-    }
-    level7* c() const { return h.layer<level7>(); }
+struct Call : LoopingCaseFixture<level7> {
     // The evidence touched and its 2.0 s pause over: the suspects answer.
     void suspects_answer() {
         open_case_screen();

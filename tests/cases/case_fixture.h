@@ -88,4 +88,19 @@ struct CaseFixture : ::testing::Test {
     }
 };
 
+// A case with a looping sound of its own (the bomb's ticking, the phone's
+// ringing), booted fresh and left at the end as a player leaves it: its loop
+// must not outlive it.
+template <class Level>
+struct LoopingCaseFixture : CaseFixture {
+    void SetUp() override { h.boot(Level::scene()); }
+    void TearDown() override {
+        if (!h.layer<Level>()) return;
+        h.back();
+        h.frame();
+        EXPECT_TRUE(h.audio().looping().empty());
+    }
+    Level* c() const { return h.layer<Level>(); }
+};
+
 }  // namespace case_tests
