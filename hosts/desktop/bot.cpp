@@ -41,7 +41,8 @@ const char* const bot_usage = R"(usage:
       the order the cards unlock, each to its solved banner, then back to the
       title. Cases not built yet get their flag set in their place (logged).
       WHAT: fail   fail each case once first (the innocent suspect; the bomb
-                   also set off by the red wire and left to its fuse)
+                   also set off by the red wire and left to its fuse; in
+                   series two the clock also let run out)
             hints  spend the hints, touching what each one points at
             clock  let each case's countdown run out first
       It prints each case's outcome and the frames drawn per second; exit
