@@ -43,8 +43,8 @@ std::string usage() {
 
   detective --headless --bot[=fail,hints,clock] [--trace FILE] [--shot ...] [--size WxH]
       The playthrough bot plays every built case in unlock order, offscreen on
-      the virtual clock: fail picks the innocent suspect first, hints spends
-      the hints, clock lets the countdown run out.
+      the virtual clock: fail fails each case once first (--bot --help says
+      how), hints spends the hints, clock lets the countdown run out.
 
 options:
   --script FILE        What the player does, one event a line ('#' starts a comment):
