@@ -22,6 +22,9 @@ namespace cases {
 inline constexpr engine::Point PARK_POINT{20000, 20000};
 inline constexpr engine::Point FAR_PARK_POINT{200000, 200000};
 inline constexpr engine::Point NEAR_PARK_POINT{2000, 2000};
+// Out of reach: where a sprite the case is done with goes (a cut wire's zone,
+// the found bomb, the suspects during a call, the arrest's leftovers).
+inline constexpr engine::Point GONE_POINT{200000, 20000};
 
 class case_scene : public engine::Layer {
 public:

@@ -70,7 +70,7 @@ void case_level::build_hidden_objects() {
     const int n = object_count();
     for (int k = 1; k <= n; ++k) {
         auto s = engine::Sprite::create(engine::format(content_.object_pattern, k));
-        s->set_position(200000, 20000);
+        s->set_position(GONE_POINT);
         s->set_scale(scale_x, scale_y);
         hidden_objects[k - 1] = add_child(std::move(s), 0, k);
     }
@@ -81,7 +81,7 @@ void case_level::build_panel_icons() {
     const int n = object_count();
     for (int k = 1; k <= n; ++k) {
         auto s = engine::Sprite::create(engine::format(content_.icon_pattern, k));
-        s->set_position(200000, 20000);
+        s->set_position(GONE_POINT);
         s->set_scale(scale_x * content_.icon_scale, scale_y * content_.icon_scale);
         panel_icons[k - 1] = add_child(std::move(s), 0, k);
     }
@@ -214,9 +214,9 @@ void case_level::arrest_test() {
     park(evidence);
     stage = 5;
     const bool culprit_left = content_.culprit == suspect::one;
-    park(arrest_button, {200000, 20000});
-    park(innocent_sprite(), {200000, 20000});
-    park(match_stamp, {200000, 20000});
+    park(arrest_button, GONE_POINT);
+    park(innocent_sprite(), GONE_POINT);
+    park(match_stamp, GONE_POINT);
     park(right_panel);
     park_extras_on_arrest();
     // The jail drops over the culprit, who stays; the officer stands where the other suspect stood.

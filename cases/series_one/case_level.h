@@ -15,6 +15,7 @@
 namespace series_one {
 
 using cases::FAR_PARK_POINT;
+using cases::GONE_POINT;
 using cases::NEAR_PARK_POINT;
 using cases::PARK_POINT;
 

@@ -9,6 +9,8 @@
 #include "engine/log.h"
 #include "engine/services.h"
 
+using series_one::GONE_POINT;
+
 namespace {
 
 namespace act = engine::actions;
@@ -35,9 +37,6 @@ const series_one::case_content case6 = {
     .completion_flag = &level6_complete,
     .icon_scale = 0.5f,
 };
-
-// Out of reach: where a cut zone goes once its wire is cut, and the bomb once found.
-constexpr engine::Point gone{200000, 20000};
 
 constexpr const char* ticking = "bomb-timer-tick-clock-watch_fkBLK3Vu.mp3";
 constexpr const char* warning = "11633_1408804876.mp3";
@@ -123,7 +122,7 @@ void level6::touches_began(const engine::TouchSet& touches) {
 
 void level6::bomb_test() {
     if (!touched(bomb)) return;
-    park(bomb, gone);
+    park(bomb, GONE_POINT);
     park(bomb_prompt);
     engine::audio().stop_all_effects();  // the ticking ends
     bomb_state = bomb_cutting;
@@ -144,16 +143,16 @@ void level6::cut_tests() {
     const engine::Rect blade = cutter->bounding_box();
     if (blue_cut_zone->bounding_box().intersects(blade)) {
         ++cut_count;
-        park(blue_cut_zone, gone);  // cut once only
+        park(blue_cut_zone, GONE_POINT);  // cut once only
         blue_wire->set_texture("Blue_Cut.png");
     }
     if (green_cut_zone->bounding_box().intersects(blade)) {
         ++cut_count;
-        park(green_cut_zone, gone);
+        park(green_cut_zone, GONE_POINT);
         green_wire->set_texture("Green_Cut.png");
     }
     if (red_cut_zone->bounding_box().intersects(blade)) {
-        park(red_cut_zone, gone);
+        park(red_cut_zone, GONE_POINT);
         explode();
         engine::director().scheduler().schedule_once(this, &level6::bomb_crash_method, 2.0f);
     }

@@ -7,6 +7,7 @@
 namespace {
 
 using series_one::FAR_PARK_POINT;
+using series_one::GONE_POINT;
 using series_one::slot_one_x;
 using series_one::slot_two_x;
 
@@ -33,9 +34,6 @@ const series_one::case_content case7 = {
     .completion_flag = &level7_complete,
     .icon_scale = 0.5f,
 };
-
-// Out of reach while a call runs.
-constexpr engine::Point gone{200000, 20000};
 
 }  // namespace
 
@@ -115,7 +113,7 @@ void level7::call_tests() {
 void level7::ring(engine::Sprite* answering, void (level7::*ends)()) {
     play_loop("Telephone_Theme_Sound.wav");
     answering->set_position(to_screen(512, 384));
-    for (engine::Sprite* s : {suspect_one, suspect_two, call_button_two, call_button_one}) park(s, gone);
+    for (engine::Sprite* s : {suspect_one, suspect_two, call_button_two, call_button_one}) park(s, GONE_POINT);
     engine::director().scheduler().schedule_once(this, ends, 2.0f);
 }
 
@@ -141,7 +139,7 @@ void level7::wrong_check() {
 }
 
 void level7::park_extras_on_arrest() {
-    park(innocent_call, gone);
+    park(innocent_call, GONE_POINT);
     park(call_button_two);
 }
 

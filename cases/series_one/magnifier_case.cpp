@@ -68,7 +68,7 @@ void magnifier_case::evidence_test() {
 
 void magnifier_case::findavidance_method() {
     park(magnifier);
-    park(evidence, {200000, 20000});
+    park(evidence, GONE_POINT);
     show_suspects();
 }
 
