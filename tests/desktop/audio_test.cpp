@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -16,11 +17,13 @@
 
 #include "engine/headless/recording_services.h"
 #include "engine/sdl/sdl_audio.h"
-#include "run_program.h"
+#include "tests/desktop/disk_audio.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using desktop_test::file_size;
+using desktop_test::sound_between;
 
 // The sounds the manifest lists (".mp3" and ".wav").
 std::vector<std::string> manifest_sounds() {
@@ -47,27 +50,10 @@ protected:
     }
     void TearDown() override {
         engine::install_services({});
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        unsetenv("SDL_DISKAUDIODELAY");
+        desktop_test::forget_audio_driver();
     }
     engine::headless::RecordingLog log_;
 };
-
-std::uintmax_t file_size(const std::string& p) {
-    std::error_code ec;
-    const auto n = fs::file_size(p, ec);
-    return ec ? 0 : n;
-}
-
-// Whether bytes [from, end) of the file hold anything but silence.
-bool sound_in(const std::string& file, std::uintmax_t from) {
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from));
-    for (char c; in.get(c);)
-        if (c != 0) return true;
-    return false;
-}
 
 // Waits until the mixer has nothing left to play and the driver has written
 // sound after `from`; false if that does not happen within a generous while
@@ -76,20 +62,17 @@ bool mixed_and_quiet(const engine::sdl::SdlAudio& audio, const std::string& file
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while ((audio.effects_playing() || audio.music_playing()) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    while (!sound_in(file, from) && std::chrono::steady_clock::now() < give_up)
+    while (!sound_between(file, from) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return sound_in(file, from) && !audio.effects_playing() && !audio.music_playing();
+    return sound_between(file, from) && !audio.effects_playing() && !audio.music_playing();
 }
 
 TEST_F(SdlAudioTest, EverySoundOfTheContentDecodesAndIsMixedIntoTheOutput) {
     const auto sounds = manifest_sounds();
     ASSERT_GE(sounds.size(), 5u) << "the manifest lists the game's sounds";
-    const std::string out =
-        (fs::path(::testing::TempDir()) / ("detective-mixed-" + std::to_string(getpid()) + ".raw")).string();
+    const std::string out = desktop_test::raw_audio_file("mixed");
     fs::remove(out);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);  // a millisecond a buffer: much faster than real time
+    desktop_test::use_disk_audio(out, "1");  // a millisecond a buffer: much faster than real time
 
     engine::sdl::SdlAudio audio;
     ASSERT_TRUE(audio.open()) << ::testing::PrintToString(log_.lines().empty() ? "" : log_.lines()[0].what);
@@ -123,12 +106,9 @@ long clipped_samples(const std::string& file) {
 }
 
 TEST_F(SdlAudioTest, TheArrestsSirenAndCellDoorOverTheMusicDoNotClip) {
-    const std::string out =
-        (fs::path(::testing::TempDir()) / ("detective-arrest-" + std::to_string(getpid()) + ".raw")).string();
+    const std::string out = desktop_test::raw_audio_file("arrest");
     fs::remove(out);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    desktop_test::use_disk_audio(out, "1");
     engine::sdl::SdlAudio audio;
     ASSERT_TRUE(audio.open());
     audio.play_music("mainbg.mp3", true);

@@ -19,40 +19,26 @@
 #include "engine/headless/harness.h"
 #include "engine/sdl/sdl_audio.h"
 #include "front/levelselection.h"
+#include "tests/desktop/disk_audio.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::uintmax_t file_size(const std::string& p) {
-    std::error_code ec;
-    const auto n = fs::file_size(p, ec);
-    return ec ? 0 : n;
-}
-
-// Whether bytes [from, to) of the file hold anything but silence.
-bool sound_between(const std::string& file, std::uintmax_t from, std::uintmax_t to) {
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from));
-    char c;
-    for (std::uintmax_t at = from; at < to && in.get(c); ++at)
-        if (c != 0) return true;
-    return false;
-}
+using desktop_test::file_size;
+using desktop_test::sound_between;
 
 struct CaseSound : ::testing::Test {
     engine::headless::Harness h;
     engine::sdl::SdlAudio mixer;
-    std::string out = (fs::path(::testing::TempDir()) / ("detective-loops-" + std::to_string(getpid()) + ".raw")).string();
+    std::string out = desktop_test::raw_audio_file("loops");
 
     void SetUp() override {
         progress::reset();
         engine::set_content_root(DETECTIVE_ASSETS_DIR);
         fs::remove(out);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "2", 1);  // faster than real time, slow enough to watch
+        desktop_test::use_disk_audio(out, "2");  // faster than real time, slow enough to watch
         ASSERT_TRUE(mixer.open());
         engine::Services s;
         s.audio = &mixer;
@@ -64,9 +50,7 @@ struct CaseSound : ::testing::Test {
         engine::director().reset();
         mixer.close();
         fs::remove(out);
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        unsetenv("SDL_DISKAUDIODELAY");
+        desktop_test::forget_audio_driver();
         progress::reset();
     }
     // Waits for the driver to write `bytes` more; false after a generous while.
