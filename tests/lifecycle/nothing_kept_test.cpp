@@ -2,12 +2,10 @@
 // the title, and the live nodes, the timers and the running actions are the
 // title's own, exactly as at launch.
 //
-// The texture cache is the one thing that outlives a scene, on purpose: it
-// keeps each picture for the life of the process, by name, so reopening a
-// scene loads nothing again (and a lost context rebuilds them all). It is
-// bounded by the number of distinct picture names the scenes use, plus the
-// few textures the engine makes itself; walking every scene a second time
-// adds nothing to it.
+// The texture cache keeps the front end's pictures (the title and level
+// selection, shown between every two cases) and the few textures the engine
+// makes itself; a case's own pictures go when the case is left. Walking every
+// case a second time adds nothing to it.
 
 #include <filesystem>
 #include <set>
@@ -103,18 +101,25 @@ std::set<std::string> cached_names() {
     return out;
 }
 
-TEST_F(NothingKept, TheTextureCacheHoldsEachPictureOnceByName) {
+TEST_F(NothingKept, TheTextureCacheKeepsTheFrontEndAndLetsEachCaseGo) {
+    auto front = [&] {
+        launch();
+        play_button();
+        for (int k = 1; k < 18; ++k) tap(selection()->next_arrow);  // every card and badge
+        for (int k = 1; k < 18; ++k) tap(selection()->previous_arrow);
+    };
+    front();
+    const std::set<std::string> front_end = cached_names();
     auto walk = [&] {
         for (const SeriesOneCase& c : series_one_cases) {
-            launch();
-            play_button();
-            for (int k = 1; k < 18; ++k) tap(selection()->next_arrow);  // every card and badge
-            for (int k = 1; k < 18; ++k) tap(selection()->previous_arrow);
+            SCOPED_TRACE(c.name);
+            front();
             open(c);
             arrest();
             h.advance(2.5);
             h.back();
             h.frame();
+            EXPECT_EQ(cached_names(), front_end) << "back on level selection, a case's pictures are still loaded";
         }
     };
     walk();
