@@ -96,6 +96,7 @@ private:
 class SilentAudio : public Audio {
 public:
     unsigned play_effect(const std::string&, bool) override { return 0; }
+    void stop_effect(unsigned) override {}
     void stop_all_effects() override {}
     void pause_all_effects() override {}
     void resume_all_effects() override {}

@@ -56,7 +56,12 @@ public:
 class Audio {
 public:
     virtual ~Audio() = default;
+    // The effect's handle (non-zero) when it was started; 0 when it was not.
     virtual unsigned play_effect(const std::string& name, bool loop) = 0;
+    // Stops the effect started with `handle` if it still sounds; a handle that
+    // is 0, unknown or already finished does nothing (its channel may already
+    // carry another sound, which goes on).
+    virtual void stop_effect(unsigned handle) = 0;
     virtual void stop_all_effects() = 0;
     virtual void pause_all_effects() = 0;
     virtual void resume_all_effects() = 0;

@@ -7,25 +7,9 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/services.h"
-#include "front/levelselection.h"
 
 namespace series_one {
 namespace act = engine::actions;
-
-namespace {
-
-// Where the icons of objects 1 to 6 stand in the bottom panel; the sixth at the left of the row.
-constexpr engine::Point icon_row[max_objects] = {
-    {501.137421f, 30}, {619.977173f, 30}, {734.763794f, 30}, {854.576294f, 30}, {968.390137f, 30}, {419, 30},
-};
-
-// The design x of the two suspect slots on the case screen.
-constexpr float slot_one_x = 233;
-constexpr float slot_two_x = 798;
-
-void play(const char* sound) { engine::audio().play_effect(sound, false); }
-
-}  // namespace
 
 case_level::~case_level() = default;
 
@@ -37,9 +21,7 @@ bool case_level::init() {
     play_opening_sound();
     remaining_time = countdown_start();
     set_touch_enabled(true);
-    win_size = engine::director().win_size();
-    scale_x = win_size.width * 0.0009765625f;
-    scale_y = win_size.height / 768.0f;
+    take_layout();
     build();
     start_countdown();
     return true;
@@ -57,11 +39,19 @@ void case_level::build() {
 }
 
 void case_level::build_scene() {
-    background = add_sprite_at_window(content_.background, {win_size.width * 0.5f, win_size.height * 0.5f});
-    bottom_panel = add_sprite("Panel.png", {512, 31});
-    body = add_sprite(content_.body, content_.body_at);
+    add_background();
+    add_bottom_panel();
+    add_body();
     add_scene_extras();
 }
+
+void case_level::add_background() {
+    background = add_sprite_at_window(content_.background, {win_size.width * 0.5f, win_size.height * 0.5f});
+}
+
+void case_level::add_bottom_panel() { bottom_panel = add_sprite("Panel.png", {512, 31}); }
+
+void case_level::add_body() { body = add_sprite(content_.body, content_.body_at); }
 
 void case_level::build_labels() {
     hint_caption = add_label("HINT : ", {50, 30});
@@ -72,7 +62,12 @@ void case_level::build_labels() {
 }
 
 void case_level::build_objects() {
-    const int n = std::clamp(content_.object_count, 0, max_objects);
+    build_hidden_objects();
+    build_panel_icons();
+}
+
+void case_level::build_hidden_objects() {
+    const int n = object_count();
     for (int k = 1; k <= n; ++k) {
         auto s = engine::Sprite::create(engine::format(content_.object_pattern, k));
         s->set_position(200000, 20000);
@@ -80,10 +75,14 @@ void case_level::build_objects() {
         hidden_objects[k - 1] = add_child(std::move(s), 0, k);
     }
     for (int k = 1; k <= n; ++k) hidden_objects[k - 1]->set_position(to_screen(content_.objects[k - 1]));
+}
+
+void case_level::build_panel_icons() {
+    const int n = object_count();
     for (int k = 1; k <= n; ++k) {
         auto s = engine::Sprite::create(engine::format(content_.icon_pattern, k));
         s->set_position(200000, 20000);
-        s->set_scale(scale_x, scale_y);
+        s->set_scale(scale_x * content_.icon_scale, scale_y * content_.icon_scale);
         panel_icons[k - 1] = add_child(std::move(s), 0, k);
     }
     for (int k = 1; k <= n; ++k) panel_icons[k - 1]->set_position(to_screen(icon_row[k - 1]));
@@ -126,7 +125,7 @@ void case_level::build_case_screen() {
 
 void case_level::touches_began(const engine::TouchSet& touches) {
     touch_point = touches.front().location();
-    level_button_test();
+    level_button_test(level_button);  // the scene changes at the next frame; the other tests still run
     case_screen_tests();
     if (found_index == 0) object_tests();
     hint_test();
@@ -141,19 +140,11 @@ void case_level::touches_ended(const engine::TouchSet& touches) {
 
 void case_level::key_back() { leave_case(); }
 
-void case_level::leave_case() { engine::director().replace_scene(levelselection::scene()); }
-
-void case_level::level_button_test() {
-    if (!touched(level_button)) return;
-    play("button_click.mp3");
-    leave_case();  // the swap waits for the next frame; the other tests still run here
-}
-
 void case_level::case_screen_tests() {
     if (stage == 1) evidence_test();
     // Read again: the evidence touch brings the suspects in, and the same
     // touch may already land on one of them.
-    if (stage == 2) suspect_tests();
+    if (stage == suspect_stage()) suspect_tests();
     if (stage == 4) arrest_test();
 }
 
@@ -162,8 +153,8 @@ void case_level::evidence_test() {
     play("button_click.mp3");
     stage = 2;
     park(new_evidence);
-    suspect_one->set_position(to_screen(slot_one_x, 437));
-    suspect_two->set_position(to_screen(slot_two_x, 437));
+    if (suspect_one) suspect_one->set_position(to_screen(slot_one_x, 437));
+    if (suspect_two) suspect_two->set_position(to_screen(slot_two_x, 437));
 }
 
 void case_level::suspect_tests() {
@@ -172,14 +163,16 @@ void case_level::suspect_tests() {
         play("button_click.mp3");
         start_check(who);
     };
+    const int answering = stage;
     if (touched(suspect_two)) choose(suspect::two);
-    if (stage == 2 && touched(suspect_one)) choose(suspect::one);
+    if (stage == answering && touched(suspect_one)) choose(suspect::one);
 }
 
 void case_level::start_check(suspect chosen) {
     // The scanner bar rests 0.8 s at the top, then sweeps down, up, down, up, down.
     const float x = chosen == suspect::two ? 800.0f : slot_one_x;
     const engine::Point top = to_screen(x, 620), bottom = to_screen(x, 261);
+    if (!search_panel) return;
     search_panel->set_position(top);
     std::vector<engine::ActionPtr> sweep;
     for (int i = 0; i < 3; ++i) {
@@ -203,14 +196,15 @@ void case_level::arrest_test() {
     park(innocent_sprite(), {200000, 20000});
     park(match_stamp, {200000, 20000});
     park(right_panel);
+    park_extras_on_arrest();
     // The jail drops over the culprit, who stays; the officer stands where the other suspect stood.
-    jail->set_position(culprit_left ? to_screen(slot_one_x, 437) : to_screen(slot_two_x, 437));
-    police->set_position(culprit_left ? to_screen(797, 360) : to_screen(slot_one_x, 360));
+    if (jail) jail->set_position(culprit_left ? to_screen(slot_one_x, 437) : to_screen(slot_two_x, 437));
+    if (police) police->set_position(culprit_left ? to_screen(797, 360) : to_screen(slot_one_x, 360));
     engine::director().scheduler().schedule_once(this, &case_level::case_solve, 2.0f);
 }
 
 void case_level::object_tests() {
-    const int n = std::clamp(content_.object_count, 0, max_objects);
+    const int n = object_count();
     const float u = uniform_scale(), big = uniform_scale(1.2);
     for (int k = 1; k <= n; ++k) {
         engine::Sprite* object = hidden_objects[k - 1];
@@ -222,10 +216,7 @@ void case_level::object_tests() {
         object->run_action(act::sequence(act::scale_to(0.3f, big), act::scale_to(0.3f, u),
                                          act::move_to(0.5f, panel_icons[k - 1]->position()),
                                          act::call(this, &case_level::object_change)));
-        auto stars = engine::ParticleSystem::create("expandingstars.plist");
-        stars->set_position(object->position());
-        stars->set_scale(scale_x * 0.5f, scale_y * 0.5f);
-        found_effect = add_child(std::move(stars), 9);
+        found_effect = add_effect("expandingstars.plist", object->position(), 0.5f, 9);
         object_found(k);
     }
 }
@@ -238,12 +229,14 @@ void case_level::object_change() {
     flights_.erase(flights_.begin());
     found_index = flights_.empty() ? 0 : flights_.back();
     park(hidden_objects[k - 1], FAR_PARK_POINT);
-    panel_icons[k - 1]->set_opacity(100);
+    if (panel_icons[k - 1]) panel_icons[k - 1]->set_opacity(100);
     engine::director().scheduler().schedule_once(this, &case_level::level_complete12, 2.0f);
 }
 
+int case_level::object_count() const { return std::clamp(content_.object_count, 0, max_objects); }
+
 int case_level::hint_target() const {
-    const int n = std::clamp(content_.object_count, 0, max_objects);
+    const int n = object_count();
     for (int k = 1; k <= n; ++k)
         if (found_state[k - 1] == 0) return k;
     return 0;
@@ -254,16 +247,13 @@ void case_level::hint_test() {
     if (hint < 1) return;
     // A hint is only given, and only costs, when an object is left to point at.
     const int k = hint_target();
-    if (k == 0) return;
+    if (k == 0 || !hidden_objects[k - 1]) return;
     engine::Sprite* target = hidden_objects[k - 1];
     hint = hint - 1;
     play("hintsound.mp3");
     show_hint_count();
     target->run_action(act::sequence(act::scale_to(0.3f, uniform_scale(1.2)), act::scale_to(0.3f, uniform_scale())));
-    auto sparkles = engine::ParticleSystem::create("sparkles.plist");
-    sparkles->set_position(target->position());
-    sparkles->set_scale(scale_x * 0.2f, scale_y * 0.2f);
-    hint_effect = add_child(std::move(sparkles), 9);
+    hint_effect = add_effect("sparkles.plist", target->position(), 0.2f, 9);
 }
 
 // ------------------------------------------------------------ timers and call-backs
@@ -277,12 +267,12 @@ void case_level::tick(float) {
     }
     const int minutes = static_cast<int>(remaining_time / 60);
     const int seconds = static_cast<int>(remaining_time) % 60;
-    time_label->set_text(engine::format("%.2d:%.2d", minutes, seconds));
+    if (time_label) time_label->set_text(engine::format("%.2d:%.2d", minutes, seconds));
 }
 
 void case_level::level_complete12() {
     engine::director().scheduler().unschedule(this, &case_level::level_complete12);
-    const int n = std::clamp(content_.object_count, 0, max_objects);
+    const int n = object_count();
     for (int k = 1; k <= n; ++k)
         if (found_state[k - 1] != 1) return;
     for (int& s : found_state) s = 2;
@@ -292,23 +282,23 @@ void case_level::level_complete12() {
 }
 
 void case_level::open_case_screen() {
-    case_board->set_position(win_size.width * 0.5f, win_size.height * 0.5f);
-    evidence->set_position(to_screen(513, 437));
-    new_evidence->set_position(to_screen(512, 300));
+    if (case_board) case_board->set_position(win_size.width * 0.5f, win_size.height * 0.5f);
+    if (evidence) evidence->set_position(to_screen(513, 437));
+    if (new_evidence) new_evidence->set_position(to_screen(512, 300));
 }
 
 void case_level::right_check() {
     park(search_panel);
     stage = 4;
-    match_stamp->set_position(to_screen(818, 278));
-    arrest_button->set_position(to_screen(806, 147));
-    right_panel->set_visible(true);
+    if (match_stamp) match_stamp->set_position(to_screen(818, 278));
+    if (arrest_button) arrest_button->set_position(to_screen(806, 147));
+    if (right_panel) right_panel->set_visible(true);
 }
 
 void case_level::wrong_check() {
     park(search_panel);
-    wrong_panel->set_visible(true);
-    not_match_stamp->set_position(to_screen(243, 255));
+    if (wrong_panel) wrong_panel->set_visible(true);
+    if (not_match_stamp) not_match_stamp->set_position(to_screen(243, 255));
     engine::director().scheduler().schedule_once(this, &case_level::case_failed, 1.0f);
 }
 
@@ -318,56 +308,24 @@ void case_level::case_solve() {
     for (engine::Sprite* s : {not_match_stamp, match_stamp, suspect_one, suspect_two, search_panel, right_panel,
                               wrong_panel, evidence, arrest_button, jail, police})
         park(s);
-    case_solved_banner->set_position(to_screen(512, 437));
-    level_button->set_position(to_screen(512, 300));
+    park_extras_on_solve();
+    if (case_solved_banner) case_solved_banner->set_position(to_screen(512, 437));
+    if (level_button) level_button->set_position(to_screen(512, 300));
 }
 
 void case_level::case_failed() {
     for (engine::Sprite* s : {not_match_stamp, match_stamp, suspect_one, suspect_two, search_panel, right_panel,
                               wrong_panel, evidence, arrest_button})
         park(s);
-    case_failed_banner->set_position(to_screen(512, 437));
-    level_button->set_position(to_screen(512, 300));
+    park_extras_on_failure();
+    if (case_failed_banner) case_failed_banner->set_position(to_screen(512, 437));
+    if (level_button) level_button->set_position(to_screen(512, 300));
 }
 
 // ------------------------------------------------------------ helpers
 
-engine::Point case_level::to_screen(engine::Point p) const {
-    return {p.x * win_size.width / 1024.0f, p.y * win_size.height / 768.0f};
-}
-
-float case_level::uniform_scale(double factor) const {
-    const double u = (static_cast<double>(scale_x) + static_cast<double>(scale_y)) * 0.5;
-    return static_cast<float>(u * factor);
-}
-
-engine::Sprite* case_level::add_sprite_at_window(const char* picture, engine::Point window, int z) {
-    auto s = engine::Sprite::create(picture);
-    s->set_position(window);
-    s->set_scale(scale_x, scale_y);
-    return add_child(std::move(s), z);
-}
-
-engine::Sprite* case_level::add_sprite(const char* picture, engine::Point design, int z) {
-    return add_sprite_at_window(picture, to_screen(design), z);
-}
-
-engine::Label* case_level::add_label(const char* text, engine::Point design) {
-    auto l = engine::Label::create(text, "Verdana", 30);
-    l->set_position(to_screen(design));
-    l->set_scale(scale_x, scale_y);
-    l->set_color({0, 0, 0});
-    return add_child(std::move(l));
-}
-
-void case_level::park(engine::Sprite* sprite, engine::Point window) {
-    if (sprite) sprite->set_position(window);
-}
-
-void case_level::show_hint_count() { hint_count_label->set_text(engine::format("%d", hint)); }
-
-bool case_level::touched(const engine::Node* node) const {
-    return node && node->bounding_box().contains(touch_point);
+void case_level::show_hint_count() {
+    if (hint_count_label) hint_count_label->set_text(engine::format("%d", hint));
 }
 
 }  // namespace series_one

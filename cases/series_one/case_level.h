@@ -10,20 +10,25 @@
 #include <memory>
 #include <vector>
 
-#include "engine/geometry.h"
-#include "engine/label.h"
-#include "engine/layer.h"
-#include "engine/particles.h"
-#include "engine/sprite.h"
+#include "cases/case_scene.h"
 
 namespace series_one {
 
-// Where a sprite not in use waits, far outside the frame (window points).
-inline constexpr engine::Point PARK_POINT{20000, 20000};
-inline constexpr engine::Point FAR_PARK_POINT{200000, 200000};
-inline constexpr engine::Point NEAR_PARK_POINT{2000, 2000};
+using cases::FAR_PARK_POINT;
+using cases::NEAR_PARK_POINT;
+using cases::PARK_POINT;
 
 inline constexpr int max_objects = 6;
+
+// Where the icons of objects 1 to 6 stand in the bottom panel (design frame);
+// the sixth at the left of the row.
+inline constexpr engine::Point icon_row[max_objects] = {
+    {501.137421f, 30}, {619.977173f, 30}, {734.763794f, 30}, {854.576294f, 30}, {968.390137f, 30}, {419, 30},
+};
+
+// The design x of the two suspect slots on the case screen.
+inline constexpr float slot_one_x = 233;
+inline constexpr float slot_two_x = 798;
 
 enum class suspect { one, two };
 
@@ -44,9 +49,10 @@ struct case_content {
     engine::Point wrong_panel_at;
     suspect culprit;
     int* completion_flag;        // set to 1 when the case is solved
+    float icon_scale = 1.0f;     // the panel icons' scale, times the layout scale
 };
 
-class case_level : public engine::Layer {
+class case_level : public cases::case_scene {
 public:
     explicit case_level(const case_content& content) : content_(content) {}
     ~case_level() override;
@@ -57,8 +63,9 @@ public:
     void touches_ended(const engine::TouchSet& touches) override;
     void key_back() override;
 
-    // Timers and action call-backs.
-    void tick(float dt);
+    // Timers and action call-backs. `tick` is the countdown; a case that
+    // keeps time otherwise overrides it.
+    virtual void tick(float dt);
     void object_change();
     void level_complete12();
     virtual void right_check();
@@ -70,10 +77,6 @@ public:
 
     // Object k (1 to 6) is at [k - 1] in found_state, hidden_objects and panel_icons.
     int found_index = 0;
-    engine::Point touch_point{};
-    engine::Size win_size{};
-    float scale_x = 0;
-    float scale_y = 0;
     int stage = 0;
     engine::Sprite* background = nullptr;
     engine::Sprite* bottom_panel = nullptr;
@@ -116,16 +119,23 @@ protected:
     virtual void add_scene_extras() {}
     virtual void start_countdown();
 
-    // Pieces of build() a case that lays its scene out otherwise can reuse.
+    // Pieces of build() a case that lays its scene out otherwise can reuse,
+    // in the order build() runs them.
     void build_scene();         // background, bottom panel, body and extras
+    void add_background();
+    void add_bottom_panel();
+    void add_body();
     void build_labels();        // the hint and time labels
-    void build_objects();       // hidden objects and their icons
+    void build_objects();       // hidden objects, then their icons
+    void build_hidden_objects();
+    void build_panel_icons();   // at the icon row, with the content's icon scale
     void build_case_screen();   // everything from the case board to the level button
 
     // --- the touch-began routing, in its order ---
-    void level_button_test();
     // The stage-gated tests of the case screen.
     virtual void case_screen_tests();
+    // The stage in which the suspects answer a touch.
+    virtual int suspect_stage() const { return 2; }
     virtual void evidence_test();
     virtual void suspect_tests();
     virtual void arrest_test();
@@ -141,22 +151,16 @@ protected:
     virtual void open_case_screen();
     // The object a hint points at: the first one not yet found; 0 for none.
     int hint_target() const;
-    // Back to level selection (the Back key and the level button).
-    virtual void leave_case();
+    // The case's own sprites to park when the culprit is arrested, when the
+    // solved banner shows and when the failed banner shows, after the
+    // skeleton's own.
+    virtual void park_extras_on_arrest() {}
+    virtual void park_extras_on_solve() {}
+    virtual void park_extras_on_failure() {}
 
     // --- helpers ---
-    engine::Point to_screen(engine::Point design) const;
-    engine::Point to_screen(float x, float y) const { return to_screen({x, y}); }
-    // The uniform layout scale U that scale-to actions aim at, times `factor`.
-    float uniform_scale(double factor = 1.0) const;
-    // A sprite at a design position with the layout scale, added at z-order `z`.
-    engine::Sprite* add_sprite(const char* picture, engine::Point design, int z = 0);
-    // The same at a position given in window points.
-    engine::Sprite* add_sprite_at_window(const char* picture, engine::Point window, int z = 0);
-    engine::Label* add_label(const char* text, engine::Point design);
-    void park(engine::Sprite* sprite, engine::Point window = PARK_POINT);
+    int object_count() const;  // the content's, within 0 to max_objects
     void show_hint_count();
-    bool touched(const engine::Node* node) const;
     engine::Sprite* suspect_sprite(suspect who) const { return who == suspect::one ? suspect_one : suspect_two; }
     engine::Sprite* innocent_sprite() const {
         return suspect_sprite(content_.culprit == suspect::one ? suspect::two : suspect::one);

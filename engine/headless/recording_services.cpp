@@ -20,14 +20,24 @@ unsigned RecordingAudio::play_effect(const std::string& name, bool loop) {
     note(loop ? "effect " + name + " loop" : "effect " + name);
     if (loop) {
         looping_.insert(name);
+        loop_handles_.emplace(next_id_, name);
         ++sounding;
     }
     return next_id_++;
+}
+void RecordingAudio::stop_effect(unsigned handle) {
+    const auto it = loop_handles_.find(handle);
+    if (it == loop_handles_.end()) return;
+    note("stop effect " + it->second);
+    looping_.erase(looping_.find(it->second));
+    --sounding;
+    loop_handles_.erase(it);
 }
 void RecordingAudio::stop_all_effects() {
     note("stop effects");
     sounding -= looping_.size();
     looping_.clear();
+    loop_handles_.clear();
 }
 void RecordingAudio::pause_all_effects() {
     note("pause effects");
@@ -73,6 +83,7 @@ void RecordingAudio::clear() {
     calls_.clear();
     sounding -= looping_.size();
     looping_.clear();
+    loop_handles_.clear();
     music_.clear();
     music_playing_ = music_paused_ = effects_paused_ = false;
 }

@@ -4,6 +4,7 @@
 // happened at. Pictures and fonts come from the real content files, so boxes
 // measure as in the game.
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,12 +19,14 @@ struct Record {
     std::string what;  // see each service
 };
 
-// Records "effect NAME", "effect NAME loop", "stop effects", "pause effects",
+// Records "effect NAME", "effect NAME loop", "stop effect NAME" (a loop
+// stopped by its handle while it sounds), "stop effects", "pause effects",
 // "resume effects", "effects volume V", "music NAME", "music NAME loop",
 // "stop music", "pause music", "resume music", "music volume V".
 class RecordingAudio : public Audio {
 public:
     unsigned play_effect(const std::string& name, bool loop) override;
+    void stop_effect(unsigned handle) override;
     void stop_all_effects() override;
     void pause_all_effects() override;
     void resume_all_effects() override;
@@ -52,6 +55,9 @@ private:
     void note(std::string what);
     std::vector<Record> calls_;
     std::multiset<std::string> looping_;
+    // Handles of the loops still sounding, with their names. One-shot effects
+    // are taken as finished at once: stopping one records nothing.
+    std::map<unsigned, std::string> loop_handles_;
     std::string music_;
     bool music_playing_ = false;
     bool music_paused_ = false;

@@ -145,7 +145,17 @@ unsigned SdlAudio::play_effect(const std::string& name, bool loop) {
         return 0;
     }
     Mix_Volume(channel, mixer_volume(effects_volume_));
+    channel_handles_[channel] = next_id_;
     return next_id_++;
+}
+
+void SdlAudio::stop_effect(unsigned handle) {
+    if (!open_ || handle == 0) return;
+    for (const auto& [channel, owner] : channel_handles_) {
+        if (owner != handle) continue;
+        if (Mix_Playing(channel)) Mix_HaltChannel(channel);
+        return;
+    }
 }
 
 void SdlAudio::stop_all_effects() {

@@ -36,6 +36,7 @@ public:
 
     // An effect's id (non-zero) while it plays; 0 when nothing was played.
     unsigned play_effect(const std::string& name, bool loop) override;
+    void stop_effect(unsigned handle) override;
     void stop_all_effects() override;
     void pause_all_effects() override;
     void resume_all_effects() override;
@@ -67,6 +68,8 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;   // null: could not be decoded
     std::unordered_map<std::string, Mix_Music*> musics_;   // null: could not be decoded
     unsigned next_id_ = 1;
+    // The handle of the effect each mixer channel was last given.
+    std::unordered_map<int, unsigned> channel_handles_;
     float effects_volume_ = 1.0f;
     float music_volume_ = 1.0f;
 };

@@ -61,10 +61,21 @@ std::string volume(const char* what, float v) { return engine::format("sound %s 
 
 unsigned TracingAudio::play_effect(const std::string& name, bool loop) {
     trace_.write("sound effect " + name + (loop ? " loop" : ""));
-    return inner_.play_effect(name, loop);
+    const unsigned inner = inner_.play_effect(name, loop);
+    const unsigned handle = next_handle_++;
+    if (loop) loops_[handle] = {inner, name};
+    return handle;
+}
+void TracingAudio::stop_effect(unsigned handle) {
+    const auto it = loops_.find(handle);
+    if (it == loops_.end()) return;
+    trace_.write("sound stop effect " + it->second.name);
+    inner_.stop_effect(it->second.inner);
+    loops_.erase(it);
 }
 void TracingAudio::stop_all_effects() {
     trace_.write("sound stop effects");
+    loops_.clear();
     inner_.stop_all_effects();
 }
 void TracingAudio::pause_all_effects() {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/services.h"
@@ -56,6 +57,7 @@ class TracingAudio : public engine::Audio {
 public:
     TracingAudio(Trace& trace, engine::Audio& inner) : trace_(trace), inner_(inner) {}
     unsigned play_effect(const std::string& name, bool loop) override;
+    void stop_effect(unsigned handle) override;
     void stop_all_effects() override;
     void pause_all_effects() override;
     void resume_all_effects() override;
@@ -69,6 +71,15 @@ public:
 private:
     Trace& trace_;
     engine::Audio& inner_;
+    // Loops started through here, by the handle handed out, with the inner
+    // service's handle and the name: a stop is traced by name even when the
+    // inner service is silent.
+    struct Loop {
+        unsigned inner;
+        std::string name;
+    };
+    std::unordered_map<unsigned, Loop> loops_;
+    unsigned next_handle_ = 1;
 };
 
 class TracingUrls : public engine::UrlOpener {

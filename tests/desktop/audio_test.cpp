@@ -128,6 +128,23 @@ TEST_F(SdlAudioTest, LoopsPauseResumeAndStopAllEffects) {
     EXPECT_FALSE(audio.music_playing());
 }
 
+TEST_F(SdlAudioTest, ALoopStopsByItsHandleAndAnOldHandleLeavesTheChannelsNewSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::sdl::SdlAudio audio;
+    ASSERT_TRUE(audio.open());
+    const unsigned loop = audio.play_effect("button_click.mp3", true);
+    ASSERT_NE(loop, 0u);
+    audio.stop_effect(loop);
+    EXPECT_FALSE(audio.effects_playing());
+    // The freed channel takes the next sound; the stale handle must not cut it.
+    const unsigned next = audio.play_effect("button_click.mp3", true);
+    ASSERT_NE(next, 0u);
+    audio.stop_effect(loop);
+    EXPECT_TRUE(audio.effects_playing());
+    audio.stop_effect(next);
+    EXPECT_FALSE(audio.effects_playing());
+}
+
 TEST_F(SdlAudioTest, MusicAskedForBeforeTheDeviceOpensStartsWhenItDoes) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::sdl::SdlAudio audio;

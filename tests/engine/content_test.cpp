@@ -1,3 +1,4 @@
+#include <set>
 #include <gtest/gtest.h>
 
 #include <stb/stb_image_write.h>
@@ -230,6 +231,22 @@ TEST(Recording, EveryCallIsKeptInOrderWithItsGameTime) {
     EXPECT_EQ(h.audio().calls()[1].what, "effect ring.mp3 loop");
     EXPECT_NEAR(h.audio().calls()[1].time, 0.5 + 1.0 / 60.0, 1e-6);
     EXPECT_EQ(h.urls().texts(), (std::vector<std::string>{"fullad"}));
+}
+
+TEST(Recording, ALoopStoppedByItsHandleStopsAloneAndOnlyOnce) {
+    engine::headless::Harness h;
+    h.boot(engine::Scene::create());
+    const unsigned click = engine::audio().play_effect("click.mp3", false);
+    const unsigned ticking = engine::audio().play_effect("tick.mp3", true);
+    engine::audio().play_effect("ring.mp3", true);
+    engine::audio().stop_effect(ticking);
+    engine::audio().stop_effect(ticking);  // already stopped: nothing more
+    engine::audio().stop_effect(click);    // a one-shot has finished: nothing
+    engine::audio().stop_effect(0);
+    EXPECT_EQ(h.audio().looping(), (std::multiset<std::string>{"ring.mp3"}));
+    ASSERT_EQ(h.audio().calls().size(), 4u);
+    EXPECT_EQ(h.audio().calls()[3].what, "stop effect tick.mp3");
+    engine::audio().stop_all_effects();
 }
 
 TEST_F(Content, AnEmitterWithoutAPictureGetsItsDotAgainAfterTheCacheWasEmptied) {
