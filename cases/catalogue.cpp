@@ -3,6 +3,7 @@
 #include "cases/progress.h"
 #include "cases/series_one/level1.h"
 #include "cases/series_one/level4.h"
+#include "cases/series_two/level_8.h"
 
 namespace cases {
 namespace {
@@ -17,7 +18,7 @@ const CaseEntry table[] = {
     {5, &level4_complete, nullptr},
     {6, &level5_complete, nullptr},
     {7, &level6_complete, nullptr},
-    {8, &level7_complete, nullptr},
+    {8, &level7_complete, &level_8::scene},
     {9, &level8_complete, nullptr},
     {10, &level9_complete, nullptr},
     {11, &level10_complete, nullptr},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,28 @@ using bot_tests::last_built;
 using playthrough::Outcome;
 
 int flag(int card) { return *progress::completion_flag(card); }
+
+const playthrough::Route* route_of(int card) {
+    for (const playthrough::Route& r : playthrough::routes())
+        if (r.card == card) return &r;
+    return nullptr;
+}
+
+// Built cases of each series: the first clock runs 181 s and logs "level
+// complete" at each search's end; the second runs 36.3 s, gives two hints per
+// case and completes the case with its search.
+struct Series {
+    int one = 0, two = 0;
+};
+Series built_by_series() {
+    Series n;
+    for (int k = 1; k <= last_built(); ++k) {
+        if (!built(k)) continue;
+        const playthrough::Route* r = route_of(k);
+        (r && r->completes_on_search ? n.two : n.one)++;
+    }
+    return n;
+}
 
 // Watches the run frame by frame: notes every scene that starts with the flags
 // as they stand, and checks that level selection's lock badges follow the flags.
@@ -84,13 +107,21 @@ struct BotRun : ::testing::Test {
         for (const auto& c : r.cases)
             if (c.outcome != Outcome::stand_in) attempted.push_back(c.card);
         ASSERT_EQ(case_starts.size(), attempted.size());
+        std::map<int, int> tries;
         for (std::size_t i = 0; i < attempted.size(); ++i) {
             const int card = attempted[i];
             SCOPED_TRACE("attempt " + std::to_string(i + 1) + " at case " + std::to_string(card));
             if (card > 1) {
                 EXPECT_EQ(case_starts[i]->flags[card - 1], 1);  // the case before is solved
             }
-            EXPECT_EQ(case_starts[i]->flags[card], 0);          // and this one not yet, nor by a failure
+            // And this one not yet, nor by a failure; but a series-two case is
+            // complete once an attempt found its objects (the innocent pick
+            // comes after the time-out).
+            const playthrough::Route* route = route_of(card);
+            const bool searched_before =
+                route && route->completes_on_search && tries[card] >= (route->clock_fails ? 2 : 1);
+            EXPECT_EQ(case_starts[i]->flags[card], searched_before ? 1 : 0);
+            ++tries[card];
         }
         EXPECT_EQ(driver.badge_faults, std::vector<std::string>{});
     }
@@ -157,16 +188,19 @@ TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
     expect_stand_ins_logged();
     expect_final_flags();
     EXPECT_NE(h().layer<HelloWorld>(), nullptr);
-    EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(solved));
+    const Series series = built_by_series();
+    EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(series.one));
     EXPECT_EQ(effects_named("policeavechhe.mp3"), static_cast<std::size_t>(solved));
 
-    // Two hints for the whole process, both spent in the first case.
+    // Two hints for the whole first series, both spent in the first case; two of its own in each later one.
     EXPECT_EQ(hint, o.spend_hints ? 0 : 2);
-    EXPECT_EQ(effects_named("hintsound.mp3"), o.spend_hints ? 2u : 0u);
-    // The series-one clock only informs: it runs out and the case is still solved.
+    EXPECT_EQ(effects_named("hintsound.mp3"), o.spend_hints ? 2u + 2u * series.two : 0u);
+    // The series-one clock only informs: it runs out and the case is still
+    // solved. A series-two case whose last object is found in the clock's last
+    // second is solved too.
     EXPECT_EQ(h().log().count("game over"), o.run_out_clock ? static_cast<std::size_t>(solved) : 0u);
     if (o.run_out_clock) {
-        EXPECT_GT(r.game_seconds, 181.0 * solved);
+        EXPECT_GT(r.game_seconds, 181.0 * series.one + 36.0 * series.two);
     }
     for (const auto& c : r.cases)
         if (c.outcome == Outcome::solved) {
@@ -216,7 +250,13 @@ TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
     expect_cases_opened_in_order(r);
     expect_stand_ins_logged();
     expect_final_flags();
-    EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(attempts));
+    int series_one_attempts = 0;
+    for (const auto& c : r.cases) {
+        const playthrough::Route* route = route_of(c.card);
+        if (c.outcome != Outcome::stand_in && route && !route->completes_on_search) ++series_one_attempts;
+    }
+    EXPECT_GT(attempts, 0);
+    EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(series_one_attempts));
     EXPECT_EQ(effects_named("policeavechhe.mp3"), static_cast<std::size_t>(solved));  // arrests only
     EXPECT_EQ(hint, 2);
 }

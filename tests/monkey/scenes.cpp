@@ -7,6 +7,8 @@
 #include "cases/series_one/case_level.h"
 #include "cases/series_one/level1.h"
 #include "cases/series_one/level4.h"
+#include "cases/series_two/case_level.h"
+#include "cases/series_two/level_8.h"
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
 
@@ -107,6 +109,62 @@ SceneKind series_one_case(const char* name, int number) {
     return {name, number, &is<L>, &series_one_progress, &series_one_failed, &series_one_targets, &no_rules};
 }
 
+// ------------------------------------------------------------ series two
+
+std::vector<int> series_two_progress(const engine::Layer& layer) {
+    const auto& c = static_cast<const series_two::case_level&>(layer);
+    std::vector<int> out(std::begin(c.found_state), std::end(c.found_state));
+    out.insert(out.end(), {c.suspects_shown, c.suspect_chosen, c.suspect_one_picked, c.suspect_two_picked,
+                           2 - c.hints_left, c.timed_out() ? 1 : 0, -static_cast<int>(c.remaining_time)});
+    return out;
+}
+
+bool series_two_failed(const engine::Layer& layer) {
+    return in_frame(static_cast<const series_two::case_level&>(layer).case_failed_banner);
+}
+
+// The objects still in the picture while none flies; then the case screen's
+// sprite of the moment; at the end the level button.
+std::vector<const engine::Node*> series_two_targets(const engine::Layer& layer, int) {
+    const auto& c = static_cast<const series_two::case_level&>(layer);
+    if (in_frame(c.case_failed_banner) || in_frame(c.case_solved_banner)) return {c.level_button};
+    std::vector<const engine::Node*> out;
+    if (c.found_state[0] != 2) {
+        if (c.find_lock == 0)
+            for (int k = 0; k < series_two::object_count; ++k)
+                if (c.found_state[k] == 0 && on_show(c.hidden_objects[k])) out.push_back(c.hidden_objects[k]);
+    } else if (c.suspects_shown == 0) {
+        out.push_back(c.evidence);
+    } else if (c.suspect_chosen == 0) {
+        out.push_back(c.suspect_one);
+        out.push_back(c.suspect_two);
+    } else if (in_frame(c.arrest_button)) {
+        out.push_back(c.arrest_button);
+    }
+    return out;
+}
+
+// After a time-out the case is over: no case screen, no verdict, no solution;
+// and a time-out over a finished search fails nothing.
+std::string series_two_rules(const engine::Layer& layer) {
+    const auto& c = static_cast<const series_two::case_level&>(layer);
+    if (in_frame(c.case_failed_banner) && in_frame(c.case_solved_banner)) return "both banners on show";
+    if (c.timed_out()) {
+        if (c.found_state[0] == 2) return "the case screen opened after the time-out";
+        if (c.suspects_shown || c.suspect_chosen) return "a suspect answered after the time-out";
+        if (in_frame(c.evidence)) return "the evidence board on show after the time-out";
+        if (c.all_found()) return "the time-out failed a case whose five objects were found";
+    }
+    if (c.remaining_time < 0 && c.all_found() && in_frame(c.case_failed_banner) && !c.suspect_chosen)
+        return "the failed banner over a search finished in time";
+    return {};
+}
+
+template <class L>
+SceneKind series_two_case(const char* name, int number) {
+    return {name, number, &is<L>, &series_two_progress, &series_two_failed, &series_two_targets, &series_two_rules};
+}
+
 }  // namespace
 
 const std::vector<SceneKind>& scene_kinds() {
@@ -115,6 +173,7 @@ const std::vector<SceneKind>& scene_kinds() {
         level_selection(),
         series_one_case<level1>("case 1", 1),
         series_one_case<level4>("case 4", 4),
+        series_two_case<level_8>("case 8", 8),
     };
     return kinds;
 }

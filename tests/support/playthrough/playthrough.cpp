@@ -7,6 +7,7 @@
 #include "front/levelselection.h"
 #include "shell/native.h"
 #include "tests/support/playthrough/series_one_play.h"
+#include "tests/support/playthrough/series_two_play.h"
 
 namespace playthrough {
 
@@ -18,6 +19,10 @@ const std::vector<Route>& routes() {
         {2, nullptr, false},
         {3, nullptr, false},
         {4, &series_one_play::play, false},
+        {5, nullptr, false},
+        {6, nullptr, false},
+        {7, nullptr, false},
+        {8, &series_two_play::play, true, true},
     };
     return table;
 }
@@ -222,7 +227,11 @@ bool Bot::play_case(const Route& route, Report& report) {
     }
     if (!built(card)) return fail("the bot's table plays case " + std::to_string(card) + ", which is not built");
     if (options_.fail_first) {
-        if (!attempt(route, Attempt::innocent, report)) return false;
+        // Where the search alone completes the case, the innocent pick opens the
+        // next card: the clock fails the case first, and the locks are knocked
+        // on before the pick.
+        const bool pick_opens = route.completes_on_search;
+        if (!pick_opens && !attempt(route, Attempt::innocent, report)) return false;
         if (route.clock_fails && !attempt(route, Attempt::time_out, report)) return false;
         // A failed case opens nothing: the next card keeps its lock, and so does
         // every card after it. Knock on the next one, and on the next built one
@@ -233,6 +242,7 @@ bool Bot::play_case(const Route& route, Report& report) {
                 if (!knock_on_locked(later)) return false;
                 break;
             }
+        if (pick_opens && !attempt(route, Attempt::innocent, report)) return false;
     }
     return attempt(route, Attempt::solve, report);
 }

@@ -102,6 +102,9 @@ struct Route {
     int card;
     CasePlay play;
     bool clock_fails;  // its countdown fails the case when it runs out
+    // Its flag rises as soon as its objects are found, whatever the verdict
+    // (series two): a failed pick opens the next card too.
+    bool completes_on_search = false;
 };
 const std::vector<Route>& routes();
 

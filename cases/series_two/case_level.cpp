@@ -1,0 +1,385 @@
+#include "cases/series_two/case_level.h"
+
+#include <vector>
+
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/services.h"
+#include "front/levelselection.h"
+
+namespace series_two {
+namespace act = engine::actions;
+
+namespace {
+
+// The icons of objects 1 to 5 in the bottom panel, the same in every case.
+constexpr engine::Point icon_row[object_count] = {
+    {501.137421f, 30}, {619.977173f, 30}, {734.763794f, 30}, {854.576294f, 30}, {968.390137f, 30},
+};
+
+constexpr float clock_start = 120.0f;  // displayed seconds
+constexpr float clock_step = 0.3f;     // real seconds per displayed second
+constexpr float stroke_seconds = 2.0f;
+
+void play(const char* sound) { engine::audio().play_effect(sound, false); }
+
+engine::Scheduler& timers() { return engine::director().scheduler(); }
+
+}  // namespace
+
+case_level::~case_level() = default;
+
+// ------------------------------------------------------------ set-up
+
+bool case_level::init() {
+    if (!engine::Layer::init()) return false;
+    set_keypad_enabled(true);
+    play_opening_sound();
+    set_touch_enabled(true);
+    win_size = engine::director().win_size();
+    scale_x = win_size.width * 0.0009765625f;
+    scale_y = win_size.height / 768.0f;
+    hints_left = 2;
+    remaining_time = clock_start;
+    time_minutes = 0;
+    time_seconds = 0;
+    build_background();
+    bottom_panel = add_sprite("Panel.png", to_screen(512, 31));
+    build_hud();
+    start_clock();
+    build_objects();
+    build_case_screen();
+    return true;
+}
+
+void case_level::play_opening_sound() { play("scary-girl.mp3"); }
+
+void case_level::build_background() { background = add_sprite(content_.background, to_screen(512, 384)); }
+
+void case_level::build_hud() {
+    hint_caption = add_label("HINT : ", {50, 30});
+    hint_count_label = add_label("2", {120, 30}, 5);
+    time_caption = add_label("TIME : ", {200, 30});
+    time_label = add_label("02:00", {300, 30});
+}
+
+void case_level::start_clock() { timers().schedule(this, &case_level::tick, clock_step); }
+
+void case_level::build_objects() {
+    for (int k = 1; k <= object_count; ++k) {
+        const std::string picture = k < object_count
+                                        ? engine::format("BG_%02d_Objects_%02d.png", content_.number, k)
+                                        : engine::format("BG_%02d_Objects_05_Evidence.png", content_.number);
+        hidden_objects[k - 1] = add_sprite(picture, to_screen(content_.objects[k - 1]));
+    }
+    for (int k = 1; k <= object_count; ++k) {
+        std::string picture;
+        if (k < object_count) picture = engine::format("BG_%02d_Panele_Object_%02d.png", content_.number, k);
+        else if (content_.evidence_icon) picture = content_.evidence_icon;
+        else picture = engine::format("BG_%02d_Panele_Object_Evidance_05.png", content_.number);
+        panel_icons[k - 1] = add_sprite(picture, to_screen(icon_row[k - 1]));
+    }
+    // The badge waits on the evidence, at no size, until the evidence is found.
+    new_evidence = add_sprite("New_Avidence.png", to_screen(content_.objects[object_count - 1]));
+    new_evidence->set_scale(scale_x * 0, scale_y * 0);
+}
+
+void case_level::build_case_screen() {
+    case_board = add_sprite("Back_Part2.png", NEAR_PARK_POINT);
+    evidence = add_sprite(content_.evidence, NEAR_PARK_POINT);
+    auto make_tool = [this] {
+        scan_tool = add_sprite(content_.scan_tool, NEAR_PARK_POINT, 20);
+        scan_tool->set_scale(scale_x * content_.scan_tool_width, scale_y);
+    };
+    auto make_stamps = [this] {
+        match_stamp = add_sprite("Match.png", to_screen(512, 300), 10);
+        match_stamp->set_visible(false);
+        not_match_stamp = add_sprite("Not_Match.png", to_screen(512, 300), 10);
+        not_match_stamp->set_visible(false);
+    };
+    if (content_.scan_tool_before_stamps) {
+        make_tool();
+        if (content_.fingerprint_scanner) fingerprint_scanner = add_sprite("Finger_Print_Scan.png", NEAR_PARK_POINT);
+        make_stamps();
+    } else {
+        make_stamps();
+        make_tool();
+    }
+    arrest_button = add_sprite("Arrest.png", NEAR_PARK_POINT, 10);
+    police = add_sprite("Police.png", NEAR_PARK_POINT);
+    jail = add_sprite("Jail.png", NEAR_PARK_POINT, 20);
+    suspect_one = add_sprite(content_.suspect_one, NEAR_PARK_POINT, 10);
+    suspect_two = add_sprite(content_.suspect_two, NEAR_PARK_POINT);
+    case_solved_banner = add_sprite("congratulations_Case_Solved.png", NEAR_PARK_POINT, 20);
+    case_failed_banner = add_sprite("Case_Failed.png", NEAR_PARK_POINT, 20);
+    level_button = add_sprite("Level_Button.png", NEAR_PARK_POINT, 20);
+}
+
+// ------------------------------------------------------------ the clock
+
+void case_level::tick(float) {
+    remaining_time = remaining_time - 1.0f;
+    if (remaining_time < 0) {
+        engine::log("game over");
+        timers().unschedule(this, &case_level::tick);
+        // The last object found in time: the case goes on to its case screen.
+        if (!all_found()) show_time_out();
+        return;
+    }
+    time_minutes = remaining_time / 60;
+    time_seconds = static_cast<float>(static_cast<int>(remaining_time) % 60);
+    time_label->set_text(
+        engine::format("%.2d:%.2d", static_cast<int>(time_minutes), static_cast<int>(time_seconds)));
+}
+
+void case_level::show_time_out() {
+    timed_out_ = true;
+    case_board->set_position(to_screen(512, 384));
+    case_failed_banner->set_position(to_screen(512, 384));
+    level_button->set_position(to_screen(512, 200));
+    park(hint_count_label);
+}
+
+// ------------------------------------------------------------ touches
+
+void case_level::touches_began(const engine::TouchSet& touches) {
+    touch_point = touches.front().location();
+    route_touch();
+}
+
+void case_level::route_touch() {
+    // After a time-out only the level button answers.
+    if (!timed_out_) {
+        if (find_lock == 0) object_tests();
+        hint_test();
+        case_screen_tests();
+    }
+    level_button_test();
+}
+
+void case_level::case_screen_tests() {
+    if (suspects_shown == 0 && touched(evidence)) lay_out_suspects();
+    if (suspect_chosen == 0 && touched(suspect_one)) pick(suspect::one);
+    // Read again: the first pick closes the second.
+    if (suspect_chosen == 0 && touched(suspect_two)) pick(suspect::two);
+    if (touched(arrest_button)) arrest();
+}
+
+void case_level::level_button_test() {
+    if (!touched(level_button)) return;
+    play(level_button_sound());
+    leave_case();
+}
+
+void case_level::touches_moved(const engine::TouchSet& touches) { touch_point = touches.front().location(); }
+
+void case_level::touches_ended(const engine::TouchSet& touches) {
+    touch_point = touches.front().location();
+    timers().schedule_once(this, &case_level::transparant, transparant_delay());
+    engine::log("x=%f,y=%f", touch_point.x, touch_point.y);
+}
+
+void case_level::key_back() { leave_case(); }
+
+void case_level::leave_case() { engine::director().replace_scene(levelselection::scene()); }
+
+// ------------------------------------------------------------ the search
+
+void case_level::object_tests() {
+    for (int k = 1; k <= object_count; ++k) {
+        engine::Sprite* object = hidden_objects[k - 1];
+        if (!touched(object)) continue;
+        play(find_sound());
+        found_state[k - 1] = 1;
+        find_lock = 1;
+        object->run_action(act::sequence(act::move_to(0.5f, panel_icons[k - 1]->position()), act::hide(),
+                                         act::move_to(0.5f, NEAR_PARK_POINT)));
+        found_effect = add_effect("expandingstars.plist", object->position(), 5);
+        if (k == object_count) new_evidence->run_action(act::sequence(act::scale_to(1.0f, 1.0f), act::scale_to(1.0f, 0.0f)));
+        timers().schedule_once(this, &case_level::opacity, 1.0f);
+    }
+}
+
+void case_level::opacity() {
+    if (timed_out_) return;
+    for (int k = 1; k <= object_count; ++k) {
+        if (found_state[k - 1] != 1) continue;
+        find_lock = 0;
+        panel_icons[k - 1]->set_opacity(100);
+    }
+}
+
+bool case_level::all_found() const {
+    for (int s : found_state)
+        if (s == 0) return false;
+    return true;
+}
+
+int case_level::hint_target() const {
+    for (int k = 1; k <= object_count; ++k)
+        if (found_state[k - 1] == 0) return k;
+    return 0;
+}
+
+void case_level::hint_test() {
+    if (hints_left <= 0) return;
+    if (!touched(hint_count_label) && !touched(hint_caption)) return;
+    // A hint is given, and costs, only when an object is left to point at.
+    const int k = hint_target();
+    if (k == 0) return;
+    play(hint_sound());
+    hints_left = hints_left - 1;
+    hint_count_label->set_text(engine::format("%d", hints_left));
+    engine::Sprite* target = hidden_objects[k - 1];
+    target->run_action(act::sequence(act::scale_to(0.5f, 1.5f), act::scale_to(0.5f, 1.0f), act::scale_to(0.5f, 1.5f),
+                                     act::scale_to(0.5f, 1.0f)));
+    hint_effect = add_effect("sparkles.plist", target->position(), 0);
+}
+
+void case_level::transparant() {
+    // A case failed by its clock is over: nothing pending completes it.
+    if (timed_out_ || !all_found() || found_state[0] == 2) return;
+    found_state[0] = 2;
+    if (content_.completion_flag) *content_.completion_flag = 1;
+    timers().unschedule(this, &case_level::tick);
+    open_case_screen();
+}
+
+void case_level::open_case_screen() {
+    case_board->set_position(to_screen(512, 384));
+    evidence->set_position(to_screen(512, 384));
+    park(bottom_panel);
+    for (engine::Sprite* icon : panel_icons) park(icon);
+    for (engine::Node* n : std::initializer_list<engine::Node*>{hint_count_label, time_label, hint_caption, time_caption})
+        park(n);
+}
+
+// ------------------------------------------------------------ the case screen
+
+void case_level::lay_out_suspects() {
+    suspects_shown = 1;
+    if (content_.board_leaves_with_suspects) park(evidence);
+    suspect_one->set_position(to_screen(250, 384));
+    suspect_two->set_position(to_screen(772, 384));
+}
+
+void case_level::pick(suspect who) {
+    play("button_click.mp3");
+    suspect_chosen = 1;
+    clear_for_scan(who);
+    run_sweep(who);
+    if (who == content_.culprit) {
+        match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
+        timers().schedule_once(this, &case_level::hand_match, content_.verdict_delay);
+    } else {
+        not_match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
+        timers().schedule_once(this, &case_level::level_casefailed, content_.verdict_delay);
+    }
+    (who == suspect::one ? suspect_one_picked : suspect_two_picked) = 1;
+}
+
+void case_level::clear_for_scan(suspect who) {
+    if (fingerprint_scanner) {
+        // The scanner takes the suspects' place.
+        park(suspect_one);
+        park(suspect_two);
+        park(evidence);
+        fingerprint_scanner->set_position(to_screen(512, 384));
+        return;
+    }
+    suspect_sprite(who)->set_position(to_screen(512, 384));
+    park(suspect_sprite(other(who)));
+    park(evidence);
+}
+
+void case_level::run_sweep(suspect who) {
+    const sweep_path& path = who == suspect::one ? content_.sweep_one : content_.sweep_two;
+    scan_tool->set_position(to_screen(path.start));
+    std::vector<engine::ActionPtr> steps;
+    for (const engine::Point& p : path.strokes) steps.push_back(act::move_to(stroke_seconds, to_screen(p)));
+    if (content_.sweep_ends_in_pulse) {
+        steps.push_back(act::scale_to(1.0f, 1.2f));
+        steps.push_back(act::scale_to(1.0f, 1.0f));
+    }
+    scan_tool->run_action(act::sequence(std::move(steps)));
+}
+
+void case_level::hand_match() {
+    if (!picked(content_.culprit)) return;
+    park(scan_tool);
+    park(fingerprint_scanner);
+    park(match_stamp);
+    culprit_sprite()->set_position(to_screen(250, 384));
+    arrest_button->set_position(to_screen(250, 100));
+}
+
+void case_level::arrest() {
+    play("button_click.mp3");
+    park(innocent_sprite());
+    park(arrest_button);
+    park(match_stamp);
+    police->set_position(to_screen(772, 365));
+    jail->set_position(to_screen(250, 384));
+    play("jailsound.mp3");
+    play("policeavechhe.mp3");
+    timers().schedule_once(this, &case_level::level_casesolved, 2.0f);
+}
+
+void case_level::level_casesolved() {
+    engine::open_url("charstboost");
+    park(police);
+    park(jail);
+    park(culprit_sprite());
+    case_solved_banner->set_position(to_screen(512, 384));
+    level_button->set_position(to_screen(512, 200));
+}
+
+void case_level::level_casefailed() {
+    // The light and the scanner of case 8 stay under the banner; every other tool goes.
+    if (!fingerprint_scanner) park(scan_tool, PARK_POINT);
+    play("ohono.mp3");
+    park(not_match_stamp);
+    park(suspect_one);
+    park(suspect_two);
+    case_failed_banner->set_position(to_screen(512, 384));
+    level_button->set_position(to_screen(512, 200));
+}
+
+// ------------------------------------------------------------ helpers
+
+engine::Point case_level::to_screen(engine::Point p) const {
+    return {p.x * win_size.width / 1024.0f, p.y * win_size.height / 768.0f};
+}
+
+engine::Sprite* case_level::add_sprite(const std::string& picture, engine::Point window, int z) {
+    auto s = engine::Sprite::create(picture);
+    s->set_position(window);
+    s->set_scale(scale_x, scale_y);
+    return add_child(std::move(s), z);
+}
+
+engine::Label* case_level::add_label(const char* text, engine::Point design, int z) {
+    auto l = engine::Label::create(text, "Verdana", 30);
+    l->set_position(to_screen(design));
+    l->set_scale(scale_x, scale_y);
+    l->set_color({0, 0, 0});
+    return add_child(std::move(l), z);
+}
+
+engine::ParticleSystem* case_level::add_effect(const char* plist, engine::Point window, int z) {
+    auto p = engine::ParticleSystem::create(plist);
+    p->set_position(window);
+    p->set_scale(scale_x, scale_y);
+    return add_child(std::move(p), z);
+}
+
+void case_level::park(engine::Node* node, engine::Point window) {
+    if (node) node->set_position(window);
+}
+
+bool case_level::touched(const engine::Node* node) const {
+    return node && node->bounding_box().contains(touch_point);
+}
+
+}  // namespace series_two

@@ -1,0 +1,190 @@
+#pragma once
+// The case scene that cases 8 to 17 share: a crime-scene picture with five
+// hidden objects (the fifth is the evidence), two hints of the case's own, a
+// two-minute clock that takes a second off every 0.3 s and fails the case at
+// zero, and the case screen: the evidence board brings out two suspects, the
+// picked one is scanned, a stamp gives the verdict, and the culprit is
+// arrested. The case counts as completed as soon as its five objects are found.
+//
+// A case class derives `case_level`, hands it its content table and overrides
+// only the steps it does differently; everything else runs as written here.
+
+#include <memory>
+
+#include "engine/geometry.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+
+namespace series_two {
+
+// Where a sprite not in use waits (window points, not scaled).
+inline constexpr engine::Point NEAR_PARK_POINT{2000, 2000};
+inline constexpr engine::Point PARK_POINT{20000, 20000};
+
+inline constexpr int object_count = 5;  // the fifth is the evidence
+inline constexpr int sweep_strokes = 5;
+
+enum class suspect { one, two };
+
+// Where the scan tool starts and the five places it moves to, 2.0 s each (design frame).
+struct sweep_path {
+    engine::Point start;
+    engine::Point strokes[sweep_strokes];
+};
+
+// What a case shows and how its scan runs.
+struct case_content {
+    int number;                         // 8 to 17: "BG_%02d_Objects_01.png" and the rest
+    const char* background;
+    const char* evidence;               // the evidence board of the case screen
+    const char* suspect_one;
+    const char* suspect_two;
+    engine::Point objects[object_count];
+    const char* evidence_icon;          // null: "BG_NN_Panele_Object_Evidance_05.png"
+    suspect culprit;
+    const char* scan_tool;              // "Scan_Light.png" or "Megni.png"
+    float scan_tool_width = 1.0f;       // times the horizontal layout scale
+    bool fingerprint_scanner = false;   // the scanner picture behind the light (case 8)
+    bool scan_tool_before_stamps = false;  // set-up order: the tool right after the board
+    sweep_path sweep_one{};             // after picking suspect_one
+    sweep_path sweep_two{};             // after picking suspect_two
+    bool sweep_ends_in_pulse = false;   // the tool grows to 1.2 and back after its strokes
+    float scan_delay = 10.0f;           // pick to verdict stamp
+    float verdict_delay = 11.0f;        // pick to hand_match or level_casefailed
+    bool board_leaves_with_suspects = false;  // the evidence board goes when the suspects come
+    int* completion_flag = nullptr;     // set to 1 when the five objects are found
+};
+
+class case_level : public engine::Layer {
+public:
+    explicit case_level(const case_content& content) : content_(content) {}
+    ~case_level() override;
+
+    bool init() override;
+    void touches_began(const engine::TouchSet& touches) override;
+    void touches_moved(const engine::TouchSet& touches) override;
+    void touches_ended(const engine::TouchSet& touches) override;
+    void key_back() override;
+
+    // Timers and call-backs.
+    void tick(float dt);
+    virtual void opacity();
+    virtual void transparant();
+    virtual void hand_match();
+    virtual void level_casesolved();
+    virtual void level_casefailed();
+
+    const case_content& content() const { return content_; }
+    // The clock ran out with an object still unfound: the failed banner is up
+    // and nothing of the case answers any more.
+    bool timed_out() const { return timed_out_; }
+    // All five objects are found (the case screen may not be open yet).
+    bool all_found() const;
+
+    // Object k (1 to 5) is at [k - 1] in found_state, hidden_objects and panel_icons.
+    engine::Point touch_point{};
+    engine::Size win_size{};
+    float scale_x = 0;
+    float scale_y = 0;
+    float remaining_time = 0;
+    float time_minutes = 0;
+    float time_seconds = 0;
+    int find_lock = 0;
+    int suspects_shown = 0;
+    int hints_left = 0;
+    int suspect_one_picked = 0;
+    int suspect_two_picked = 0;
+    int suspect_chosen = 0;
+    int found_state[object_count] = {};
+
+    engine::Sprite* background = nullptr;
+    engine::Sprite* bottom_panel = nullptr;
+    engine::Label* hint_caption = nullptr;
+    engine::Label* hint_count_label = nullptr;
+    engine::Label* time_caption = nullptr;
+    engine::Label* time_label = nullptr;
+    engine::Sprite* hidden_objects[object_count] = {};
+    engine::Sprite* panel_icons[object_count] = {};
+    engine::Sprite* new_evidence = nullptr;
+    engine::ParticleSystem* found_effect = nullptr;
+    engine::ParticleSystem* hint_effect = nullptr;
+    engine::Sprite* case_board = nullptr;
+    engine::Sprite* evidence = nullptr;
+    engine::Sprite* fingerprint_scanner = nullptr;  // case 8 only
+    engine::Sprite* scan_tool = nullptr;
+    engine::Sprite* match_stamp = nullptr;
+    engine::Sprite* not_match_stamp = nullptr;
+    engine::Sprite* arrest_button = nullptr;
+    engine::Sprite* police = nullptr;
+    engine::Sprite* jail = nullptr;
+    engine::Sprite* suspect_one = nullptr;
+    engine::Sprite* suspect_two = nullptr;
+    engine::Sprite* case_solved_banner = nullptr;
+    engine::Sprite* case_failed_banner = nullptr;
+    engine::Sprite* level_button = nullptr;
+
+    engine::Sprite* suspect_sprite(suspect who) const { return who == suspect::one ? suspect_one : suspect_two; }
+    engine::Sprite* culprit_sprite() const { return suspect_sprite(content_.culprit); }
+    engine::Sprite* innocent_sprite() const { return suspect_sprite(other(content_.culprit)); }
+    static suspect other(suspect who) { return who == suspect::one ? suspect::two : suspect::one; }
+
+protected:
+    // --- the set-up, in the order it runs ---
+    virtual void play_opening_sound();
+    // The crime-scene picture (case 10 animates it).
+    virtual void build_background();
+    virtual void build_hud();
+    virtual void start_clock();
+    virtual void build_objects();
+    // Everything from the case board to the level button.
+    virtual void build_case_screen();
+
+    // --- one touch began, its tests in their order ---
+    virtual void route_touch();
+    void object_tests();
+    void hint_test();
+    // The case screen's tests: evidence board, suspects, arrest.
+    virtual void case_screen_tests();
+    void level_button_test();
+
+    // --- steps the cases shape ---
+    virtual float transparant_delay() const { return 2.0f; }
+    virtual const char* find_sound() const { return "button_click.mp3"; }
+    virtual const char* hint_sound() const { return "hintsound.mp3"; }
+    virtual const char* level_button_sound() const { return "button_click.mp3"; }
+    // What the time-out shows when it fails the case.
+    virtual void show_time_out();
+    // transparant's moves once the five are found: the case screen up, the HUD away.
+    virtual void open_case_screen();
+    virtual void lay_out_suspects();
+    virtual void pick(suspect who);
+    // Where the picked suspect waits during the scan, and the others go.
+    virtual void clear_for_scan(suspect who);
+    // The tool's strokes over the picked suspect.
+    virtual void run_sweep(suspect who);
+    virtual void arrest();
+    // Back to level selection (the Back key and the level button).
+    virtual void leave_case();
+
+    // The object a hint points at: the first one still unfound; 0 for none.
+    int hint_target() const;
+    bool picked(suspect who) const { return (who == suspect::one ? suspect_one_picked : suspect_two_picked) == 1; }
+
+    // --- helpers ---
+    engine::Point to_screen(engine::Point design) const;
+    engine::Point to_screen(float x, float y) const { return to_screen({x, y}); }
+    engine::Sprite* add_sprite(const std::string& picture, engine::Point window, int z = 0);
+    engine::Label* add_label(const char* text, engine::Point design, int z = 0);
+    engine::ParticleSystem* add_effect(const char* plist, engine::Point window, int z);
+    void park(engine::Node* node, engine::Point window = NEAR_PARK_POINT);
+    bool touched(const engine::Node* node) const;
+
+    bool timed_out_ = false;
+
+private:
+    const case_content& content_;
+};
+
+}  // namespace series_two
