@@ -4,6 +4,7 @@
 #include "cases/series_one/level1.h"
 #include "cases/series_one/level4.h"
 #include "cases/series_two/level_8.h"
+#include "cases/series_two/level_11.h"
 
 namespace cases {
 namespace {
@@ -21,7 +22,7 @@ const CaseEntry table[] = {
     {8, &level7_complete, &level_8::scene},
     {9, &level8_complete, nullptr},
     {10, &level9_complete, nullptr},
-    {11, &level10_complete, nullptr},
+    {11, &level10_complete, &level_11::scene},
     {12, &level11_complete, nullptr},
     {13, &level12_complete, nullptr},
     {14, &level13_complete, nullptr},

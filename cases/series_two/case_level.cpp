@@ -22,7 +22,6 @@ constexpr float clock_start = 120.0f;  // displayed seconds
 constexpr float clock_step = 0.3f;     // real seconds per displayed second
 constexpr float stroke_seconds = 2.0f;
 
-void play(const char* sound) { engine::audio().play_effect(sound, false); }
 
 engine::Scheduler& timers() { return engine::director().scheduler(); }
 
@@ -68,9 +67,10 @@ void case_level::start_clock() { timers().schedule(this, &case_level::tick, cloc
 
 void case_level::build_objects() {
     for (int k = 1; k <= object_count; ++k) {
-        const std::string picture = k < object_count
-                                        ? engine::format("BG_%02d_Objects_%02d.png", content_.number, k)
-                                        : engine::format("BG_%02d_Objects_05_Evidence.png", content_.number);
+        const std::string picture =
+            k < object_count         ? engine::format("BG_%02d_Objects_%02d.png", content_.number, k)
+            : content_.evidence_object ? std::string(content_.evidence_object)
+                                       : engine::format("BG_%02d_Objects_05_Evidence.png", content_.number);
         hidden_objects[k - 1] = add_sprite(picture, to_screen(content_.objects[k - 1]));
     }
     for (int k = 1; k <= object_count; ++k) {
@@ -81,7 +81,8 @@ void case_level::build_objects() {
         panel_icons[k - 1] = add_sprite(picture, to_screen(icon_row[k - 1]));
     }
     // The badge waits on the evidence, at no size, until the evidence is found.
-    new_evidence = add_sprite("New_Avidence.png", to_screen(content_.objects[object_count - 1]));
+    new_evidence =
+        add_sprite("New_Avidence.png", to_screen(content_.badge_place.value_or(content_.objects[object_count - 1])));
     new_evidence->set_scale(scale_x * 0, scale_y * 0);
 }
 
@@ -111,6 +112,10 @@ void case_level::build_case_screen() {
     jail = add_sprite("Jail.png", NEAR_PARK_POINT, 20);
     suspect_one = add_sprite(content_.suspect_one, NEAR_PARK_POINT, 10);
     suspect_two = add_sprite(content_.suspect_two, NEAR_PARK_POINT);
+    build_endings();
+}
+
+void case_level::build_endings() {
     case_solved_banner = add_sprite("congratulations_Case_Solved.png", NEAR_PARK_POINT, 20);
     case_failed_banner = add_sprite("Case_Failed.png", NEAR_PARK_POINT, 20);
     level_button = add_sprite("Level_Button.png", NEAR_PARK_POINT, 20);
@@ -138,7 +143,7 @@ void case_level::show_time_out() {
     case_board->set_position(to_screen(512, 384));
     case_failed_banner->set_position(to_screen(512, 384));
     level_button->set_position(to_screen(512, 200));
-    park(hint_count_label);
+    if (time_out_parks_hint_count()) park(hint_count_label);
 }
 
 // ------------------------------------------------------------ touches
@@ -159,11 +164,15 @@ void case_level::route_touch() {
 }
 
 void case_level::case_screen_tests() {
-    if (suspects_shown == 0 && touched(evidence)) lay_out_suspects();
+    board_test();
     if (suspect_chosen == 0 && touched(suspect_one)) pick(suspect::one);
     // Read again: the first pick closes the second.
     if (suspect_chosen == 0 && touched(suspect_two)) pick(suspect::two);
     if (touched(arrest_button)) arrest();
+}
+
+void case_level::board_test() {
+    if (suspects_shown == 0 && touched(evidence)) lay_out_suspects();
 }
 
 void case_level::level_button_test() {
@@ -249,6 +258,10 @@ void case_level::transparant() {
 void case_level::open_case_screen() {
     case_board->set_position(to_screen(512, 384));
     evidence->set_position(to_screen(512, 384));
+    clear_hud();
+}
+
+void case_level::clear_hud() {
     park(bottom_panel);
     for (engine::Sprite* icon : panel_icons) park(icon);
     for (engine::Node* n : std::initializer_list<engine::Node*>{hint_count_label, time_label, hint_caption, time_caption})
@@ -265,18 +278,19 @@ void case_level::lay_out_suspects() {
 }
 
 void case_level::pick(suspect who) {
-    play("button_click.mp3");
+    play(pick_sound());
     suspect_chosen = 1;
+    schedule_verdict(who);
     clear_for_scan(who);
     run_sweep(who);
-    if (who == content_.culprit) {
-        match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
-        timers().schedule_once(this, &case_level::hand_match, content_.verdict_delay);
-    } else {
-        not_match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
-        timers().schedule_once(this, &case_level::level_casefailed, content_.verdict_delay);
-    }
+    engine::Sprite* stamp = who == content_.culprit ? match_stamp : not_match_stamp;
+    stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
     (who == suspect::one ? suspect_one_picked : suspect_two_picked) = 1;
+}
+
+void case_level::schedule_verdict(suspect who) {
+    if (who == content_.culprit) timers().schedule_once(this, &case_level::hand_match, content_.verdict_delay);
+    else timers().schedule_once(this, &case_level::level_casefailed, content_.verdict_delay);
 }
 
 void case_level::clear_for_scan(suspect who) {
@@ -315,12 +329,12 @@ void case_level::hand_match() {
 }
 
 void case_level::arrest() {
-    play("button_click.mp3");
+    play(arrest_sound());
     park(innocent_sprite());
     park(arrest_button);
     park(match_stamp);
-    police->set_position(to_screen(772, 365));
-    jail->set_position(to_screen(250, 384));
+    police->set_position(to_screen(police_place()));
+    jail->set_position(to_screen(jail_place()));
     play("jailsound.mp3");
     play("policeavechhe.mp3");
     timers().schedule_once(this, &case_level::level_casesolved, 2.0f);
@@ -337,8 +351,8 @@ void case_level::level_casesolved() {
 
 void case_level::level_casefailed() {
     // The light and the scanner of case 8 stay under the banner; every other tool goes.
-    if (!fingerprint_scanner) park(scan_tool, PARK_POINT);
-    play("ohono.mp3");
+    if (!content_.fingerprint_scanner) park(scan_tool, PARK_POINT);
+    play(failed_sound());
     park(not_match_stamp);
     park(suspect_one);
     park(suspect_two);
@@ -375,7 +389,13 @@ engine::ParticleSystem* case_level::add_effect(const char* plist, engine::Point 
 }
 
 void case_level::park(engine::Node* node, engine::Point window) {
-    if (node) node->set_position(window);
+    if (!node) return;
+    node->stop_all_actions();  // a sprite sliding in stays parked
+    node->set_position(window);
+}
+
+void case_level::play(const char* sound) {
+    if (sound) engine::audio().play_effect(sound, false);
 }
 
 bool case_level::touched(const engine::Node* node) const {

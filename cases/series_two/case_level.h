@@ -10,6 +10,7 @@
 // only the steps it does differently; everything else runs as written here.
 
 #include <memory>
+#include <optional>
 
 #include "engine/geometry.h"
 #include "engine/label.h"
@@ -43,6 +44,9 @@ struct case_content {
     const char* suspect_two;
     engine::Point objects[object_count];
     const char* evidence_icon;          // null: "BG_NN_Panele_Object_Evidance_05.png"
+    const char* evidence_object = nullptr;  // null: "BG_NN_Objects_05_Evidence.png"
+    // Where the "new evidence" badge pops up; none: on the evidence object.
+    std::optional<engine::Point> badge_place{};
     suspect culprit;
     const char* scan_tool;              // "Scan_Light.png" or "Megni.png"
     float scan_tool_width = 1.0f;       // times the horizontal layout scale
@@ -154,10 +158,28 @@ protected:
     virtual const char* find_sound() const { return "button_click.mp3"; }
     virtual const char* hint_sound() const { return "hintsound.mp3"; }
     virtual const char* level_button_sound() const { return "button_click.mp3"; }
+    // Null: the pick, or the failed banner, is silent.
+    virtual const char* pick_sound() const { return "button_click.mp3"; }
+    virtual const char* failed_sound() const { return "ohono.mp3"; }
+    virtual const char* arrest_sound() const { return "button_click.mp3"; }
+    // Where the arrest brings the police and the jail (over the culprit).
+    virtual engine::Point police_place() const { return {772, 365}; }
+    virtual engine::Point jail_place() const { return {250, 384}; }
     // What the time-out shows when it fails the case.
     virtual void show_time_out();
+    // Whether the time-out takes the hint count away.
+    virtual bool time_out_parks_hint_count() const { return true; }
     // transparant's moves once the five are found: the case screen up, the HUD away.
     virtual void open_case_screen();
+    // The HUD and the bottom panel leave for the case screen.
+    virtual void clear_hud();
+    // The case screen's first test: the touch on the evidence board.
+    virtual void board_test();
+    // The outcome a pick leads to, `verdict_delay` later: hand_match for the
+    // culprit, level_casefailed for the other.
+    virtual void schedule_verdict(suspect who);
+    // The banners and the level button, the last rows of the set-up.
+    void build_endings();
     virtual void lay_out_suspects();
     virtual void pick(suspect who);
     // Where the picked suspect waits during the scan, and the others go.
@@ -180,6 +202,8 @@ protected:
     engine::ParticleSystem* add_effect(const char* plist, engine::Point window, int z);
     void park(engine::Node* node, engine::Point window = NEAR_PARK_POINT);
     bool touched(const engine::Node* node) const;
+    // Plays a sound effect; null plays nothing.
+    static void play(const char* sound);
 
     bool timed_out_ = false;
 

@@ -194,7 +194,9 @@ TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
 
     // Two hints for the whole first series, both spent in the first case; two of its own in each later one.
     EXPECT_EQ(hint, o.spend_hints ? 0 : 2);
-    EXPECT_EQ(effects_named("hintsound.mp3"), o.spend_hints ? 2u + 2u * series.two : 0u);
+    // Case 11 gives its hints with "Change_Sound.mp3".
+    const unsigned own_hint_sound = built(11) ? 1u : 0u;
+    EXPECT_EQ(effects_named("hintsound.mp3"), o.spend_hints ? 2u + 2u * (series.two - own_hint_sound) : 0u);
     // The series-one clock only informs: it runs out and the case is still
     // solved. A series-two case whose last object is found in the clock's last
     // second is solved too.

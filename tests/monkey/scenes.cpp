@@ -9,6 +9,7 @@
 #include "cases/series_one/level4.h"
 #include "cases/series_two/case_level.h"
 #include "cases/series_two/level_8.h"
+#include "cases/series_two/level_11.h"
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
 
@@ -174,6 +175,7 @@ const std::vector<SceneKind>& scene_kinds() {
         series_one_case<level1>("case 1", 1),
         series_one_case<level4>("case 4", 4),
         series_two_case<level_8>("case 8", 8),
+        series_two_case<level_11>("case 11", 11),
     };
     return kinds;
 }

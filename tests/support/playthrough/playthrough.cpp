@@ -23,6 +23,9 @@ const std::vector<Route>& routes() {
         {6, nullptr, false},
         {7, nullptr, false},
         {8, &series_two_play::play, true, true},
+        {9, nullptr, false},
+        {10, nullptr, false},
+        {11, &series_two_play::play, true, true},
     };
     return table;
 }
