@@ -5,6 +5,8 @@
 #include "cases/series_one/level4.h"
 #include "cases/series_two/level_8.h"
 #include "cases/series_two/level_11.h"
+#include "cases/series_two/level_12.h"
+#include "cases/series_two/level_17.h"
 
 namespace cases {
 namespace {
@@ -23,12 +25,12 @@ const CaseEntry table[] = {
     {9, &level8_complete, nullptr},
     {10, &level9_complete, nullptr},
     {11, &level10_complete, &level_11::scene},
-    {12, &level11_complete, nullptr},
+    {12, &level11_complete, &level_12::scene},
     {13, &level12_complete, nullptr},
     {14, &level13_complete, nullptr},
     {15, &level14_complete, nullptr},
     {16, &level15_complete, nullptr},
-    {17, &level16_complete, nullptr},
+    {17, &level16_complete, &level_17::scene},
 };
 
 }  // namespace

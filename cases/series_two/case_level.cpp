@@ -264,8 +264,11 @@ void case_level::open_case_screen() {
 void case_level::clear_hud() {
     park(bottom_panel);
     for (engine::Sprite* icon : panel_icons) park(icon);
-    for (engine::Node* n : std::initializer_list<engine::Node*>{hint_count_label, time_label, hint_caption, time_caption})
-        park(n);
+    park(hint_count_label);
+    park(time_label, time_park());
+    if (captions_stay()) return;
+    park(hint_caption);
+    park(time_caption, time_park());
 }
 
 // ------------------------------------------------------------ the case screen

@@ -171,8 +171,11 @@ protected:
     virtual bool time_out_parks_hint_count() const { return true; }
     // transparant's moves once the five are found: the case screen up, the HUD away.
     virtual void open_case_screen();
-    // The HUD and the bottom panel leave for the case screen.
-    virtual void clear_hud();
+    // The HUD and the bottom panel leave for the case screen: the clock goes
+    // to `time_park()`; the HINT and TIME captions too unless they stay.
+    void clear_hud();
+    virtual engine::Point time_park() const { return NEAR_PARK_POINT; }
+    virtual bool captions_stay() const { return false; }
     // The case screen's first test: the touch on the evidence board.
     virtual void board_test();
     // The outcome a pick leads to, `verdict_delay` later: hand_match for the

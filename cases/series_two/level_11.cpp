@@ -70,14 +70,6 @@ void level_11::case_screen_tests() {
     if (arrested == 0 && touched(arrest_button)) arrest();
 }
 
-void level_11::clear_hud() {
-    // The HINT and TIME captions stay, under the case board.
-    park(bottom_panel);
-    for (engine::Sprite* icon : panel_icons) park(icon);
-    park(hint_count_label);
-    park(time_label, series_two::PARK_POINT);
-}
-
 void level_11::lay_out_suspects() {
     play("touch.mp3");
     suspects_shown = 1;

@@ -36,7 +36,9 @@ protected:
     const char* level_button_sound() const override { return "button_tap.mp3"; }
     const char* failed_sound() const override { return nullptr; }
     bool time_out_parks_hint_count() const override { return false; }
-    void clear_hud() override;
+    // The clock goes far; the HINT and TIME captions stay under the case board.
+    engine::Point time_park() const override { return series_two::PARK_POINT; }
+    bool captions_stay() const override { return true; }
     void lay_out_suspects() override;
     void pick(series_two::suspect who) override;
     void arrest() override;

@@ -201,11 +201,14 @@ void Run::choose_goal() {
     for (int k : built_cases())
         if (card_opens_a_case(k)) open.push_back(k);
     if (open.empty()) return;
-    long long fewest = -1;
+    // The case completed the fewest times, then visited the fewest times.
+    std::pair<long long, long long> fewest{-1, -1};
     std::vector<int> least;
     for (int k : open) {
-        const long long n = case_visits_[k];
-        if (fewest < 0 || n < fewest) {
+        const auto done = report_.cases_completed.find(k);
+        const std::pair<long long, long long> n{done == report_.cases_completed.end() ? 0 : done->second,
+                                                case_visits_[k]};
+        if (fewest.first < 0 || n < fewest) {
             fewest = n;
             least.clear();
         }
@@ -222,11 +225,17 @@ void Run::note(const char* kind, std::string what) {
 
 // A new process: nothing solved, two hints, the launch of a first surface.
 // Cases that are not built yet count as solved, so the cards behind them open.
+// A process starts at a built case picked by the seed, the cases before it
+// solved (the first one: a fresh game), so that the last cases are played too.
 void Run::new_process() {
     progress::reset();
     for (int card = 1; card <= 17; ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
         if (e && !e->scene) *progress::completion_flag(card) = 1;
+    }
+    if (const std::vector<int> built = built_cases(); !built.empty()) {
+        const int from = built[below(built.size())];
+        for (int card = 1; card < from; ++card) *progress::completion_flag(card) = 1;
     }
     h_.audio().clear();
     h_.urls().clear();
@@ -278,7 +287,9 @@ void Run::one_event() {
     }
     const SceneKind* kind = running_kind();
     const Mix& m = options_.mix;
-    const int back = kind && kind->case_number > 0 ? m.back_in_a_case : m.back;
+    // Rarer in a case, and in level selection on the way to a far card.
+    const bool on_the_way = kind && (kind->case_number > 0 || kind->name == std::string("level selection"));
+    const int back = on_the_way ? m.back_in_a_case : m.back;
     const int weights[] = {m.taps, m.drags, m.two_finger, back, m.pause_resume, m.context_loss, m.clock};
     int total = 0;
     for (int w : weights) total += std::max(w, 0);

@@ -10,6 +10,8 @@
 #include "cases/series_two/case_level.h"
 #include "cases/series_two/level_8.h"
 #include "cases/series_two/level_11.h"
+#include "cases/series_two/level_12.h"
+#include "cases/series_two/level_17.h"
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
 
@@ -136,7 +138,7 @@ std::vector<const engine::Node*> series_two_targets(const engine::Layer& layer, 
                 if (c.found_state[k] == 0 && on_show(c.hidden_objects[k])) out.push_back(c.hidden_objects[k]);
     } else if (c.suspects_shown == 0) {
         out.push_back(c.evidence);
-    } else if (c.suspect_chosen == 0) {
+    } else if (c.suspect_one_picked == 0 && c.suspect_two_picked == 0) {
         out.push_back(c.suspect_one);
         out.push_back(c.suspect_two);
     } else if (in_frame(c.arrest_button)) {
@@ -166,6 +168,28 @@ SceneKind series_two_case(const char* name, int number) {
     return {name, number, &is<L>, &series_two_progress, &series_two_failed, &series_two_targets, &series_two_rules};
 }
 
+// Cases 12 and 17: the magnifier in place of the evidence board.
+std::vector<int> fingerprint_progress(const engine::Layer& layer) {
+    std::vector<int> out = series_two_progress(layer);
+    out.push_back(static_cast<const series_two::fingerprint_case&>(layer).magnifier_used);
+    return out;
+}
+
+std::vector<const engine::Node*> fingerprint_targets(const engine::Layer& layer, int goal) {
+    const auto& c = static_cast<const series_two::fingerprint_case&>(layer);
+    if (c.found_state[0] != 2 || in_frame(c.case_failed_banner) || in_frame(c.case_solved_banner))
+        return series_two_targets(layer, goal);
+    if (c.magnifier_used == 0) return {c.magnifier};
+    if (c.suspect_chosen == 0 && in_frame(c.suspect_one)) return {c.suspect_one, c.suspect_two};
+    if (in_frame(c.arrest_button)) return {c.arrest_button};
+    return {};
+}
+
+template <class L>
+SceneKind fingerprint_case(const char* name, int number) {
+    return {name, number, &is<L>, &fingerprint_progress, &series_two_failed, &fingerprint_targets, &series_two_rules};
+}
+
 }  // namespace
 
 const std::vector<SceneKind>& scene_kinds() {
@@ -176,6 +200,8 @@ const std::vector<SceneKind>& scene_kinds() {
         series_one_case<level4>("case 4", 4),
         series_two_case<level_8>("case 8", 8),
         series_two_case<level_11>("case 11", 11),
+        fingerprint_case<level_12>("case 12", 12),
+        fingerprint_case<level_17>("case 17", 17),
     };
     return kinds;
 }

@@ -7,6 +7,7 @@
 #include "front/levelselection.h"
 #include "shell/native.h"
 #include "tests/support/playthrough/series_one_play.h"
+#include "tests/support/playthrough/fingerprint_play.h"
 #include "tests/support/playthrough/series_two_play.h"
 
 namespace playthrough {
@@ -26,6 +27,12 @@ const std::vector<Route>& routes() {
         {9, nullptr, false},
         {10, nullptr, false},
         {11, &series_two_play::play, true, true},
+        {12, &fingerprint_play::play, true, true},
+        {13, nullptr, false},
+        {14, nullptr, false},
+        {15, nullptr, false},
+        {16, nullptr, false},
+        {17, &fingerprint_play::play, true, true},
     };
     return table;
 }
