@@ -84,9 +84,9 @@ void case_scene::stop_loop() {
     loop_handle_ = 0;
 }
 
-void case_scene::level_button_test(const engine::Node* level_button) {
+void case_scene::level_button_test(const engine::Node* level_button, const char* sound) {
     if (!touched(level_button)) return;
-    play("button_click.mp3");
+    play(sound);
     leave_case();
 }
 

@@ -73,9 +73,9 @@ protected:
     // Stops the case's loop if it still sounds; other effects go on.
     void stop_loop();
 
-    // The level button: a click, then back to level selection. The other
-    // tests of the same touch still run; the scene changes at the next frame.
-    void level_button_test(const engine::Node* level_button);
+    // The level button: a click (`sound`), then back to level selection. The
+    // other tests of the same touch still run; the scene changes at the next frame.
+    void level_button_test(const engine::Node* level_button, const char* sound = "button_click.mp3");
     // Back to level selection (the Back key and the level button); the case's
     // loop stops first.
     virtual void leave_case();

@@ -4,6 +4,12 @@
 #include "cases/series_one/level1.h"
 #include "cases/series_one/level4.h"
 #include "cases/series_two/level_8.h"
+#include "cases/series_two/level_9.h"
+#include "cases/series_two/level_10.h"
+#include "cases/series_two/level_13.h"
+#include "cases/series_two/level_14.h"
+#include "cases/series_two/level_15.h"
+#include "cases/series_two/level_16.h"
 #include "cases/series_two/level_11.h"
 #include "cases/series_two/level_12.h"
 #include "cases/series_two/level_17.h"
@@ -22,14 +28,14 @@ const CaseEntry table[] = {
     {6, &level5_complete, nullptr},
     {7, &level6_complete, nullptr},
     {8, &level7_complete, &level_8::scene},
-    {9, &level8_complete, nullptr},
-    {10, &level9_complete, nullptr},
+    {9, &level8_complete, &level_9::scene},
+    {10, &level9_complete, &level_10::scene},
     {11, &level10_complete, &level_11::scene},
     {12, &level11_complete, &level_12::scene},
-    {13, &level12_complete, nullptr},
-    {14, &level13_complete, nullptr},
-    {15, &level14_complete, nullptr},
-    {16, &level15_complete, nullptr},
+    {13, &level12_complete, &level_13::scene},
+    {14, &level13_complete, &level_14::scene},
+    {15, &level14_complete, &level_15::scene},
+    {16, &level15_complete, &level_16::scene},
     {17, &level16_complete, &level_17::scene},
 };
 

@@ -6,7 +6,6 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/services.h"
-#include "front/levelselection.h"
 
 namespace series_two {
 namespace act = engine::actions;
@@ -22,7 +21,6 @@ constexpr float clock_start = 120.0f;  // displayed seconds
 constexpr float clock_step = 0.3f;     // real seconds per displayed second
 constexpr float stroke_seconds = 2.0f;
 
-
 engine::Scheduler& timers() { return engine::director().scheduler(); }
 
 }  // namespace
@@ -36,15 +34,13 @@ bool case_level::init() {
     set_keypad_enabled(true);
     play_opening_sound();
     set_touch_enabled(true);
-    win_size = engine::director().win_size();
-    scale_x = win_size.width * 0.0009765625f;
-    scale_y = win_size.height / 768.0f;
+    take_layout();
     hints_left = 2;
     remaining_time = clock_start;
     time_minutes = 0;
     time_seconds = 0;
     build_background();
-    bottom_panel = add_sprite("Panel.png", to_screen(512, 31));
+    bottom_panel = add_sprite("Panel.png", {512, 31});
     build_hud();
     start_clock();
     build_objects();
@@ -54,11 +50,11 @@ bool case_level::init() {
 
 void case_level::play_opening_sound() { play("scary-girl.mp3"); }
 
-void case_level::build_background() { background = add_sprite(content_.background, to_screen(512, 384)); }
+void case_level::build_background() { background = add_sprite(content_.background, {512, 384}); }
 
 void case_level::build_hud() {
     hint_caption = add_label("HINT : ", {50, 30});
-    hint_count_label = add_label("2", {120, 30}, 5);
+    hint_count_label = add_label("2", {120, 30}, 30, {0, 0, 0}, 5);
     time_caption = add_label("TIME : ", {200, 30});
     time_label = add_label("02:00", {300, 30});
 }
@@ -68,57 +64,56 @@ void case_level::start_clock() { timers().schedule(this, &case_level::tick, cloc
 void case_level::build_objects() {
     for (int k = 1; k <= object_count; ++k) {
         const std::string picture =
-            k < object_count         ? engine::format("BG_%02d_Objects_%02d.png", content_.number, k)
+            k < object_count           ? engine::format("BG_%02d_Objects_%02d.png", content_.number, k)
             : content_.evidence_object ? std::string(content_.evidence_object)
                                        : engine::format("BG_%02d_Objects_05_Evidence.png", content_.number);
-        hidden_objects[k - 1] = add_sprite(picture, to_screen(content_.objects[k - 1]));
+        hidden_objects[k - 1] = add_sprite(picture.c_str(), content_.objects[k - 1]);
     }
     for (int k = 1; k <= object_count; ++k) {
         std::string picture;
         if (k < object_count) picture = engine::format("BG_%02d_Panele_Object_%02d.png", content_.number, k);
         else if (content_.evidence_icon) picture = content_.evidence_icon;
         else picture = engine::format("BG_%02d_Panele_Object_Evidance_05.png", content_.number);
-        panel_icons[k - 1] = add_sprite(picture, to_screen(icon_row[k - 1]));
+        panel_icons[k - 1] = add_sprite(picture.c_str(), icon_row[k - 1]);
     }
     // The badge waits on the evidence, at no size, until the evidence is found.
-    new_evidence =
-        add_sprite("New_Avidence.png", to_screen(content_.badge_place.value_or(content_.objects[object_count - 1])));
+    new_evidence = add_sprite("New_Avidence.png", content_.badge_place.value_or(content_.objects[object_count - 1]));
     new_evidence->set_scale(scale_x * 0, scale_y * 0);
 }
 
 void case_level::build_case_screen() {
-    case_board = add_sprite("Back_Part2.png", NEAR_PARK_POINT);
-    evidence = add_sprite(content_.evidence, NEAR_PARK_POINT);
+    case_board = add_sprite_at_window("Back_Part2.png", NEAR_PARK_POINT);
+    evidence = add_sprite_at_window(content_.evidence, NEAR_PARK_POINT);
     auto make_tool = [this] {
-        scan_tool = add_sprite(content_.scan_tool, NEAR_PARK_POINT, 20);
+        scan_tool = add_sprite_at_window(content_.scan_tool, NEAR_PARK_POINT, 20);
         scan_tool->set_scale(scale_x * content_.scan_tool_width, scale_y);
     };
     auto make_stamps = [this] {
-        match_stamp = add_sprite("Match.png", to_screen(512, 300), 10);
+        match_stamp = add_sprite("Match.png", {512, 300}, 10);
         match_stamp->set_visible(false);
-        not_match_stamp = add_sprite("Not_Match.png", to_screen(512, 300), 10);
+        not_match_stamp = add_sprite("Not_Match.png", {512, 300}, 10);
         not_match_stamp->set_visible(false);
     };
     if (content_.scan_tool_before_stamps) {
         make_tool();
-        if (content_.fingerprint_scanner) fingerprint_scanner = add_sprite("Finger_Print_Scan.png", NEAR_PARK_POINT);
+        if (content_.fingerprint_scanner) fingerprint_scanner = add_sprite_at_window("Finger_Print_Scan.png", NEAR_PARK_POINT);
         make_stamps();
     } else {
         make_stamps();
         make_tool();
     }
-    arrest_button = add_sprite("Arrest.png", NEAR_PARK_POINT, 10);
-    police = add_sprite("Police.png", NEAR_PARK_POINT);
-    jail = add_sprite("Jail.png", NEAR_PARK_POINT, 20);
-    suspect_one = add_sprite(content_.suspect_one, NEAR_PARK_POINT, 10);
-    suspect_two = add_sprite(content_.suspect_two, NEAR_PARK_POINT);
+    arrest_button = add_sprite_at_window("Arrest.png", NEAR_PARK_POINT, 10);
+    police = add_sprite_at_window("Police.png", NEAR_PARK_POINT);
+    jail = add_sprite_at_window("Jail.png", NEAR_PARK_POINT, 20);
+    suspect_one = add_sprite_at_window(content_.suspect_one, NEAR_PARK_POINT, 10);
+    suspect_two = add_sprite_at_window(content_.suspect_two, NEAR_PARK_POINT);
     build_endings();
 }
 
 void case_level::build_endings() {
-    case_solved_banner = add_sprite("congratulations_Case_Solved.png", NEAR_PARK_POINT, 20);
-    case_failed_banner = add_sprite("Case_Failed.png", NEAR_PARK_POINT, 20);
-    level_button = add_sprite("Level_Button.png", NEAR_PARK_POINT, 20);
+    case_solved_banner = add_sprite_at_window("congratulations_Case_Solved.png", NEAR_PARK_POINT, 20);
+    case_failed_banner = add_sprite_at_window("Case_Failed.png", NEAR_PARK_POINT, 20);
+    level_button = add_sprite_at_window("Level_Button.png", NEAR_PARK_POINT, 20);
 }
 
 // ------------------------------------------------------------ the clock
@@ -175,11 +170,7 @@ void case_level::board_test() {
     if (suspects_shown == 0 && touched(evidence)) lay_out_suspects();
 }
 
-void case_level::level_button_test() {
-    if (!touched(level_button)) return;
-    play(level_button_sound());
-    leave_case();
-}
+void case_level::level_button_test() { case_scene::level_button_test(level_button, level_button_sound()); }
 
 void case_level::touches_moved(const engine::TouchSet& touches) { touch_point = touches.front().location(); }
 
@@ -190,8 +181,6 @@ void case_level::touches_ended(const engine::TouchSet& touches) {
 }
 
 void case_level::key_back() { leave_case(); }
-
-void case_level::leave_case() { engine::director().replace_scene(levelselection::scene()); }
 
 // ------------------------------------------------------------ the search
 
@@ -204,7 +193,7 @@ void case_level::object_tests() {
         find_lock = 1;
         object->run_action(act::sequence(act::move_to(0.5f, panel_icons[k - 1]->position()), act::hide(),
                                          act::move_to(0.5f, NEAR_PARK_POINT)));
-        found_effect = add_effect("expandingstars.plist", object->position(), 5);
+        found_effect = add_effect("expandingstars.plist", object->position(), 1.0f, 5);
         if (k == object_count) new_evidence->run_action(act::sequence(act::scale_to(1.0f, 1.0f), act::scale_to(1.0f, 0.0f)));
         timers().schedule_once(this, &case_level::opacity, 1.0f);
     }
@@ -243,7 +232,7 @@ void case_level::hint_test() {
     engine::Sprite* target = hidden_objects[k - 1];
     target->run_action(act::sequence(act::scale_to(0.5f, 1.5f), act::scale_to(0.5f, 1.0f), act::scale_to(0.5f, 1.5f),
                                      act::scale_to(0.5f, 1.0f)));
-    hint_effect = add_effect("sparkles.plist", target->position(), 0);
+    hint_effect = add_effect("sparkles.plist", target->position(), 1.0f);
 }
 
 void case_level::transparant() {
@@ -281,7 +270,7 @@ void case_level::lay_out_suspects() {
 }
 
 void case_level::pick(suspect who) {
-    play(pick_sound());
+    if (const char* sound = pick_sound()) play(sound);
     suspect_chosen = 1;
     schedule_verdict(who);
     clear_for_scan(who);
@@ -332,7 +321,7 @@ void case_level::hand_match() {
 }
 
 void case_level::arrest() {
-    play(arrest_sound());
+    if (const char* sound = arrest_sound()) play(sound);
     park(innocent_sprite());
     park(arrest_button);
     park(match_stamp);
@@ -355,54 +344,12 @@ void case_level::level_casesolved() {
 void case_level::level_casefailed() {
     // The light and the scanner of case 8 stay under the banner; every other tool goes.
     if (!content_.fingerprint_scanner) park(scan_tool, PARK_POINT);
-    play(failed_sound());
+    if (const char* sound = failed_sound()) play(sound);
     park(not_match_stamp);
     park(suspect_one);
     park(suspect_two);
     case_failed_banner->set_position(to_screen(512, 384));
     level_button->set_position(to_screen(512, 200));
-}
-
-// ------------------------------------------------------------ helpers
-
-engine::Point case_level::to_screen(engine::Point p) const {
-    return {p.x * win_size.width / 1024.0f, p.y * win_size.height / 768.0f};
-}
-
-engine::Sprite* case_level::add_sprite(const std::string& picture, engine::Point window, int z) {
-    auto s = engine::Sprite::create(picture);
-    s->set_position(window);
-    s->set_scale(scale_x, scale_y);
-    return add_child(std::move(s), z);
-}
-
-engine::Label* case_level::add_label(const char* text, engine::Point design, int z) {
-    auto l = engine::Label::create(text, "Verdana", 30);
-    l->set_position(to_screen(design));
-    l->set_scale(scale_x, scale_y);
-    l->set_color({0, 0, 0});
-    return add_child(std::move(l), z);
-}
-
-engine::ParticleSystem* case_level::add_effect(const char* plist, engine::Point window, int z) {
-    auto p = engine::ParticleSystem::create(plist);
-    p->set_position(window);
-    p->set_scale(scale_x, scale_y);
-    return add_child(std::move(p), z);
-}
-
-void case_level::park(engine::Node* node, engine::Point window) {
-    if (!node) return;
-    node->stop_all_actions();  // a sprite sliding in stays parked
-    node->set_position(window);
-}
-
-void case_level::play(const char* sound) {
-    if (sound) engine::audio().play_effect(sound, false);
-}
-
-bool case_level::touched(const engine::Node* node) const {
-    return node && node->bounding_box().contains(touch_point);
 }
 
 }  // namespace series_two

@@ -12,17 +12,18 @@
 #include <memory>
 #include <optional>
 
+#include "cases/case_scene.h"
 #include "engine/geometry.h"
 #include "engine/label.h"
-#include "engine/layer.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
 
 namespace series_two {
 
-// Where a sprite not in use waits (window points, not scaled).
-inline constexpr engine::Point NEAR_PARK_POINT{2000, 2000};
-inline constexpr engine::Point PARK_POINT{20000, 20000};
+// Where a sprite not in use waits (window points, not scaled): near, and far
+// for a few end-of-case moves.
+using cases::NEAR_PARK_POINT;
+using cases::PARK_POINT;
 
 inline constexpr int object_count = 5;  // the fifth is the evidence
 inline constexpr int sweep_strokes = 5;
@@ -61,7 +62,7 @@ struct case_content {
     int* completion_flag = nullptr;     // set to 1 when the five objects are found
 };
 
-class case_level : public engine::Layer {
+class case_level : public cases::case_scene {
 public:
     explicit case_level(const case_content& content) : content_(content) {}
     ~case_level() override;
@@ -88,10 +89,7 @@ public:
     bool all_found() const;
 
     // Object k (1 to 5) is at [k - 1] in found_state, hidden_objects and panel_icons.
-    engine::Point touch_point{};
-    engine::Size win_size{};
-    float scale_x = 0;
-    float scale_y = 0;
+    // touch_point, win_size, scale_x and scale_y: the case scene's.
     float remaining_time = 0;
     float time_minutes = 0;
     float time_seconds = 0;
@@ -158,7 +156,7 @@ protected:
     virtual const char* find_sound() const { return "button_click.mp3"; }
     virtual const char* hint_sound() const { return "hintsound.mp3"; }
     virtual const char* level_button_sound() const { return "button_click.mp3"; }
-    // Null: the pick, or the failed banner, is silent.
+    // Null: the pick, the arrest or the failed banner is silent.
     virtual const char* pick_sound() const { return "button_click.mp3"; }
     virtual const char* failed_sound() const { return "ohono.mp3"; }
     virtual const char* arrest_sound() const { return "button_click.mp3"; }
@@ -190,23 +188,12 @@ protected:
     // The tool's strokes over the picked suspect.
     virtual void run_sweep(suspect who);
     virtual void arrest();
-    // Back to level selection (the Back key and the level button).
-    virtual void leave_case();
-
     // The object a hint points at: the first one still unfound; 0 for none.
     int hint_target() const;
     bool picked(suspect who) const { return (who == suspect::one ? suspect_one_picked : suspect_two_picked) == 1; }
 
-    // --- helpers ---
-    engine::Point to_screen(engine::Point design) const;
-    engine::Point to_screen(float x, float y) const { return to_screen({x, y}); }
-    engine::Sprite* add_sprite(const std::string& picture, engine::Point window, int z = 0);
-    engine::Label* add_label(const char* text, engine::Point design, int z = 0);
-    engine::ParticleSystem* add_effect(const char* plist, engine::Point window, int z);
-    void park(engine::Node* node, engine::Point window = NEAR_PARK_POINT);
-    bool touched(const engine::Node* node) const;
-    // Plays a sound effect; null plays nothing.
-    static void play(const char* sound);
+    // A sprite not in use waits near the frame in this series.
+    void park(engine::Node* node, engine::Point window = NEAR_PARK_POINT) { case_scene::park(node, window); }
 
     bool timed_out_ = false;
 

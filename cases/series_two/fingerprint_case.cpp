@@ -15,20 +15,20 @@ engine::Scheduler& timers() { return engine::director().scheduler(); }
 }  // namespace
 
 void fingerprint_case::build_case_screen() {
-    case_board = add_sprite("Back_Part.png", NEAR_PARK_POINT);
-    fingerprint_find = add_sprite("Finger_Print_Find.png", NEAR_PARK_POINT);
-    magnifier = add_sprite("Megni.png", NEAR_PARK_POINT, 10);
-    fingerprint_scanner = add_sprite(fingerprint_.fingerprint_scan, NEAR_PARK_POINT);
-    match_stamp = add_sprite("Match.png", to_screen(512, 384));
+    case_board = add_sprite_at_window("Back_Part.png", NEAR_PARK_POINT);
+    fingerprint_find = add_sprite_at_window("Finger_Print_Find.png", NEAR_PARK_POINT);
+    magnifier = add_sprite_at_window("Megni.png", NEAR_PARK_POINT, 10);
+    fingerprint_scanner = add_sprite_at_window(fingerprint_.fingerprint_scan, NEAR_PARK_POINT);
+    match_stamp = add_sprite("Match.png", {512, 384});
     match_stamp->set_visible(false);
-    not_match_stamp = add_sprite("Not_Match.png", to_screen(512, 384));
+    not_match_stamp = add_sprite("Not_Match.png", {512, 384});
     not_match_stamp->set_visible(false);
-    scan_tool = add_sprite(content().scan_tool, NEAR_PARK_POINT);
-    arrest_button = add_sprite("Arrest.png", NEAR_PARK_POINT, 10);
-    police = add_sprite("Police.png", NEAR_PARK_POINT);
-    jail = add_sprite("Jail.png", NEAR_PARK_POINT, 10);
-    suspect_one = add_sprite(content().suspect_one, NEAR_PARK_POINT, 10);
-    suspect_two = add_sprite(content().suspect_two, NEAR_PARK_POINT);
+    scan_tool = add_sprite_at_window(content().scan_tool, NEAR_PARK_POINT);
+    arrest_button = add_sprite_at_window("Arrest.png", NEAR_PARK_POINT, 10);
+    police = add_sprite_at_window("Police.png", NEAR_PARK_POINT);
+    jail = add_sprite_at_window("Jail.png", NEAR_PARK_POINT, 10);
+    suspect_one = add_sprite_at_window(content().suspect_one, NEAR_PARK_POINT, 10);
+    suspect_two = add_sprite_at_window(content().suspect_two, NEAR_PARK_POINT);
     build_endings();
 }
 

@@ -38,18 +38,18 @@ std::unique_ptr<engine::Scene> level_11::scene() { return engine::scene_of<level
 std::unique_ptr<level_11> level_11::create() { return engine::create_layer<level_11>(); }
 
 void level_11::build_case_screen() {
-    case_board = add_sprite("Back_Part.png", series_two::NEAR_PARK_POINT);
-    evidence = add_sprite(content().evidence, series_two::NEAR_PARK_POINT);
-    suspect_two = add_sprite(content().suspect_two, to_screen(off_left), 10);
-    suspect_one = add_sprite(content().suspect_one, to_screen(off_right));
-    suspect_two_card = add_sprite("Suspects_02_Icard.png", to_screen(off_left));
-    suspect_one_card = add_sprite("Suspects_01_Icard.png", to_screen(off_right));
-    scan_tool = add_sprite(content().scan_tool, to_screen(off_right), 10);
-    match_stamp = add_sprite("Match.png", to_screen(2500, 120));
-    not_match_stamp = add_sprite("Not_Match.png", to_screen(2500, 120));
-    arrest_button = add_sprite("Arrest.png", to_screen(-2500, 120), 10);
-    police = add_sprite("Police.png", to_screen(off_left));
-    jail = add_sprite("Jail.png", to_screen(250, 1500), 10);
+    case_board = add_sprite_at_window("Back_Part.png", series_two::NEAR_PARK_POINT);
+    evidence = add_sprite_at_window(content().evidence, series_two::NEAR_PARK_POINT);
+    suspect_two = add_sprite(content().suspect_two, off_left, 10);
+    suspect_one = add_sprite(content().suspect_one, off_right);
+    suspect_two_card = add_sprite("Suspects_02_Icard.png", off_left);
+    suspect_one_card = add_sprite("Suspects_01_Icard.png", off_right);
+    scan_tool = add_sprite(content().scan_tool, off_right, 10);
+    match_stamp = add_sprite("Match.png", {2500, 120});
+    not_match_stamp = add_sprite("Not_Match.png", {2500, 120});
+    arrest_button = add_sprite("Arrest.png", {-2500, 120}, 10);
+    police = add_sprite("Police.png", off_left);
+    jail = add_sprite("Jail.png", {250, 1500}, 10);
     build_endings();
 }
 
@@ -65,8 +65,11 @@ void level_11::route_touch() {
 
 void level_11::case_screen_tests() {
     board_test();
-    if (none_picked() && touched(suspect_two)) pick(suspect::two);
-    if (none_picked() && touched(suspect_one)) pick(suspect::one);
+    // One suspect per case: the first pick closes both tests, as in every
+    // other case of the series (each picked flag alone would let the other
+    // suspect, still sliding out, be picked too).
+    if (suspect_chosen == 0 && touched(suspect_two)) pick(suspect::two);
+    if (suspect_chosen == 0 && touched(suspect_one)) pick(suspect::one);
     if (arrested == 0 && touched(arrest_button)) arrest();
 }
 
@@ -82,6 +85,7 @@ void level_11::lay_out_suspects() {
 void level_11::pick(suspect who) {
     const bool culprit = who == content().culprit;
     play("touch.mp3");
+    suspect_chosen = 1;
     (culprit ? suspect_two_picked : suspect_one_picked) = 1;
     engine::Sprite* picked = suspect_sprite(who);
     engine::Sprite* other = suspect_sprite(series_two::case_level::other(who));

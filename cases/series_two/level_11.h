@@ -42,8 +42,4 @@ protected:
     void lay_out_suspects() override;
     void pick(series_two::suspect who) override;
     void arrest() override;
-
-private:
-    // No suspect picked yet: one pick closes both suspects' tests.
-    bool none_picked() const { return suspect_one_picked == 0 && suspect_two_picked == 0; }
 };

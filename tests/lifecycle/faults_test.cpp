@@ -103,63 +103,131 @@ struct Trace {
     double done_at = -1;
 };
 
-using Faults = Game;
-
-TEST_F(Faults, LeaveTheCaseWhereItWasAndItsCallBacksOnTime) {
-    const double watch = 6.0;  // seconds of game time watched after the moment
-    for (const SeriesOneCase& c : series_one_cases) {
-        for (const Moment& m : moments) {
-            // Plays to the moment, applies the fault (if any) and watches.
-            auto play = [&](const Fault* fault, double& due) {
-                Trace t;
-                launch_and_open(c);
-                due = m.reach(*this);
-                EXPECT_FALSE(m.done(*this)) << "nothing pending at the moment";
-                h.urls().clear();
-                h.log().clear();
-                if (fault) {
-                    const std::string before = state();
-                    const double at = h.time();
-                    fault->apply();
-                    EXPECT_EQ(h.time(), at) << "the fault moved the game time";
-                    EXPECT_EQ(state(), before) << "the fault changed the case";
-                }
-                const double end = h.time() + watch;
-                std::string last;
-                while (h.time() < end - 1e-9) {
-                    h.frame();
-                    if (std::string s = state(); s != last) {
-                        t.changes.emplace_back(h.time(), s);
-                        last = std::move(s);
-                    }
-                    if (t.done_at < 0 && m.done(*this)) t.done_at = h.time();
-                }
-                for (const auto& r : h.urls().calls()) t.commands.emplace_back(r.time, r.what);
-                for (const auto& r : h.log().lines()) t.log.emplace_back(r.time, r.what);
-                return t;
-            };
-            double due = 0;
-            const Trace calm = play(nullptr, due);
-            {
-                SCOPED_TRACE(std::string(c.name) + ", " + m.name + ", undisturbed");
-                EXPECT_NEAR(calm.done_at, due, 2 * frame + 1e-6) << "the call-back is not due when the row says";
+// Plays case `c` to moment `m` twice: once undisturbed, then once per fault
+// applied there; each faulted run must show what the undisturbed one did.
+struct Faults : Game {
+    template <class Case>
+    void check(const Case& c, const Moment& m) {
+        const double watch = 6.0;  // seconds of game time watched after the moment
+        // Plays to the moment, applies the fault (if any) and watches.
+        auto play = [&](const Fault* fault, double& due) {
+            Trace t;
+            launch_and_open(c);
+            due = m.reach(*this);
+            EXPECT_FALSE(m.done(*this)) << "nothing pending at the moment";
+            h.urls().clear();
+            h.log().clear();
+            if (fault) {
+                const std::string before = state();
+                const double at = h.time();
+                fault->apply();
+                EXPECT_EQ(h.time(), at) << "the fault moved the game time";
+                EXPECT_EQ(state(), before) << "the fault changed the case";
             }
-            for (const Fault& f : faults) {
-                SCOPED_TRACE(std::string(c.name) + ", " + m.name + ", " + f.name);
-                double due_again = 0;
-                const Trace t = play(&f, due_again);
-                EXPECT_EQ(due_again, due);
-                EXPECT_EQ(t.done_at, calm.done_at);
-                EXPECT_EQ(t.commands, calm.commands);
-                EXPECT_EQ(t.log, calm.log);
-                ASSERT_EQ(t.changes.size(), calm.changes.size());
-                for (std::size_t i = 0; i < t.changes.size(); ++i) {
-                    EXPECT_EQ(t.changes[i].first, calm.changes[i].first) << "change " << i;
-                    EXPECT_EQ(t.changes[i].second, calm.changes[i].second) << "change " << i;
+            const double end = h.time() + watch;
+            std::string last;
+            while (h.time() < end - 1e-9) {
+                h.frame();
+                if (std::string s = state(); s != last) {
+                    t.changes.emplace_back(h.time(), s);
+                    last = std::move(s);
                 }
+                if (t.done_at < 0 && m.done(*this)) t.done_at = h.time();
+            }
+            for (const auto& r : h.urls().calls()) t.commands.emplace_back(r.time, r.what);
+            for (const auto& r : h.log().lines()) t.log.emplace_back(r.time, r.what);
+            return t;
+        };
+        double due = 0;
+        const Trace calm = play(nullptr, due);
+        {
+            SCOPED_TRACE(std::string(c.name) + ", " + m.name + ", undisturbed");
+            EXPECT_NEAR(calm.done_at, due, 2 * frame + 1e-6) << "the call-back is not due when the row says";
+        }
+        for (const Fault& f : faults) {
+            SCOPED_TRACE(std::string(c.name) + ", " + m.name + ", " + f.name);
+            double due_again = 0;
+            const Trace t = play(&f, due_again);
+            EXPECT_EQ(due_again, due);
+            EXPECT_EQ(t.done_at, calm.done_at);
+            EXPECT_EQ(t.commands, calm.commands);
+            EXPECT_EQ(t.log, calm.log);
+            ASSERT_EQ(t.changes.size(), calm.changes.size());
+            for (std::size_t i = 0; i < t.changes.size(); ++i) {
+                EXPECT_EQ(t.changes[i].first, calm.changes[i].first) << "change " << i;
+                EXPECT_EQ(t.changes[i].second, calm.changes[i].second) << "change " << i;
             }
         }
     }
+};
+
+TEST_F(Faults, LeaveTheCaseWhereItWasAndItsCallBacksOnTime) {
+    for (const SeriesOneCase& c : series_one_cases)
+        for (const Moment& m : moments) check(c, m);
+}
+
+// The second series: its fast clock, the time-out (over an unfinished and
+// over a finished search), the case screen pending, the scan and the outcomes.
+const Moment series_two_moments[] = {
+    {"the fast clock running",
+     [](Game& g) {
+         const double opened = g.h.time();
+         g.run_until(opened + 5.0);
+         return opened + 18 * clock_step;  // the run that shows 01:42
+     },
+     [](const Game& g) { return g.two()->remaining_time <= 102.0f; }},
+    {"the time-out coming",
+     [](Game& g) {
+         const double opened = g.h.time();
+         g.find_object(1);
+         g.run_until(opened + clock_out - 0.15);
+         return opened + clock_out;
+     },
+     [](const Game& g) { return g.two()->timed_out(); }},
+    {"the time-out over a finished search",
+     [](Game& g) {
+         const double opened = g.h.time();
+         for (int k = 1; k <= 4; ++k) g.run_until(g.find_object(k) + find_lock + frame);
+         g.run_until(opened + clock_out - 0.5);
+         const double due = g.find_object(5) + 2.0;
+         g.run_until(opened + clock_out - 0.15);
+         return due;
+     },
+     [](const Game& g) { return g.two()->found_state[0] == 2 && !g.two()->timed_out(); }},
+    {"the case screen pending",
+     [](Game& g) {
+         const double due = g.find_five() + 2.0;
+         g.run_until(due - 0.8);
+         return due;
+     },
+     [](const Game& g) { return g.two()->found_state[0] == 2; }},
+    {"the scan",
+     [](Game& g) {
+         const double due = g.pick(true) + g.two()->content().verdict_delay;
+         g.run_until(due - 3.0);
+         return due;
+     },
+     [](const Game& g) { return Game::in_frame(g.two()->arrest_button); }},
+    {"the failed banner pending",
+     [](Game& g) {
+         const double due = g.pick(false) + g.two()->content().verdict_delay;
+         g.run_until(due - 0.5);
+         return due;
+     },
+     [](const Game& g) { return Game::in_frame(g.two()->case_failed_banner); }},
+    {"the solved banner pending",
+     [](Game& g) {
+         const double due = g.arrest_two() + 2.0;
+         g.run_until(due - 1.0);
+         return due;
+     },
+     [](const Game& g) { return Game::in_frame(g.two()->case_solved_banner); }},
+};
+
+TEST_F(Faults, LeaveASeriesTwoCaseWhereItWasAndItsClockOnTime) {
+    // Case 8 (its fingerprint scanner) and case 14 (the long magnifier scan).
+    for (const SeriesTwoCase& c : {series_two_cases[0], series_two_cases[4]})
+        for (const Moment& m : series_two_moments) check(c, m);
 }
 
 // The host's first frame after a pause may carry any length of time, even

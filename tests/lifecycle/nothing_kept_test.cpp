@@ -57,9 +57,57 @@ const Depth depths[] = {
     {"the failed banner", [](Game& g) { g.run_until(g.choose(false) + sweep + 1.5); }, true},
 };
 
+// The second series: the fast clock, its time-out, the case screen, the scan.
+struct SeriesTwoDepth {
+    const char* name;
+    void (*play)(Game&);
+    bool by_level_button;
+};
+
+const SeriesTwoDepth series_two_depths[] = {
+    {"just opened", [](Game&) {}, false},
+    {"an object in flight", [](Game& g) { g.find_object(1); g.h.advance(0.5); }, false},
+    {"a hint sparkling", [](Game& g) { g.tap(g.two()->hint_caption); g.h.advance(0.2); }, false},
+    {"the case screen pending", [](Game& g) { g.run_until(g.find_five() + 1.0); }, false},
+    {"the scan", [](Game& g) { g.pick(true); g.h.advance(4.0); }, false},
+    {"the failed banner pending", [](Game& g) { g.run_until(g.pick(false) + 10.5); }, false},
+    {"the solved banner pending", [](Game& g) { g.arrest_two(); g.h.advance(1.0); }, false},
+    {"the solved banner", [](Game& g) { g.arrest_two(); g.h.advance(2.5); }, true},
+    {"the failed banner", [](Game& g) { g.run_until(g.pick(false) + 13.5); }, true},
+    {"timed out", [](Game& g) { g.h.advance(clock_out + 0.5); }, true},
+};
+
 constexpr double title_age = 2.0;  // its pop-in done, its pulses started
 
-using NothingKept = Game;
+struct NothingKept : Game {
+    // From a fresh launch into case `c`, `play` it, leave by its level button
+    // (or the Back key), Back again to the title: the counts of a fresh title.
+    template <class Case>
+    void leave_and_count(const Case& c, void (*play)(Game&), bool by_level_button, const Counts& fresh) {
+        launch();
+        play_button();
+        tap(selection()->next_arrow);  // page a little: blinks on the cards and the fox
+        tap(selection()->previous_arrow);
+        open(c);
+        play(*this);
+        if (by_level_button) {
+            const engine::Node* button = lv() ? lv()->level_button : two()->level_button;
+            ASSERT_TRUE(in_frame(button));
+            tap(button);
+        } else {
+            h.back();
+        }
+        h.frame();
+        ASSERT_NE(selection(), nullptr);
+        h.advance(0.6);  // its blinks done
+        h.back();
+        h.frame();
+        ASSERT_NE(title(), nullptr);
+        const double shown = h.time() - frame;
+        run_until(shown + title_age);
+        EXPECT_EQ(counts(), fresh);
+    }
+};
 
 TEST_F(NothingKept, BackOnTheTitleFromEveryDepthOfEveryCase) {
     launch();
@@ -70,27 +118,13 @@ TEST_F(NothingKept, BackOnTheTitleFromEveryDepthOfEveryCase) {
     for (const SeriesOneCase& c : series_one_cases) {
         for (const Depth& d : depths) {
             SCOPED_TRACE(std::string(c.name) + ", left at " + d.name);
-            launch();
-            play_button();
-            tap(selection()->next_arrow);  // page a little: blinks on the cards and the fox
-            tap(selection()->previous_arrow);
-            open(c);
-            d.play(*this);
-            if (d.by_level_button) {
-                ASSERT_TRUE(in_frame(lv()->level_button));
-                tap(lv()->level_button);
-            } else {
-                h.back();
-            }
-            h.frame();
-            ASSERT_NE(selection(), nullptr);
-            h.advance(0.6);  // its blinks done
-            h.back();
-            h.frame();
-            ASSERT_NE(title(), nullptr);
-            const double shown = h.time() - frame;
-            run_until(shown + title_age);
-            EXPECT_EQ(counts(), fresh);
+            leave_and_count(c, d.play, d.by_level_button, fresh);
+        }
+    }
+    for (const SeriesTwoCase& c : series_two_cases) {
+        for (const SeriesTwoDepth& d : series_two_depths) {
+            SCOPED_TRACE(std::string(c.name) + ", left at " + d.name);
+            leave_and_count(c, d.play, d.by_level_button, fresh);
         }
     }
 }
@@ -120,6 +154,15 @@ TEST_F(NothingKept, TheTextureCacheKeepsTheFrontEndAndLetsEachCaseGo) {
             h.back();
             h.frame();
             EXPECT_EQ(cached_names(), front_end) << "back on level selection, a case's pictures are still loaded";
+        }
+        for (const SeriesTwoCase& c : series_two_cases) {
+            launch();
+            play_button();
+            open(c);
+            arrest_two();
+            h.advance(2.5);
+            h.back();
+            h.frame();
         }
     };
     walk();

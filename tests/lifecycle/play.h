@@ -11,6 +11,7 @@
 
 #include "cases/progress.h"
 #include "cases/series_one/case_level.h"
+#include "cases/series_two/case_level.h"
 #include "engine/director.h"
 #include "engine/headless/harness.h"
 #include "engine/label.h"
@@ -43,6 +44,27 @@ inline const SeriesOneCase series_one_cases[] = {
     {"case 4", 4, &level3_complete, &level4_complete},
 };
 
+// A series-two case and the card that opens it.
+struct SeriesTwoCase {
+    const char* name;
+    int card;
+    int* opened_by;  // set to 1 so the card opens
+    int* flag;
+};
+
+inline const SeriesTwoCase series_two_cases[] = {
+    {"case 8", 8, &level7_complete, &level8_complete},     {"case 9", 9, &level8_complete, &level9_complete},
+    {"case 10", 10, &level9_complete, &level10_complete},  {"case 13", 13, &level12_complete, &level13_complete},
+    {"case 14", 14, &level13_complete, &level14_complete}, {"case 15", 15, &level14_complete, &level15_complete},
+    {"case 16", 16, &level15_complete, &level16_complete},
+};
+
+// Series two: from a find until the objects answer again; the clock's step;
+// the run that finds the clock at zero (the 121st, 36.3 s after set-up).
+inline constexpr double find_lock = 1.0;
+inline constexpr double clock_step = 0.3;
+inline constexpr double clock_out = 121 * clock_step;
+
 struct Game : ::testing::Test {
     engine::headless::Harness h;
 
@@ -72,13 +94,21 @@ struct Game : ::testing::Test {
     }
     // From level selection: page to the case's card and open it.
     void open(const SeriesOneCase& c) {
-        if (c.opened_by) *c.opened_by = 1;
-        for (int k = 1; k < c.card; ++k) tap(selection()->next_arrow);
-        tap(selection()->level_cards[c.card - 1]);
-        h.frame();
+        open_card(c.card, c.opened_by);
         ASSERT_NE(lv(), nullptr) << c.name;
     }
-    void launch_and_open(const SeriesOneCase& c) {
+    void open(const SeriesTwoCase& c) {
+        open_card(c.card, c.opened_by);
+        ASSERT_NE(two(), nullptr) << c.name;
+    }
+    void open_card(int card, int* opened_by) {
+        if (opened_by) *opened_by = 1;
+        for (int k = 1; k < card; ++k) tap(selection()->next_arrow);
+        tap(selection()->level_cards[card - 1]);
+        h.frame();
+    }
+    template <class Case>
+    void launch_and_open(const Case& c) {
         launch();
         play_button();
         open(c);
@@ -128,6 +158,46 @@ struct Game : ::testing::Test {
         return at;
     }
 
+    // --- a series-two case, step by step ---
+    series_two::case_level* two() const { return h.layer<series_two::case_level>(); }
+    // Touches object k (1 to 5) and returns the game time of the touch.
+    double find_object(int k) {
+        const double at = h.time();
+        tap(two()->hidden_objects[k - 1]);
+        return at;
+    }
+    // Every object found, one after the other; returns the time of the last touch.
+    double find_five() {
+        double last = 0;
+        for (int k = 1; k <= series_two::object_count; ++k) {
+            last = find_object(k);
+            run_until(last + find_lock + frame);
+        }
+        return last;
+    }
+    // The case screen open and the evidence board touched: both suspects out.
+    void suspects_out() {
+        run_until(find_five() + 2.0 + frame);
+        ASSERT_EQ(two()->found_state[0], 2);
+        tap(two()->evidence);
+        ASSERT_EQ(two()->suspects_shown, 1);
+    }
+    // Picks the culprit or the innocent suspect; returns the time of the pick.
+    double pick(bool culprit) {
+        suspects_out();
+        const double at = h.time();
+        tap(culprit ? two()->culprit_sprite() : two()->innocent_sprite());
+        EXPECT_EQ(two()->suspect_chosen, 1);
+        return at;
+    }
+    // The match and the arrest; returns the time of the arrest.
+    double arrest_two() {
+        run_until(pick(true) + two()->content().verdict_delay + frame);
+        const double at = h.time();
+        tap(two()->arrest_button);
+        return at;
+    }
+
     static bool in_frame(const engine::Node* n) { return n->bounding_box().intersects({{0, 0}, {1024, 768}}); }
 
     // Everything a frame can change, as text: each node of the running scene
@@ -140,6 +210,13 @@ struct Game : ::testing::Test {
         if (const case_level* c = lv()) {
             out << "stage " << c->stage << " found_index " << c->found_index << " remaining " << c->remaining_time
                 << " found";
+            for (int s : c->found_state) out << " " << s;
+            out << "\n";
+        }
+        if (const series_two::case_level* c = two()) {
+            out << "remaining " << c->remaining_time << " find_lock " << c->find_lock << " hints " << c->hints_left
+                << " shown " << c->suspects_shown << " chosen " << c->suspect_chosen << " timed out "
+                << c->timed_out() << " found";
             for (int s : c->found_state) out << " " << s;
             out << "\n";
         }

@@ -225,15 +225,17 @@ void Run::note(const char* kind, std::string what) {
 
 // A new process: nothing solved, two hints, the launch of a first surface.
 // Cases that are not built yet count as solved, so the cards behind them open.
-// A process starts at a built case picked by the seed, the cases before it
-// solved (the first one: a fresh game), so that the last cases are played too.
+// Every other process has played a while already: the cases before a built
+// one drawn at random are solved, so the far end of the chain is reached too
+// (a case of the second series is completed only by five finds within its
+// 36-second clock, and a run of them in one process is rare).
 void Run::new_process() {
     progress::reset();
     for (int card = 1; card <= 17; ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
         if (e && !e->scene) *progress::completion_flag(card) = 1;
     }
-    if (const std::vector<int> built = built_cases(); !built.empty()) {
+    if (const std::vector<int> built = built_cases(); !built.empty() && coin()) {
         const int from = built[below(built.size())];
         for (int card = 1; card < from; ++card) *progress::completion_flag(card) = 1;
     }
@@ -287,9 +289,10 @@ void Run::one_event() {
     }
     const SceneKind* kind = running_kind();
     const Mix& m = options_.mix;
-    // Rarer in a case, and in level selection on the way to a far card.
-    const bool on_the_way = kind && (kind->case_number > 0 || kind->name == std::string("level selection"));
-    const int back = on_the_way ? m.back_in_a_case : m.back;
+    const int back = !kind                          ? m.back
+                     : kind->case_number > 0            ? m.back_in_a_case
+                     : std::string(kind->name) == "level selection" ? m.back_on_selection
+                                                                     : m.back;
     const int weights[] = {m.taps, m.drags, m.two_finger, back, m.pause_resume, m.context_loss, m.clock};
     int total = 0;
     for (int w : weights) total += std::max(w, 0);
@@ -324,9 +327,14 @@ engine::Point Run::inside(const engine::Node& node) {
 
 engine::Point Run::pick_point(std::string& what) {
     engine::Scene* scene = engine::director().running_scene();
-    if (scene && coin()) {
+    // A hurried scene (paging to the last cards, a search against a clock
+    // that fails the case) has three taps in four aimed at its targets.
+    const SceneKind* hurried = scene ? kind_of(scene->layer()) : nullptr;
+    if (hurried && !hurried->hurried) hurried = nullptr;
+    if (scene && (hurried ? below(8) != 0 : coin())) {
         const engine::Layer* layer = scene->layer();
-        if (const SceneKind* kind = kind_of(layer); kind && coin()) {
+        const SceneKind* kind = kind_of(layer);
+        if (kind && (hurried ? below(7) < 6 : coin())) {
             std::vector<const engine::Node*> targets = kind->targets(*layer, goal_);
             std::erase_if(targets, [](const engine::Node* n) { return !on_show(n); });
             if (!targets.empty()) {

@@ -51,6 +51,9 @@ struct Mix {
     // A case visit needs about 15 s of game time and nine touches in order;
     // at 10 % the Back key would end nearly every visit within ten events.
     int back_in_a_case = 2;
+    // Paging to the last cards takes up to 17 arrow touches in a row: at
+    // 10 % the Back key would leave level selection long before.
+    int back_on_selection = 3;
     int pause_resume = 10;
     int context_loss = 5;
     int clock = 10;

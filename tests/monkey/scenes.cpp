@@ -9,6 +9,12 @@
 #include "cases/series_one/level4.h"
 #include "cases/series_two/case_level.h"
 #include "cases/series_two/level_8.h"
+#include "cases/series_two/level_9.h"
+#include "cases/series_two/level_10.h"
+#include "cases/series_two/level_13.h"
+#include "cases/series_two/level_14.h"
+#include "cases/series_two/level_15.h"
+#include "cases/series_two/level_16.h"
 #include "cases/series_two/level_11.h"
 #include "cases/series_two/level_12.h"
 #include "cases/series_two/level_17.h"
@@ -65,7 +71,7 @@ std::string selection_rules(const engine::Layer& layer) {
 
 SceneKind level_selection() {
     return {"level selection", 0, &is<levelselection>, &no_progress, &never_failed, &selection_targets,
-            &selection_rules};
+            &selection_rules, true};
 }
 
 // ------------------------------------------------------------ series one
@@ -165,7 +171,8 @@ std::string series_two_rules(const engine::Layer& layer) {
 
 template <class L>
 SceneKind series_two_case(const char* name, int number) {
-    return {name, number, &is<L>, &series_two_progress, &series_two_failed, &series_two_targets, &series_two_rules};
+    return {name,          number, &is<L>, &series_two_progress, &series_two_failed, &series_two_targets,
+            &series_two_rules, true};
 }
 
 // Cases 12 and 17: the magnifier in place of the evidence board.
@@ -187,7 +194,8 @@ std::vector<const engine::Node*> fingerprint_targets(const engine::Layer& layer,
 
 template <class L>
 SceneKind fingerprint_case(const char* name, int number) {
-    return {name, number, &is<L>, &fingerprint_progress, &series_two_failed, &fingerprint_targets, &series_two_rules};
+    return {name, number, &is<L>, &fingerprint_progress, &series_two_failed, &fingerprint_targets, &series_two_rules,
+            true};
 }
 
 }  // namespace
@@ -199,8 +207,14 @@ const std::vector<SceneKind>& scene_kinds() {
         series_one_case<level1>("case 1", 1),
         series_one_case<level4>("case 4", 4),
         series_two_case<level_8>("case 8", 8),
+        series_two_case<level_9>("case 9", 9),
+        series_two_case<level_10>("case 10", 10),
         series_two_case<level_11>("case 11", 11),
         fingerprint_case<level_12>("case 12", 12),
+        series_two_case<level_13>("case 13", 13),
+        series_two_case<level_14>("case 14", 14),
+        series_two_case<level_15>("case 15", 15),
+        series_two_case<level_16>("case 16", 16),
         fingerprint_case<level_17>("case 17", 17),
     };
     return kinds;

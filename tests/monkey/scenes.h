@@ -25,6 +25,9 @@ struct SceneKind {
     std::vector<const engine::Node*> (*targets)(const engine::Layer&, int goal);
     // A rule of the scene's own that is broken, or "" when all hold.
     std::string (*rules)(const engine::Layer&);
+    // Most aimed taps go for the targets: the scene needs many of them in a
+    // row (paging to the last card) or against a clock that fails it.
+    bool hurried = false;
 };
 
 // Every scene of the game; the row of the running scene's layer, or null.
