@@ -82,6 +82,8 @@ public:
     virtual void level_casefailed();
 
     const case_content& content() const { return content_; }
+    // How long after a touch ends the all-found check (transparant) runs.
+    virtual float transparant_delay() const { return 2.0f; }
     // The clock ran out with an object still unfound: the failed banner is up
     // and nothing of the case answers any more.
     bool timed_out() const { return timed_out_; }
@@ -152,7 +154,6 @@ protected:
     void level_button_test();
 
     // --- steps the cases shape ---
-    virtual float transparant_delay() const { return 2.0f; }
     virtual const char* find_sound() const { return "button_click.mp3"; }
     virtual const char* hint_sound() const { return "hintsound.mp3"; }
     virtual const char* level_button_sound() const { return "button_click.mp3"; }

@@ -27,6 +27,7 @@ public:
     // One-shot, 7 s after picking the culprit: both suspects again, the arrest button under the culprit.
     void suspact2_scan();
     void level_casefailed() override;
+    float transparant_delay() const override { return 4.0f; }
 
     int magnifier_used = 0;
     engine::Sprite* fingerprint_find = nullptr;
@@ -34,7 +35,6 @@ public:
 
 protected:
     void build_case_screen() override;
-    float transparant_delay() const override { return 4.0f; }
     const char* level_button_sound() const override { return "touch.mp3"; }
     const char* pick_sound() const override { return nullptr; }
     const char* failed_sound() const override { return nullptr; }

@@ -20,6 +20,7 @@ public:
     void magnifire_scan();
     void level_casesolved() override;
     void level_casefailed() override;
+    float transparant_delay() const override { return 4.0f; }
 
     int scan_started = 0;  // the magnifier sweep has been started
     int arrested = 0;      // the arrest button has been touched
@@ -30,7 +31,6 @@ protected:
     void build_case_screen() override;
     void route_touch() override;
     void case_screen_tests() override;
-    float transparant_delay() const override { return 4.0f; }
     const char* find_sound() const override { return "Change_Sound.mp3"; }
     const char* hint_sound() const override { return "Change_Sound.mp3"; }
     const char* level_button_sound() const override { return "button_tap.mp3"; }

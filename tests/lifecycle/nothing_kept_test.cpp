@@ -72,7 +72,7 @@ const SeriesTwoDepth series_two_depths[] = {
     {"the scan", [](Game& g) { g.pick(true); g.h.advance(4.0); }, false},
     {"the failed banner pending", [](Game& g) { g.run_until(g.pick(false) + 10.5); }, false},
     {"the solved banner pending", [](Game& g) { g.arrest_two(); g.h.advance(1.0); }, false},
-    {"the solved banner", [](Game& g) { g.arrest_two(); g.h.advance(2.5); }, true},
+    {"the solved banner", [](Game& g) { g.arrest_two(); g.h.advance(3.5); }, true},  // case 11's: 3.0 s on
     {"the failed banner", [](Game& g) { g.run_until(g.pick(false) + 13.5); }, true},
     {"timed out", [](Game& g) { g.h.advance(clock_out + 0.5); }, true},
 };
@@ -160,9 +160,10 @@ TEST_F(NothingKept, TheTextureCacheKeepsTheFrontEndAndLetsEachCaseGo) {
             play_button();
             open(c);
             arrest_two();
-            h.advance(2.5);
+            h.advance(3.5);
             h.back();
             h.frame();
+            EXPECT_EQ(cached_names(), front_end) << c.name << ": back on level selection, its pictures are still loaded";
         }
     };
     walk();
