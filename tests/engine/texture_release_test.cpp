@@ -9,6 +9,7 @@
 
 #include "engine/actions.h"
 #include "engine/headless/harness.h"
+#include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
@@ -85,6 +86,35 @@ TEST_F(TextureRelease, PicturesTheEngineMadeStayAndAMissingOnesStandInGoesLikeAP
     replace(scene({}));
     EXPECT_TRUE(cached("particle:dot"));
     EXPECT_FALSE(cached("no such picture.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// A label's glyph atlas is a texture the engine made; after the cache was
+// emptied and refilled to the same size, the label must not draw from the
+// atlas texture that went.
+TEST_F(TextureRelease, AGlyphAtlasComesBackAfterTheCacheWasEmptiedAndRefilled) {
+    auto texture_drawn = [&] {
+        auto s = engine::Scene::create();
+        engine::Layer* layer = s->add_child(std::make_unique<engine::Layer>());
+        layer->add_child(engine::Label::create("Case 11", "Verdana", 30))->set_position(512, 384);
+        h.boot(std::move(s));
+        engine::director().build_draw_list();
+        const auto& commands = engine::director().draw_list().commands();
+        return commands.empty() ? nullptr : commands.front().texture;
+    };
+    const engine::Texture* first = texture_drawn();
+    ASSERT_NE(first, nullptr);
+    const std::size_t size = engine::texture_cache().all().size();
+    h.boot(engine::Scene::create());
+    engine::texture_cache().clear();
+    for (std::size_t k = 0; k < size; ++k) engine::texture_cache().get("filler " + std::to_string(k) + ".png");
+    const engine::Texture* again = texture_drawn();
+    const auto& all = engine::texture_cache().all();
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const auto& t) { return t.get() == again; }))
+        << "the label draws from a texture the cache no longer holds";
 }
 
 }  // namespace
