@@ -225,18 +225,30 @@ void Run::note(const char* kind, std::string what) {
 
 // A new process: nothing solved, two hints, the launch of a first surface.
 // Cases that are not built yet count as solved, so the cards behind them open.
-// Every other process has played a while already: the cases before a built
-// one drawn at random are solved, so the far end of the chain is reached too
-// (a case of the second series is completed only by five finds within its
-// 36-second clock, and a run of them in one process is rare).
+// Each process has played a while already: the cases before the built one
+// this run has completed least are solved (card 1 first: a fresh game), so
+// the far end of the chain is reached too (a case of the second series is
+// completed only by five finds within its 36-second clock, and a run of them
+// in one process is rare).
 void Run::new_process() {
     progress::reset();
     for (int card = 1; card <= 17; ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
         if (e && !e->scene) *progress::completion_flag(card) = 1;
     }
-    if (const std::vector<int> built = built_cases(); !built.empty() && coin()) {
-        const int from = built[below(built.size())];
+    if (const std::vector<int> built = built_cases(); !built.empty()) {
+        std::vector<int> least;
+        int fewest = -1;
+        for (int k : built) {
+            const auto done = report_.cases_completed.find(k);
+            const int n = done == report_.cases_completed.end() ? 0 : done->second;
+            if (fewest < 0 || n < fewest) {
+                fewest = n;
+                least.clear();
+            }
+            if (n == fewest) least.push_back(k);
+        }
+        const int from = least[below(least.size())];
         for (int card = 1; card < from; ++card) *progress::completion_flag(card) = 1;
     }
     h_.audio().clear();
