@@ -200,3 +200,20 @@ INSTANTIATE_TEST_SUITE_P(FingerprintSearch, Fingerprint, ::testing::ValuesIn(row
 
 }  // namespace
 }  // namespace case_tests::two
+
+namespace case_tests::two {
+namespace {
+
+TEST_P(Fingerprint, ATimeOutOverAFinishedSearchOnlyStopsTheClock) {
+    for (int k = 1; k <= 4; ++k) find(k);
+    while (c()->remaining_time > 1.0f) h.frame();
+    tap(c()->hidden_objects[4]);
+    run_until(h.time() + 4.0 + frame);
+    EXPECT_FALSE(c()->timed_out());
+    EXPECT_EQ(c()->magnifier->position(), (Point{812, 384}));
+    EXPECT_EQ(c()->case_failed_banner->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(*GetParam().flag, 1);
+}
+
+}  // namespace
+}  // namespace case_tests::two

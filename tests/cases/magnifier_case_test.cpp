@@ -187,3 +187,25 @@ TEST_F(Case11, TheTimeOutLeavesTheHintCountAndOnlyTheLevelButtonAnswers) {
 
 }  // namespace
 }  // namespace case_tests::two
+
+namespace case_tests::two {
+namespace {
+
+// The last object found in the clock's last second: the time-out that comes
+// while the case screen is pending only stops the clock.
+TEST_F(Case11, ATimeOutOverAFinishedSearchOnlyStopsTheClock) {
+    for (int k = 1; k <= 4; ++k) find(k);
+    while (c()->remaining_time > 1.0f) h.frame();
+    tap(c()->hidden_objects[4]);
+    const double last = h.time();
+    run_until(last + 4.0 + frame);
+    EXPECT_EQ(h.log().count("game over"), 1u);
+    EXPECT_FALSE(c()->timed_out());
+    EXPECT_EQ(c()->found_state[0], 2);
+    EXPECT_EQ(c()->evidence->position(), (Point{512, 384}));
+    EXPECT_EQ(c()->case_failed_banner->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(level11_complete, 1);
+}
+
+}  // namespace
+}  // namespace case_tests::two
