@@ -90,6 +90,10 @@ void case_scene::level_button_test(const engine::Node* level_button, const char*
     leave_case();
 }
 
+void case_scene::touches_moved(const engine::TouchSet& touches) { touch_point = touches.front().location(); }
+
+void case_scene::key_back() { leave_case(); }
+
 void case_scene::leave_case() {
     stop_loop();
     engine::director().replace_scene(levelselection::scene());

@@ -32,6 +32,11 @@ public:
     float scale_x = 0;
     float scale_y = 0;
 
+    // What every case does alike with these: a moved touch is only noted in
+    // touch_point; the Back key leaves the case at once, in any state.
+    void touches_moved(const engine::TouchSet& touches) override;
+    void key_back() override;
+
     // The handle of the case's looping effect while it may still sound; 0 for none.
     unsigned loop_handle() const { return loop_handle_; }
 

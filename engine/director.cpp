@@ -85,6 +85,7 @@ void Director::tear_down() {
     actions_.clear();
     scheduler_.clear();
     active_touches_.clear();
+    old_scene_touches_.clear();
 }
 
 void Director::stop_animation() { animating_ = false; }
@@ -107,6 +108,7 @@ void Director::main_loop(float dt) {
 
     if (pending_) {
         running_.reset();  // its timers, actions and pending call-backs die here
+        old_scene_touches_.insert(old_scene_touches_.end(), active_touches_.begin(), active_touches_.end());
         active_touches_.clear();
         running_ = std::move(pending_);
         release_pictures();
@@ -160,8 +162,15 @@ void Director::dispatch(Phase phase, const TouchSet& in) {
             continue;
         }
         auto active = std::find(active_touches_.begin(), active_touches_.end(), t.id);
+        auto old = std::find(old_scene_touches_.begin(), old_scene_touches_.end(), t.id);
         if (phase == Phase::began) {
+            if (old != old_scene_touches_.end()) old_scene_touches_.erase(old);  // a new touch with the same id
             if (active == active_touches_.end()) active_touches_.push_back(t.id);
+        } else if (old != old_scene_touches_.end()) {
+            // It began on the scene before (a button that changes the scene as
+            // it is pressed): the new scene never sees it.
+            if (phase != Phase::moved) old_scene_touches_.erase(old);
+            continue;
         } else if (active == active_touches_.end()) {
             log("touch %d %s without a began; ignored", t.id, phase == Phase::moved ? "moved" : "ended");
             continue;

@@ -124,6 +124,9 @@ private:
     RenderBackend* backend_ = nullptr;
     DrawList draw_list_;
     std::vector<int> active_touches_;
+    // Fingers that were down when the scene changed: the rest of their touch
+    // (moves, the lift) belonged to the scene before and is dropped quietly.
+    std::vector<int> old_scene_touches_;
     std::vector<std::function<void(Scene&)>> scene_observers_;
     double interval_ = 1.0 / 60.0;
     double game_time_ = 0.0;

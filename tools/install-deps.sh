@@ -1,17 +1,50 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test.
-# Does nothing when they are all there already.
+# Installs the Debian packages the game needs; does nothing when they are all
+# there already.
+#     tools/install-deps.sh play     what building and playing `detective` needs
+#     tools/install-deps.sh test     that, and what the tests and benchmarks add
+#                                    (GoogleTest, Google Benchmark, a JDK, Xvfb)
+#     tools/install-deps.sh arm64    the cross toolchain, qemu user-mode emulation
+#                                    and the arm64 libraries that tools/test-arm64.sh
+#                                    builds and runs the headless tests with
+#     tools/install-deps.sh --list play|test|arm64    prints the packages, installs nothing
+# With no argument it installs everything the tests need (test).
 set -euo pipefail
 
-packages=(
+play=(
   g++ cmake make pkg-config
-  googletest libgtest-dev libbenchmark-dev
   libstb-dev libpugixml-dev
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+)
+test=(
+  googletest libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth
 )
+arm64=(
+  g++-aarch64-linux-gnu qemu-user
+  libc6-dev:arm64 libgtest-dev:arm64 libpugixml-dev:arm64 libstb-dev:arm64
+)
+
+list_only=false
+if [ "${1:-}" = "--list" ]; then
+  list_only=true
+  shift
+fi
+case "${1:-test}" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  arm64) packages=("${arm64[@]}") ;;
+  *)
+    echo "usage: tools/install-deps.sh [--list] [play|test|arm64]" >&2
+    exit 2
+    ;;
+esac
+if $list_only; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,5 +55,8 @@ done
 echo "installing: ${missing[*]}"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "${1:-}" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${as_root[@]}" dpkg --add-architecture arm64
+fi
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -2,24 +2,32 @@
 # Installs what is needed, builds everything and runs every test; then builds
 # everything but the benchmarks again with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer and runs every test once more. Any sanitizer
-# report fails the run.
+# report fails the run. Last, tools/test-arm64.sh builds the headless part for
+# 64-bit ARM and runs its tests under qemu (under a minute once installed).
 #
-# Build folders: build/ and build-sanitize/ (DETECTIVE_BUILD and
-# DETECTIVE_SANITIZE_BUILD name others).
+# Build folders: build/, build-sanitize/ and build-arm64/ (DETECTIVE_BUILD,
+# DETECTIVE_SANITIZE_BUILD and DETECTIVE_ARM64_BUILD name others).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh
-jobs=$(nproc)
+tools/install-deps.sh test
+jobs=${DETECTIVE_JOBS:-$(nproc)}
 build=${DETECTIVE_BUILD:-build}
 sanitize_build=${DETECTIVE_SANITIZE_BUILD:-build-sanitize}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=ON
 cmake --build "$build" -j "$jobs"
+# Every case has a readable name: a parameterised suite names its cases (the
+# fourth argument of INSTANTIATE_TEST_SUITE_P) and CTest takes those names as
+# they are (gtest_discover_tests(... NO_PRETTY_VALUES ...)).
+if ctest --test-dir "$build" -N | grep -E "GetParam|byte object"; then
+  echo "test.sh: the test names above carry their parameter's bytes: name the cases" >&2
+  exit 1
+fi
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 echo "== the sanitizer build"
-cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_SANITIZE=ON -DDETECTIVE_BENCH=OFF
+cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_SANITIZE=ON -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=OFF
 cmake --build "$sanitize_build" -j "$jobs"
 
 # Stop at the first report, with an error exit; leaks are checked at exit,
@@ -39,3 +47,6 @@ runtime=$("$cxx" -print-file-name=libasan.so)
 [ -f "$runtime" ] || runtime=$("$cxx" -print-file-name=libclang_rt.asan-x86_64.so)
 LD_PRELOAD=$runtime ASAN_OPTIONS=$asan_options:detect_leaks=0 \
   ctest --test-dir "$sanitize_build" --output-on-failure -j "$jobs" -L jvm
+
+echo "== the ARM64 build under qemu"
+DETECTIVE_JOBS=$jobs tools/test-arm64.sh

@@ -124,7 +124,9 @@ void case_level::tick(float) {
         engine::log("game over");
         timers().unschedule(this, &case_level::tick);
         // The last object found in time: the case goes on to its case screen.
-        if (!all_found()) show_time_out();
+        if (all_found()) return;
+        timed_out_ = true;
+        show_time_out();
         return;
     }
     time_minutes = remaining_time / 60;
@@ -134,7 +136,6 @@ void case_level::tick(float) {
 }
 
 void case_level::show_time_out() {
-    timed_out_ = true;
     case_board->set_position(to_screen(512, 384));
     case_failed_banner->set_position(to_screen(512, 384));
     level_button->set_position(to_screen(512, 200));
@@ -145,16 +146,15 @@ void case_level::show_time_out() {
 
 void case_level::touches_began(const engine::TouchSet& touches) {
     touch_point = touches.front().location();
-    route_touch();
+    // After a time-out only the level button answers, whatever order a case tests in.
+    if (timed_out_) level_button_test();
+    else route_touch();
 }
 
 void case_level::route_touch() {
-    // After a time-out only the level button answers.
-    if (!timed_out_) {
-        if (find_lock == 0) object_tests();
-        hint_test();
-        case_screen_tests();
-    }
+    if (find_lock == 0) object_tests();
+    hint_test();
+    case_screen_tests();
     level_button_test();
 }
 
@@ -172,15 +172,12 @@ void case_level::board_test() {
 
 void case_level::level_button_test() { case_scene::level_button_test(level_button, level_button_sound()); }
 
-void case_level::touches_moved(const engine::TouchSet& touches) { touch_point = touches.front().location(); }
-
 void case_level::touches_ended(const engine::TouchSet& touches) {
     touch_point = touches.front().location();
     timers().schedule_once(this, &case_level::transparant, transparant_delay());
     engine::log("x=%f,y=%f", touch_point.x, touch_point.y);
 }
 
-void case_level::key_back() { leave_case(); }
 
 // ------------------------------------------------------------ the search
 

@@ -69,9 +69,8 @@ public:
 
     bool init() override;
     void touches_began(const engine::TouchSet& touches) override;
-    void touches_moved(const engine::TouchSet& touches) override;
     void touches_ended(const engine::TouchSet& touches) override;
-    void key_back() override;
+    // Touches moved and the Back key: the case scene's.
 
     // Timers and call-backs.
     void tick(float dt);

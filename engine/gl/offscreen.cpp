@@ -5,7 +5,14 @@
 #include <GLES2/gl2.h>
 #include <stb/stb_image_write.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/log.h"
 
@@ -145,11 +152,108 @@ Image OffscreenContext::read_pixels() const {
     return img;
 }
 
-bool write_png(const std::string& path, const Image& image) {
+namespace {
+
+bool failed(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+}
+
+// A name beside `path` that no other write of this process uses.
+std::string part_name(const std::string& path) {
+    static std::atomic<unsigned> count{0};
+    const std::filesystem::path p(path);
+    return (p.parent_path() / ("." + p.filename().string() + "." + std::to_string(getpid()) + "-" +
+                               std::to_string(count++) + ".part"))
+        .string();
+}
+
+// Makes a new file at `part`; -1 with the reason in `why`.
+int make_file(const std::string& path, const std::string& part, std::string* why) {
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    const int err = errno;
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (err == ENOENT) failed(why, "the folder " + (folder.empty() ? "." : folder) + " does not exist");
+    else failed(why, std::strerror(err));
+    return -1;
+}
+
+// Writes all the bytes and closes the file; false with errno's reason.
+bool write_and_close(int fd, const std::vector<unsigned char>& bytes, bool sync, std::string* why) {
+    const unsigned char* p = bytes.data();
+    std::size_t left = bytes.size();
+    int err = 0;
+    while (left > 0 && err == 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno != EINTR) err = errno;
+        if (n > 0) {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    // A full disk may only say so when the data reaches it.
+    if (err == 0 && sync && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err == 0 || failed(why, std::strerror(err));
+}
+
+struct Stat {
+    bool exists = false, folder = false, regular = false;
+};
+Stat stat_of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, S_ISDIR(st.st_mode), S_ISREG(st.st_mode)};
+}
+
+}  // namespace
+
+bool write_png(const std::string& path, const Image& image, std::string* why) {
     if (image.width < 1 || image.height < 1 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+        return failed(why, "there is no picture to write");
+    std::vector<unsigned char> png;
+    auto append = [](void* into, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        static_cast<std::vector<unsigned char>*>(into)->insert(static_cast<std::vector<unsigned char>*>(into)->end(),
+                                                               bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4))
+        return failed(why, "the picture cannot be encoded");
+
+    const Stat st = stat_of(path);
+    if (st.folder) return failed(why, "it is a folder");
+    if (st.exists && !st.regular) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) return failed(why, std::strerror(errno));
+        return write_and_close(fd, png, false, why);
+    }
+    const std::string part = part_name(path);
+    const int fd = make_file(path, part, why);
+    if (fd < 0) return false;
+    if (!write_and_close(fd, png, true, why)) {
+        ::unlink(part.c_str());
         return false;
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+    }
+    if (::rename(part.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(part.c_str());
+        return failed(why, std::strerror(err));
+    }
+    return true;
+}
+
+bool can_write_file(const std::string& path, std::string* why) {
+    const Stat st = stat_of(path);
+    if (st.folder) return failed(why, "it is a folder");
+    if (st.exists && !st.regular) return ::access(path.c_str(), W_OK) == 0 || failed(why, std::strerror(errno));
+    const std::string part = part_name(path);
+    const int fd = make_file(path, part, why);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(part.c_str());
+    return true;
 }
 
 }  // namespace engine

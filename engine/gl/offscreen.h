@@ -37,7 +37,15 @@ private:
     int height_ = 0;
 };
 
-// Writes RGBA8 pixels (rows from the top) as a PNG file; false on failure.
-bool write_png(const std::string& path, const Image& image);
+// Writes RGBA8 pixels (rows from the top) as a PNG file; false on failure,
+// with the reason (the system's message) in `why`. The file is written under a
+// temporary name beside it and renamed into place once it is whole, so a
+// failed write leaves nothing under the name (an older file there stays as it
+// was). A device or a pipe under the name is written straight.
+bool write_png(const std::string& path, const Image& image, std::string* why = nullptr);
+
+// Whether write_png could write at `path` (its folder exists and takes a new
+// file; it is no folder itself); the reason when not. Nothing is left behind.
+bool can_write_file(const std::string& path, std::string* why = nullptr);
 
 }  // namespace engine

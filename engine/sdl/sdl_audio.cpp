@@ -133,6 +133,13 @@ Mix_Music* SdlAudio::music(const std::string& name) {
     return m;
 }
 
+SdlAudio::SoundCount SdlAudio::sound_count() const {
+    SoundCount n;
+    for (const auto& [name, c] : chunks_) ++(c ? n.found : n.missing);
+    for (const auto& [name, m] : musics_) ++(m ? n.found : n.missing);
+    return n;
+}
+
 bool SdlAudio::preload_effect(const std::string& name) { return open_ && chunk(name) != nullptr; }
 
 unsigned SdlAudio::play_effect(const std::string& name, bool loop) {

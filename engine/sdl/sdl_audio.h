@@ -53,6 +53,12 @@ public:
     // Whether any effect channel is sounding (paused ones count).
     bool effects_playing() const;
     bool music_playing() const;
+    // The effects and music asked for since the device opened: decoded, and
+    // missing or undecodable.
+    struct SoundCount {
+        std::size_t found = 0, missing = 0;
+    };
+    SoundCount sound_count() const;
 
 private:
     Mix_Chunk* chunk(const std::string& name);

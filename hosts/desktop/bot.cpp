@@ -35,6 +35,7 @@ namespace {
 
 const char* const bot_usage = R"(usage:
   detective --headless --bot[=WHAT,...] [--trace FILE] [--shot SECONDS:FILE.png ...] [--size WxH]
+            [--assets DIR] [--verbose]
       The playthrough bot plays the game from its launch: every built case in
       the order the cards unlock, each to its solved banner, then back to the
       title. Cases not built yet get their flag set in their place (logged).
@@ -56,13 +57,16 @@ bool parse_bot(const std::string& arg, playthrough::Options& bot, std::string& e
         else if (what == "hints") bot.spend_hints = true;
         else if (what == "clock") bot.run_out_clock = true;
         else {
-            error = "--bot=" + list + ": expected fail, hints or clock, separated by commas";
+            error = "--bot=" + excerpt(list) + ": expected fail, hints or clock, separated by commas";
             return false;
         }
         at = comma + 1;
     }
     return true;
 }
+
+// Thrown out of the bot's play when a signal asks the run to stop.
+struct Stopped {};
 
 // The bot's touches and frames through the host entries, traced like a
 // script's, with the screenshots taken when their time comes.
@@ -84,6 +88,7 @@ public:
         Driver::back();
     }
     void frame() override {
+        if (stop_signal()) throw Stopped{};
         take_shots(false);
         Driver::frame();
         // Each frame is drawn before the next, as a swap would have it; the
@@ -98,11 +103,7 @@ public:
             taken_[i] = true;
             if (all) std::fprintf(stderr, "detective: the run ended before %.2f s; %s shows its last frame\n",
                                   shots_[i].time, shots_[i].path.c_str());
-            if (services_.tracing()) services_.trace().write("shot " + shots_[i].path);
-            if (!engine::write_png(shots_[i].path, context_.read_pixels())) {
-                std::fprintf(stderr, "detective: cannot write the screenshot %s\n", shots_[i].path.c_str());
-                write_failed = true;
-            }
+            if (!write_shot(services_, shots_[i], context_.read_pixels())) write_failed = true;
         }
     }
     bool write_failed = false;
@@ -123,10 +124,8 @@ private:
 int run_bot(const Options& options, const playthrough::Options& bot_options) {
     long frame = 0;
     HostServices services([&frame] { return static_cast<double>(frame) / 60.0; });
-    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) {
-        std::fprintf(stderr, "detective: cannot write the trace to %s\n", options.trace_path.c_str());
-        return exit_write_failed;
-    }
+    if (!screenshots_writable(options.shots)) return exit_write_failed;
+    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) return exit_write_failed;
     std::string why;
     std::unique_ptr<engine::OffscreenContext> context =
         engine::OffscreenContext::create(options.width, options.height, &why);
@@ -135,8 +134,9 @@ int run_bot(const Options& options, const playthrough::Options& bot_options) {
         return exit_no_context;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // decoded and mixed into nothing, unless told otherwise
+    services.set_verbose(options.verbose);
     services.install();
-    services.audio().open();
+    services.open_audio();
 
     int status = exit_ok;
     {
@@ -146,29 +146,34 @@ int run_bot(const Options& options, const playthrough::Options& bot_options) {
 
         HostDriver driver(services, *context, options.shots, frame);
         const auto started = std::chrono::steady_clock::now();
-        const playthrough::Report report = playthrough::Bot(driver, bot_options).play();
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        driver.take_shots(true);
-        if (driver.write_failed) status = exit_write_failed;
+        std::optional<playthrough::Report> report;
+        try {
+            report = playthrough::Bot(driver, bot_options).play();
+        } catch (const Stopped&) {
+            status = services.stopped(static_cast<double>(frame) / 60.0);
+        }
+        if (report) {
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            driver.take_shots(true);
+            if (driver.write_failed) status = exit_write_failed;
 
-        for (const playthrough::CaseRecord& c : report.cases)
-            std::printf("bot: case %d %s (opened %.2f s, banner %.2f s)\n", c.card, playthrough::outcome_name(c.outcome),
-                        c.opened_at, c.ended_at);
-        if (report.ok()) {
-            std::printf("bot: every built case solved, back on the title after %.2f s of game time\n",
-                        report.game_seconds);
-            std::printf("bot: %lu frames drawn in %.2f s: %.0f frames per second\n", report.frames, wall,
-                        wall > 0 ? static_cast<double>(report.frames) / wall : 0.0);
-        } else {
-            std::fprintf(stderr, "detective: the bot did not get through: %s\n", report.error.c_str());
-            if (status == exit_ok) status = exit_bot_failed;
+            for (const playthrough::CaseRecord& c : report->cases)
+                std::printf("bot: case %d %s (opened %.2f s, banner %.2f s)\n", c.card,
+                            playthrough::outcome_name(c.outcome), c.opened_at, c.ended_at);
+            if (report->ok()) {
+                std::printf("bot: every built case solved, back on the title after %.2f s of game time\n",
+                            report->game_seconds);
+                std::printf("bot: %lu frames drawn in %.2f s: %.0f frames per second\n", report->frames, wall,
+                            wall > 0 ? static_cast<double>(report->frames) / wall : 0.0);
+            } else {
+                std::fprintf(stderr, "detective: the bot did not get through: %s\n", report->error.c_str());
+                if (status == exit_ok) status = exit_bot_failed;
+            }
+            status = services.report_content(status);
         }
         services.shut_down();
     }
-    if (!services.trace().close()) {
-        std::fprintf(stderr, "detective: writing the trace to %s failed\n", options.trace_path.c_str());
-        status = exit_write_failed;
-    }
+    if (!services.close_trace() && status == exit_ok) status = exit_write_failed;
     return status;
 }
 
@@ -211,7 +216,7 @@ std::optional<int> run_bot_if_asked(int argc, const char* const* argv) {
         std::fprintf(stderr, "detective: %s\n", error.c_str());
         return exit_usage;
     }
-    engine::set_content_root(DETECTIVE_ASSETS_DIR);
+    engine::set_content_root(o.assets_dir.empty() ? DETECTIVE_ASSETS_DIR : o.assets_dir);
     return run_bot(o, bot);
 }
 

@@ -40,15 +40,18 @@ int run_demo(const Options& given) {
     }
     Options o = given;
     o.headless = true;
-    o.quiet = true;  // what the game logs is in the trace
     o.shots = demo_shots(given.demo_dir);
     if (o.trace_path.empty()) o.trace_path = (std::filesystem::path(given.demo_dir) / "trace.txt").string();
     const ParseResult script = parse_script(demo_script());
     const int status = run_scripted(o, script.script);
     if (status == exit_ok) {
-        std::printf("detective: the demo wrote its screenshots to %s:", given.demo_dir.c_str());
+        auto absolute = [](const std::string& p) {
+            std::error_code ec;
+            return std::filesystem::absolute(p, ec).lexically_normal().string();
+        };
+        std::printf("detective: the demo wrote its screenshots to %s:", absolute(given.demo_dir).c_str());
         for (const Shot& s : o.shots) std::printf(" %s", std::filesystem::path(s.path).filename().c_str());
-        std::printf(" (and its trace, %s)\n", o.trace_path.c_str());
+        std::printf(" (and its trace, %s)\n", absolute(o.trace_path).c_str());
     }
     return status;
 }

@@ -1,10 +1,17 @@
 #include "hosts/desktop/host.h"
 
+#include <SDL.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/director.h"
+#include "engine/gl/offscreen.h"
 
 namespace desktop {
 namespace {
@@ -12,6 +19,18 @@ namespace {
 std::chrono::steady_clock::time_point& start_time() {
     static std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now();
     return t;
+}
+
+volatile std::sig_atomic_t asked_to_stop = 0;
+
+extern "C" void on_stop_signal(int signal) { asked_to_stop = signal; }
+
+const char* signal_name(int signal) {
+    switch (signal) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        default: return "a signal";
+    }
 }
 
 }  // namespace
@@ -22,16 +41,50 @@ double ms_since_start() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_time()).count();
 }
 
+void stop_on_signals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction a {};
+    a.sa_handler = on_stop_signal;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &a, nullptr);
+    sigaction(SIGTERM, &a, nullptr);
+}
+
+int stop_signal() { return asked_to_stop; }
+
 void StderrLog::write(std::string_view line) {
-    if (!quiet) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    if (shown) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 void DesktopCommands::open_url(const std::string& text) {
-    if (!quiet) std::fprintf(stderr, "activity command: %s\n", text.c_str());
+    if (shown) std::fprintf(stderr, "activity command: %s\n", text.c_str());
+}
+
+std::optional<engine::Size> CountingPictures::size_of(const std::string& name) {
+    auto size = inner_.size_of(name);
+    note(name, size.has_value());
+    return size;
+}
+
+std::optional<engine::Image> CountingPictures::pixels_of(const std::string& name) {
+    auto pixels = inner_.pixels_of(name);
+    if (!pixels) note(name, false);
+    return pixels;
+}
+
+void CountingPictures::note(const std::string& name, bool ok) {
+    if (ok && !missing.count(name)) {
+        found.insert(name);
+    } else if (!ok) {
+        found.erase(name);
+        missing.insert(name);
+    }
 }
 
 HostServices::HostServices(std::function<double()> clock)
-    : trace_(std::move(clock)),
+    : pictures_(engine::texture_source()),
+      trace_(std::move(clock)),
       traced_audio_(trace_, audio_),
       traced_commands_(trace_, commands_),
       traced_log_(trace_, log_) {}
@@ -43,23 +96,67 @@ HostServices::~HostServices() {
 }
 
 bool HostServices::trace_to(const std::string& path) {
-    if (!trace_.open(path)) return false;
+    trace_path_ = path;
+    if (!trace_.open(path)) {
+        std::fprintf(stderr, "detective: cannot write the trace to %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
     tracing_ = true;
     return true;
 }
 
-void HostServices::set_quiet(bool quiet) {
-    log_.quiet = quiet;
-    commands_.quiet = quiet;
+bool HostServices::close_trace() {
+    if (trace_.close()) return true;
+    std::fprintf(stderr, "detective: writing the trace to %s failed: %s\n", trace_path_.c_str(),
+                 trace_.failure().c_str());
+    return false;
+}
+
+void HostServices::set_verbose(bool verbose) {
+    log_.shown = verbose;
+    commands_.shown = verbose;
 }
 
 void HostServices::install() {
     engine::Services s;
+    s.textures = &pictures_;
     s.audio = tracing_ ? static_cast<engine::Audio*>(&traced_audio_) : &audio_;
     s.urls = tracing_ ? static_cast<engine::UrlOpener*>(&traced_commands_) : &commands_;
     s.log = tracing_ ? static_cast<engine::LogSink*>(&traced_log_) : &log_;
     engine::install_services(s);
     if (tracing_) trace_.watch_scenes();
+}
+
+void HostServices::open_audio() {
+    if (!audio_.open() && !log_.shown)
+        std::fprintf(stderr, "detective: no audio device; the game goes on without sound (--verbose says why)\n");
+}
+
+int HostServices::stopped(double game_seconds) {
+    const int signal = stop_signal();
+    if (tracing_) trace_.write(std::string("host stopped by ") + signal_name(signal));
+    std::fprintf(stderr, "detective: stopped by %s at %.2f s of game time\n", signal_name(signal), game_seconds);
+    return 128 + signal;
+}
+
+int HostServices::report_content(int status) {
+    const std::size_t pictures_missing = pictures_.missing.size(), pictures = pictures_missing + pictures_.found.size();
+    const engine::sdl::SdlAudio::SoundCount sounds = audio_.sound_count();
+    if (pictures_missing == 0 && sounds.missing == 0) return status;
+    std::error_code ec;
+    const std::string where = std::filesystem::absolute(engine::content_root(), ec).lexically_normal().string();
+    if (pictures_.found.empty() && sounds.found == 0) {
+        std::fprintf(stderr,
+                     "detective: none of the game's content could be loaded from %s (%zu pictures and %zu sounds "
+                     "missing); every picture is a stand-in\n",
+                     where.c_str(), pictures_missing, sounds.missing);
+        return status == exit_ok ? exit_no_content : status;
+    }
+    std::fprintf(stderr,
+                 "detective: %zu of %zu pictures and %zu of %zu sounds were missing or unreadable in %s (stand-ins "
+                 "shown, silence played; --verbose names them)\n",
+                 pictures_missing, pictures, sounds.missing, sounds.missing + sounds.found, where.c_str());
+    return status;
 }
 
 void HostServices::shut_down() {
@@ -71,10 +168,29 @@ void HostServices::shut_down() {
 
 void first_frame_exit(HostServices& services) {
     std::printf("first frame after %.1f ms\n", ms_since_start());
-    const bool trace_ok = services.trace().close();
+    const bool trace_ok = services.close_trace();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(trace_ok ? exit_ok : exit_write_failed);
+}
+
+bool screenshots_writable(const std::vector<Shot>& shots) {
+    for (const Shot& s : shots) {
+        std::string why;
+        if (!engine::can_write_file(s.path, &why)) {
+            std::fprintf(stderr, "detective: cannot write the screenshot %s: %s\n", s.path.c_str(), why.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool write_shot(HostServices& services, const Shot& shot, const engine::Image& pixels) {
+    if (services.tracing()) services.trace().write("shot " + shot.path);
+    std::string why;
+    if (engine::write_png(shot.path, pixels, &why)) return true;
+    std::fprintf(stderr, "detective: cannot write the screenshot %s: %s\n", shot.path.c_str(), why.c_str());
+    return false;
 }
 
 }  // namespace desktop

@@ -4,6 +4,7 @@
 // time since the process started, and the two runs themselves.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -24,24 +25,48 @@ enum Exit : int {
     exit_usage = 2,
     exit_no_context = 3,
     exit_write_failed = 4,
+    // 5: the bot did not get through (bot.h)
+    exit_no_content = 6,
 };
+
+// Ctrl-C, kill and timeout: SIGINT and SIGTERM ask the run to stop. Every mode
+// stops at its next frame, finishes its trace and exits with 128 + the
+// signal's number (130, 143). Installed first thing, before SDL starts (SDL's
+// own handlers would only post a quit event that a scripted run never reads).
+void stop_on_signals();
+// The signal that asked the run to stop, or 0.
+int stop_signal();
 
 // Milliseconds since main() began (the host notes the moment first thing).
 void note_start();
 double ms_since_start();
 
-// The log on stderr (or nowhere, when quiet).
+// The game's debug log: on stderr only with --verbose (a phone keeps it in
+// its system log); always in the trace.
 class StderrLog : public engine::LogSink {
 public:
     void write(std::string_view line) override;
-    bool quiet = false;
+    bool shown = false;
 };
 
-// There is no Java activity on the desktop: its commands go to stderr (or nowhere).
+// There is no Java activity on the desktop: its commands go to stderr with --verbose.
 class DesktopCommands : public engine::UrlOpener {
 public:
     void open_url(const std::string& text) override;
-    bool quiet = false;
+    bool shown = false;
+};
+
+// The pictures the game asked for, found and missing (or unreadable).
+class CountingPictures : public engine::TextureSource {
+public:
+    explicit CountingPictures(engine::TextureSource& inner) : inner_(inner) {}
+    std::optional<engine::Size> size_of(const std::string& name) override;
+    std::optional<engine::Image> pixels_of(const std::string& name) override;
+    std::set<std::string> found, missing;
+
+private:
+    void note(const std::string& name, bool ok);
+    engine::TextureSource& inner_;
 };
 
 // The services a run installs; with a trace, each one is wrapped to record it.
@@ -53,20 +78,32 @@ public:
     HostServices(const HostServices&) = delete;
     HostServices& operator=(const HostServices&) = delete;
 
-    // Starts writing the trace to a file; false if it cannot be opened.
+    // Starts writing the trace to a file; false, with the reason on stderr, if it cannot be opened.
     bool trace_to(const std::string& path);
+    // Closes the trace; false, with the reason on stderr, if writing it failed.
+    bool close_trace();
     bool tracing() const { return tracing_; }
     Trace& trace() { return trace_; }
     engine::sdl::SdlAudio& audio() { return audio_; }
-    // Keeps the log and the activity commands off stderr (they still reach the trace).
-    void set_quiet(bool quiet);
+    // Shows the game's log and the activity commands on stderr too (--verbose).
+    void set_verbose(bool verbose);
     // Puts them in force (traced or not).
     void install();
+    // Opens the sound device; without one, a warning and the game goes on silent.
+    void open_audio();
+    // A signal asked the run to stop: says so in the trace and on stderr;
+    // returns the exit status for it.
+    int stopped(double game_seconds);
+    // After a run: says on stderr how many pictures and sounds were missing
+    // and where they were looked for. Returns exit_no_content when nothing at
+    // all could be loaded (and `status` was exit_ok), otherwise `status`.
+    int report_content(int status);
     // Ends the running game's scenes while the services are still in force.
     void shut_down();
 
 private:
     engine::sdl::SdlAudio audio_;
+    CountingPictures pictures_;
     DesktopCommands commands_;
     StderrLog log_;
     Trace trace_;
@@ -74,7 +111,14 @@ private:
     TracingUrls traced_commands_;
     TracingLog traced_log_;
     bool tracing_ = false;
+    std::string trace_path_;
 };
+
+// Whether every screenshot of a run can be written, checked before it starts;
+// false, with the reason on stderr, when one cannot.
+bool screenshots_writable(const std::vector<Shot>& shots);
+// Writes one screenshot (noted in the trace); false, with the reason on stderr, if it fails.
+bool write_shot(HostServices& services, const Shot& shot, const engine::Image& pixels);
 
 // --first-frame-exit: prints the time since main() began and ends the process
 // at once (the trace is closed first), so that timing the whole process

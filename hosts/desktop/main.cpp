@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "engine/services.h"
 #include "hosts/desktop/bot.h"
@@ -16,6 +14,7 @@
 
 int main(int argc, char** argv) {
     desktop::note_start();
+    desktop::stop_on_signals();
     if (const auto status = desktop::run_bot_if_asked(argc, argv)) return *status;
     const desktop::OptionsResult parsed = desktop::parse_options(argc, argv);
     if (!parsed.error.empty()) {
@@ -27,7 +26,7 @@ int main(int argc, char** argv) {
         std::fputs(desktop::usage().c_str(), stdout);
         return desktop::exit_ok;
     }
-    engine::set_content_root(DETECTIVE_ASSETS_DIR);
+    engine::set_content_root(o.assets_dir.empty() ? DETECTIVE_ASSETS_DIR : o.assets_dir);
 
     if (!o.demo_dir.empty()) return desktop::run_demo(o);
     if (!o.headless) {
@@ -39,17 +38,15 @@ int main(int argc, char** argv) {
     // The whole script is read before anything runs.
     desktop::Script script;
     if (!o.script_path.empty()) {
-        std::ifstream in(o.script_path);
-        if (!in) {
-            std::fprintf(stderr, "detective: cannot read the script %s\n", o.script_path.c_str());
+        std::string text, why;
+        if (!desktop::read_script_file(o.script_path, text, why)) {
+            std::fprintf(stderr, "detective: cannot read the script %s: %s\n", o.script_path.c_str(), why.c_str());
             return desktop::exit_usage;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        desktop::ParseResult r = desktop::parse_script(text.str());
+        desktop::ParseResult r = desktop::parse_script(text);
         if (r.error) {
             std::fprintf(stderr, "detective: %s:%d: cannot read \"%s\": %s\n", o.script_path.c_str(), r.error->line,
-                         r.error->text.c_str(), r.error->reason.c_str());
+                         desktop::excerpt(r.error->text).c_str(), r.error->reason.c_str());
             return desktop::exit_usage;
         }
         script = std::move(r.script);

@@ -68,12 +68,18 @@ options:
                        Lose the GL context then and make a new one, as the
                        script line "at SECONDS lose-context" (repeatable).
   --size WxH           The window or offscreen frame in pixels (default 1024x768).
+  --assets DIR         Where the pictures, sounds, particle files and font are
+                       (default: the content folder of the build).
+  --verbose            The game's debug log and its activity commands on stderr
+                       too (they are always in the trace). Without it stderr
+                       has only errors, warnings and where files went.
   --first-frame-exit   Print the time from start to the first frame drawn, then exit.
   --help               This text.
 
 exit status: 0 done; 1 no display (run it --headless); 2 a bad command line or
 script; 3 no OpenGL ES context; 4 a screenshot or the trace could not be written;
-5 the bot did not get through.
+5 the bot did not get through; 6 none of the game's content could be loaded;
+130 and 143 stopped by SIGINT (Ctrl-C) and SIGTERM (kill, timeout).
 )";
 }
 
@@ -92,7 +98,10 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--first-frame-exit") o.first_frame_exit = true;
-        else if (a == "--script") {
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--assets") {
+            if (const char* v = value(i, a)) o.assets_dir = v;
+        } else if (a == "--script") {
             if (const char* v = value(i, a)) o.script_path = v;
         } else if (a == "--trace") {
             if (const char* v = value(i, a)) o.trace_path = v;
@@ -101,31 +110,34 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         } else if (a == "--until") {
             if (const char* v = value(i, a)) {
                 o.until = parse_time(v);
-                if (!o.until) r.error = std::string("--until ") + v + ": not a time in seconds";
+                if (!o.until) r.error = "--until " + excerpt(v) + ": " + excerpt(v) + " " + time_error(v);
             }
         } else if (a == "--lose-context-at") {
             if (const char* v = value(i, a)) {
                 const auto t = parse_time(v);
-                if (!t) r.error = std::string("--lose-context-at ") + v + ": not a time in seconds";
+                if (!t) r.error = "--lose-context-at " + excerpt(v) + ": " + excerpt(v) + " " + time_error(v);
                 else o.lose_context_at.push_back(*t);
             }
         } else if (a == "--size") {
             if (const char* v = value(i, a)) {
                 o.size_given = true;
                 if (!parse_size(v, o.width, o.height))
-                    r.error = std::string("--size ") + v + ": expected WIDTHxHEIGHT, each 1 to " +
+                    r.error = "--size " + excerpt(v) + ": expected WIDTHxHEIGHT, each 1 to " +
                               std::to_string(largest_side);
             }
         } else if (a == "--shot") {
             if (const char* v = value(i, a)) {
                 const std::string s = v;
                 const auto colon = s.find(':');
-                const auto t = colon == std::string::npos ? std::nullopt : parse_time(s.substr(0, colon));
-                if (!t || colon + 1 >= s.size()) r.error = "--shot " + s + ": expected SECONDS:FILE.png";
+                const std::string time = colon == std::string::npos ? "" : s.substr(0, colon);
+                const auto t = parse_time(time);
+                if (colon == std::string::npos || colon + 1 >= s.size() || (!t && !is_number(time)))
+                    r.error = "--shot " + excerpt(s) + ": expected SECONDS:FILE.png";
+                else if (!t) r.error = "--shot " + excerpt(s) + ": " + excerpt(time) + " " + time_error(time);
                 else o.shots.push_back({*t, s.substr(colon + 1)});
             }
         } else {
-            r.error = "unknown option " + a + " (see --help)";
+            r.error = "unknown option " + excerpt(a) + " (see --help)";
         }
     }
     if (r.error.empty() && !o.demo_dir.empty() && (!o.script_path.empty() || !o.shots.empty()))

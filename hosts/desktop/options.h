@@ -25,8 +25,9 @@ struct Options {
     bool size_given = false;
     std::string demo_dir;  // --demo DIR
     bool first_frame_exit = false;
-    // The game's log and activity commands only in the trace, not on stderr (the demo).
-    bool quiet = false;
+    // The game's debug log and activity commands on stderr too, not only in the trace.
+    bool verbose = false;
+    std::string assets_dir;  // --assets DIR; empty: the build's content folder
 };
 
 struct OptionsResult {

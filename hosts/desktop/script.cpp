@@ -1,9 +1,16 @@
 #include "hosts/desktop/script.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <sstream>
+
+#include "engine/log.h"
 
 namespace desktop {
 namespace {
@@ -57,6 +64,55 @@ std::optional<double> parse_time(const std::string& text) {
     return v;
 }
 
+bool is_number(const std::string& text) { return parse_number(text).has_value(); }
+
+std::string time_error(const std::string& text) {
+    if (!is_number(text)) return "is not a time in seconds";
+    if (parse_time(text)) return {};
+    return "is out of range: a time runs from 0 to " + std::to_string(long(longest_run)) + " seconds";
+}
+
+bool read_script_file(const std::string& path, std::string& text, std::string& why) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fileno(file.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
+        why = "it is a folder";
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+        if (text.size() + n > largest_script) {
+            why = "it is larger than " + std::to_string(largest_script >> 20) + " MB";
+            return false;
+        }
+        text.append(buffer, n);
+    }
+    if (std::ferror(file.get())) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string excerpt(std::string_view text, std::size_t longest) {
+    std::string out;
+    std::size_t used = 0;
+    for (; used < text.size() && out.size() < longest; ++used) {
+        const unsigned char c = static_cast<unsigned char>(text[used]);
+        if (c == '\\' || c == '"') out += {'\\', static_cast<char>(c)};
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c >= 0x7f) out += engine::format("\\x%02X", c);
+        else out += static_cast<char>(c);
+    }
+    if (used < text.size()) out += "... (" + std::to_string(text.size()) + " bytes in all)";
+    return out;
+}
+
 long frame_of(double seconds) { return std::lround(seconds * 60.0); }
 
 ParseResult parse_script(const std::string& text) {
@@ -86,14 +142,14 @@ ParseResult parse_script(const std::string& text) {
         }
         const auto time = parse_time(w[1]);
         if (!time) {
-            fail("\"" + w[1] + "\" is not a time in seconds from 0 to " + std::to_string(long(longest_run)));
+            fail("\"" + excerpt(w[1], 20) + "\" " + time_error(w[1]));
             break;
         }
         const Verb* verb = nullptr;
         for (const Verb& v : verbs)
             if (w[2] == v.name) verb = &v;
         if (!verb) {
-            fail("unknown event \"" + w[2] +
+            fail("unknown event \"" + excerpt(w[2], 20) +
                  "\" (tap, drag, press, move, release, back, pause, resume, lose-context, end)");
             break;
         }
@@ -107,7 +163,7 @@ ParseResult parse_script(const std::string& text) {
         for (int i = 0; i < verb->numbers; ++i) {
             const auto v = parse_number(w[3 + i]);
             if (!v || std::fabs(*v) > 1e7) {
-                fail("\"" + w[3 + i] + "\" is not a coordinate");
+                fail("\"" + excerpt(w[3 + i], 20) + "\" is not a coordinate");
                 ok = false;
                 break;
             }

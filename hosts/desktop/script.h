@@ -17,8 +17,10 @@
 // seconds of the run's clock, which steps exactly 1/60 s a frame; an event at
 // time T reaches the game after round(T * 60) frames, before the next one.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace desktop {
@@ -52,8 +54,25 @@ struct ParseResult {
 };
 ParseResult parse_script(const std::string& text);
 
-// Reads one non-negative, finite time in seconds ("1.5"); nothing if it is not one.
+// Reads one non-negative, finite time in seconds ("1.5"), up to longest_run;
+// nothing if it is not one.
 std::optional<double> parse_time(const std::string& text);
+// Whether a text is one finite number.
+bool is_number(const std::string& text);
+// Why parse_time refuses a text: "is not a time in seconds", or that it is out
+// of range.
+std::string time_error(const std::string& text);
+
+// The largest script file read.
+constexpr std::size_t largest_script = 64 << 20;
+// Reads a script file whole; false, with the reason, if it cannot (a folder,
+// an unreadable or a too large file).
+bool read_script_file(const std::string& path, std::string& text, std::string& why);
+
+// Outside text quoted in a message: at most about `longest` characters, with
+// control characters, quotes, backslashes and bytes beyond ASCII escaped (so
+// nothing reaches the terminal raw), cut with "..." when longer.
+std::string excerpt(std::string_view text, std::size_t longest = 60);
 
 // The frame after which something at `seconds` happens: round(seconds * 60).
 long frame_of(double seconds);

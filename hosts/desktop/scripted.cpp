@@ -82,10 +82,9 @@ const char* phase_name(Step::What w) {
 int run_scripted(const Options& options, const Script& script) {
     long frame = 0;
     HostServices services([&frame] { return static_cast<double>(frame) * frame_seconds; });
-    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) {
-        std::fprintf(stderr, "detective: cannot write the trace to %s\n", options.trace_path.c_str());
-        return exit_write_failed;
-    }
+    // Every output is checked before anything runs.
+    if (!screenshots_writable(options.shots)) return exit_write_failed;
+    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) return exit_write_failed;
 
     const int w = options.width, h = options.height;
     std::string why;
@@ -97,9 +96,9 @@ int run_scripted(const Options& options, const Script& script) {
 
     // Real sound is decoded and mixed into nothing, unless SDL is told otherwise.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    services.set_quiet(options.quiet);
+    services.set_verbose(options.verbose);
     services.install();
-    services.audio().open();  // no device: one log line, and the game goes on silent
+    services.open_audio();
 
     int status = exit_ok;
     {
@@ -121,16 +120,13 @@ int run_scripted(const Options& options, const Script& script) {
         std::size_t next = 0;
         bool stop = false;
         while (!stop) {
+            if (stop_signal()) break;
             for (; next < steps.size() && steps[next].frame <= frame && !stop; ++next) {
                 const Step& s = steps[next];
                 switch (s.what) {
                     case Step::What::shot: {
-                        const Shot& shot = options.shots[s.shot];
-                        note("shot " + shot.path);
-                        if (!engine::write_png(shot.path, context->read_pixels())) {
-                            std::fprintf(stderr, "detective: cannot write the screenshot %s\n", shot.path.c_str());
+                        if (!write_shot(services, options.shots[s.shot], context->read_pixels()))
                             status = exit_write_failed;
-                        }
                         break;
                     }
                     case Step::What::touch_began:
@@ -191,13 +187,12 @@ int run_scripted(const Options& options, const Script& script) {
                 stop = true;
             }
         }
+        if (stop_signal()) status = services.stopped(static_cast<double>(frame) * frame_seconds);
+        else status = services.report_content(status);
         services.shut_down();
         if (!context) renderer.forget_gl_objects();
     }
-    if (!services.trace().close()) {
-        std::fprintf(stderr, "detective: writing the trace to %s failed\n", options.trace_path.c_str());
-        status = exit_write_failed;
-    }
+    if (!services.close_trace() && status == exit_ok) status = exit_write_failed;
     return status;
 }
 

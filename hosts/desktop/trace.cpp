@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 
@@ -19,14 +21,22 @@ bool Trace::open(const std::string& path) {
     close();
     file_ = std::fopen(path.c_str(), "w");
     failed_ = false;
+    failure_.clear();
+    // A line at a time: a run that is stopped or dies leaves every line before it.
+    if (file_) std::setvbuf(file_, nullptr, _IOLBF, 0);
     return file_ != nullptr;
 }
 
 bool Trace::close() {
     if (!file_) return !failed_;
-    if (std::fclose(file_) != 0) failed_ = true;
+    if (std::fclose(file_) != 0) fail();
     file_ = nullptr;
     return !failed_;
+}
+
+void Trace::fail() {
+    if (!failed_) failure_ = std::strerror(errno);
+    failed_ = true;
 }
 
 void Trace::write(const std::string& what) {
@@ -36,7 +46,7 @@ void Trace::write(const std::string& what) {
         if (c == '\n') line += "\\n";
         else if (c != '\r') line += c;
     }
-    if (file_ && std::fprintf(file_, "%s\n", line.c_str()) < 0) failed_ = true;
+    if (file_ && std::fprintf(file_, "%s\n", line.c_str()) < 0) fail();
     lines_.push_back(std::move(line));
 }
 

@@ -33,9 +33,11 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    // Writes the lines to a file as they come (and keeps them); false if it cannot be opened.
+    // Writes the lines to a file as they come, a line at a time (and keeps
+    // them); false, with errno set, if it cannot be opened.
     bool open(const std::string& path);
     bool close();  // false if writing failed
+    const std::string& failure() const { return failure_; }  // why writing failed
 
     void write(const std::string& what);
     const std::vector<std::string>& lines() const { return lines_; }
@@ -44,10 +46,12 @@ public:
     void watch_scenes();
 
 private:
+    void fail();
     std::function<double()> clock_;
     std::vector<std::string> lines_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    std::string failure_;
 };
 
 // The class name of a scene: its layer's class, demangled ("HelloWorld").

@@ -75,10 +75,7 @@ int run_window(const Options& options) {
         return exit_no_display;
     }
     HostServices services([] { return engine::director().game_time(); });
-    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) {
-        std::fprintf(stderr, "detective: cannot write the trace to %s\n", options.trace_path.c_str());
-        return exit_write_failed;
-    }
+    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) return exit_write_failed;
 
     // Fingers come as fingers, the mouse as the mouse: no events made up from the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -97,11 +94,13 @@ int run_window(const Options& options) {
         std::fprintf(stderr, "detective: %s\n", why.c_str());
         return exit_no_context;
     }
+    services.set_verbose(options.verbose);
     services.install();
 
     engine::sdl::InputMapper input;
     auto follow_size = [&] { return follow_window_size(*window, input); };
 
+    int status = exit_ok;
     {
         engine::GLRenderer renderer;
         engine::director().set_render_backend(&renderer);
@@ -113,6 +112,10 @@ int run_window(const Options& options) {
         bool quit = false;
         bool first = true;
         while (!quit) {
+            if (stop_signal()) {
+                status = services.stopped(engine::director().game_time());
+                break;
+            }
             const auto frame_start = clock::now();
             SDL_Event e;
             // While in the background nothing is drawn: wait for the window to come back.
@@ -169,7 +172,7 @@ int run_window(const Options& options) {
                 // The device opens once the window shows the game; the music
                 // the launch asked for starts then. No device: one log line,
                 // and the game goes on silent.
-                services.audio().open();
+                services.open_audio();
                 last = clock::now();
                 first = false;
             }
@@ -184,14 +187,12 @@ int run_window(const Options& options) {
             const auto wanted = std::chrono::duration<double>(interval);
             if (spent < wanted * 0.9) std::this_thread::sleep_for(wanted - spent);
         }
+        if (!stop_signal()) services.report_content(exit_ok);  // a warning only: the player saw the stand-ins
         services.shut_down();
     }
     window.reset();
-    if (!services.trace().close()) {
-        std::fprintf(stderr, "detective: writing the trace to %s failed\n", options.trace_path.c_str());
-        return exit_write_failed;
-    }
-    return exit_ok;
+    if (!services.close_trace() && status == exit_ok) status = exit_write_failed;
+    return status;
 }
 
 }  // namespace desktop

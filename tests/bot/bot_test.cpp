@@ -161,6 +161,8 @@ struct SolvingRow {
     playthrough::Options options;
 };
 
+void PrintTo(const SolvingRow& r, std::ostream* os) { *os << r.name; }
+
 const SolvingRow solving_rows[] = {
     {"plain", {}},
     {"hints_spent", {.spend_hints = true}},

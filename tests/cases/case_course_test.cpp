@@ -22,6 +22,8 @@ struct CaseRow {
     bool water;
 };
 
+void PrintTo(const CaseRow& r, std::ostream* os) { *os << r.name; }
+
 const CaseRow rows[] = {
     {"case1", &level1::scene, &level1_complete, 2, "lavel1_bg.png", "Avidence.png", {796, 256}, {248, 259},
      {{619.815063f, 549.613708f}, {546.857483f, 628.488892f}, {996.276123f, 572.55481f},

@@ -267,6 +267,33 @@ TEST_P(Course, TheClockRunsOutAndFailsTheCase) {
     EXPECT_NE(h.layer<levelselection>(), nullptr);
 }
 
+// Card N opens case N once case N - 1 is complete, and not before.
+TEST_P(Course, ItsCardOpensItOnceTheCaseBeforeIsComplete) {
+    const Row& row = GetParam();
+    for (const int before : {0, 1}) {
+        SCOPED_TRACE(before ? "the case before complete" : "the case before open");
+        progress::reset();
+        *progress::completion_flag(row.number - 1) = before;
+        h.boot(levelselection::scene());
+        auto* s = h.layer<levelselection>();
+        for (int k = 1; k < row.number; ++k) {
+            tap(s->next_arrow);
+            h.frame();
+        }
+        ASSERT_EQ(s->card_index, row.number);
+        h.advance(0.6);
+        tap(s->level_cards[row.number - 1]);
+        h.frame();
+        if (!before) {
+            EXPECT_EQ(h.layer<levelselection>(), s);
+            continue;
+        }
+        ASSERT_NE(lv(), nullptr);
+        EXPECT_EQ(lv()->content().completion_flag, row.flag);
+        EXPECT_EQ(lv()->content().number, row.number);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Course, ::testing::ValuesIn(rows),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs `detective` as a child process and collects what it says.
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,9 +22,15 @@ struct Run {
     std::string err;
 };
 
+// A child started and not yet waited for.
+struct Child {
+    pid_t pid = -1;
+    std::string out_name, err_name;  // where its output goes
+};
+
 // `unset` names environment variables the child does not get; `set` adds "NAME=VALUE" ones.
-inline Run run_program(const std::vector<std::string>& args, const std::vector<std::string>& unset = {},
-                       const std::vector<std::string>& set = {}) {
+inline Child start_program(const std::vector<std::string>& args, const std::vector<std::string>& unset = {},
+                           const std::vector<std::string>& set = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string kv = *e;
@@ -49,27 +56,47 @@ inline Run run_program(const std::vector<std::string>& args, const std::vector<s
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
-    Run r;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int st = 0;
-        waitpid(pid, &st, 0);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    Child c{-1, out_name, err_name};
+    if (posix_spawn(&c.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) c.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out_fd);
     close(err_fd);
-    auto slurp = [](const char* path) {
+    return c;
+}
+
+// Waits for the child to end and collects what it said. With `give_up`
+// (seconds) it stops waiting then: the child is killed and the status is -2.
+inline Run finish_program(const Child& c, double give_up = -1) {
+    Run r;
+    if (c.pid > 0) {
+        int st = 0;
+        pid_t done = 0;
+        for (long waited_ms = 0; give_up >= 0 && (done = waitpid(c.pid, &st, WNOHANG)) == 0; waited_ms += 10) {
+            if (waited_ms >= give_up * 1000) {
+                kill(c.pid, SIGKILL);
+                break;
+            }
+            usleep(10000);
+        }
+        if (done == 0) waitpid(c.pid, &st, 0);
+        r.status = done == 0 && give_up >= 0 ? -2 : WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    auto slurp = [](const std::string& path) {
         std::ifstream in(path);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     };
-    r.out = slurp(out_name);
-    r.err = slurp(err_name);
-    unlink(out_name);
-    unlink(err_name);
+    r.out = slurp(c.out_name);
+    r.err = slurp(c.err_name);
+    unlink(c.out_name.c_str());
+    unlink(c.err_name.c_str());
     return r;
+}
+
+inline Run run_program(const std::vector<std::string>& args, const std::vector<std::string>& unset = {},
+                       const std::vector<std::string>& set = {}) {
+    return finish_program(start_program(args, unset, set));
 }
 
 inline std::string read_file(const std::string& path) {

@@ -50,9 +50,9 @@ TEST(Script, TheFirstBadLineIsNamedWithItsNumberAndText) {
         {"at", "at SECONDS"},
         {"at 1.0", "at SECONDS"},
         {"at soon tap 1 2", "not a time"},
-        {"at -1 tap 1 2", "not a time"},
+        {"at -1 tap 1 2", "\"-1\" is out of range: a time runs from 0 to 86400 seconds"},
         {"at nan tap 1 2", "not a time"},
-        {"at 1e9 tap 1 2", "not a time"},
+        {"at 1e9 tap 1 2", "out of range"},
         {"at 1.0 jump 1 2", "unknown event \"jump\""},
         {"at 1.0 tap 418", "takes 2 numbers"},
         {"at 1.0 tap 1 2 3", "takes 2 numbers"},
@@ -72,6 +72,23 @@ TEST(Script, TheFirstBadLineIsNamedWithItsNumberAndText) {
     }
 }
 
+TEST(Script, OutsideTextIsQuotedShortAndEscaped) {
+    struct Case {
+        std::string text, quoted;
+    };
+    const Case cases[] = {
+        {"at 1.0 tap 1 2", "at 1.0 tap 1 2"},
+        {"say \"hi\" \\ \t", "say \\\"hi\\\" \\\\ \\t"},
+        {"\x1b[2J\r\x07", "\\x1B[2J\\x0D\\x07"},
+        {"caf\xc3\xa9", "caf\\xC3\\xA9"},
+        {std::string(100, 'x'), std::string(60, 'x') + "... (100 bytes in all)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(desktop::excerpt(c.text), c.quoted);
+    const auto r = desktop::parse_script("at 1.0 " + std::string(1000, 'y') + "\n");
+    ASSERT_TRUE(r.error);
+    EXPECT_LT(r.error->reason.size(), 200u) << "the reason quotes the word whole";
+}
+
 TEST(Script, TimesFallOnWholeFramesOfASixtiethOfASecond) {
     EXPECT_EQ(desktop::frame_of(0), 0);
     EXPECT_EQ(desktop::frame_of(1.0), 60);
@@ -87,7 +104,7 @@ desktop::OptionsResult parse(std::vector<const char*> args) {
 
 TEST(Options, ReadsAScriptedRun) {
     const auto r = parse({"--headless", "--script", "s.txt", "--shot", "1.5:a.png", "--shot", "3:dir/b:c.png",
-                          "--trace", "t.txt", "--until", "9", "--size", "1280x720"});
+                          "--trace", "t.txt", "--until", "9", "--size", "1280x720", "--verbose", "--assets", "art"});
     ASSERT_EQ(r.error, "");
     const desktop::Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -99,6 +116,8 @@ TEST(Options, ReadsAScriptedRun) {
     EXPECT_DOUBLE_EQ(*o.until, 9.0);
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
+    EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(o.assets_dir, "art");
 }
 
 TEST(Options, RefusesWhatItCannotRead) {
@@ -115,6 +134,12 @@ TEST(Options, RefusesWhatItCannotRead) {
         {"--fullscreen"},
     };
     for (const auto& args : bad) EXPECT_NE(parse(args).error, "") << args.back();
+    // A number that is no time the run can reach is out of range, not a misspelling.
+    EXPECT_EQ(parse({"--headless", "--shot", "1e9:x.png"}).error,
+              "--shot 1e9:x.png: 1e9 is out of range: a time runs from 0 to 86400 seconds");
+    EXPECT_EQ(parse({"--headless", "--shot", "soon:x.png"}).error, "--shot soon:x.png: expected SECONDS:FILE.png");
+    EXPECT_NE(parse({"--headless", "--until", "1e9"}).error.find("out of range"), std::string::npos);
+    EXPECT_EQ(parse({"--headless", "--\x1b[2J"}).error, "unknown option --\\x1B[2J (see --help)");
     EXPECT_NE(desktop::usage().find("--headless"), std::string::npos);
 }
 

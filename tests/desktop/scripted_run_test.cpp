@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -14,8 +19,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using desktop_test::finish_program;
 using desktop_test::read_file;
 using desktop_test::run_program;
+using desktop_test::start_program;
 
 constexpr int no_context = 3;
 
@@ -258,6 +265,119 @@ TEST_F(ScriptedRun, TheDemoWritesItsScreenshotsAndSaysWhere) {
     const auto t = lines_of(read_file(out + "/trace.txt"));
     EXPECT_GE(find_line(t, "scene levelselection"), 0);
     EXPECT_GE(find_line(t, "scene level1"), 0) << "the demo opens case 1";
+}
+
+// Ctrl-C, kill and timeout end every scripted mode at its next frame, with its
+// trace whole and the conventional status.
+TEST_F(ScriptedRun, ASignalEndsTheRunPromptlyWithItsTraceWhole) {
+    struct Case {
+        std::vector<std::string> args;
+        int signal, status;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{"--until", "3600"}, SIGTERM, 143, "SIGTERM"},
+        {{"--until", "3600"}, SIGINT, 130, "SIGINT"},
+        {{"--bot=clock"}, SIGTERM, 143, "SIGTERM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.name);
+        const std::string trace = path("trace.txt");
+        fs::remove(trace);
+        std::vector<std::string> args = {DETECTIVE_PROGRAM, "--headless", "--trace", trace};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const desktop_test::Child child = start_program(args);
+        ASSERT_GT(child.pid, 0);
+        // Running once the title has started (the trace is written a line at a time).
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (read_file(trace).find("scene HelloWorld") == std::string::npos &&
+               std::chrono::steady_clock::now() < give_up && waitpid(child.pid, nullptr, WNOHANG) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(child.pid, c.signal);
+        // A generous bound: it stops at its next frame, a few milliseconds away.
+        const auto r = finish_program(child, 5.0);
+        if (r.status == no_context) GTEST_SKIP() << "no offscreen OpenGL ES context can be made here";
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(std::string("stopped by ") + c.name), std::string::npos) << r.err;
+        const auto t = lines_of(read_file(trace));
+        ASSERT_FALSE(t.empty());
+        EXPECT_NE(t.back().find(std::string("host stopped by ") + c.name), std::string::npos) << t.back();
+    }
+}
+
+TEST_F(ScriptedRun, AScreenshotThatCannotBeWrittenIsAnErrorWithTheSystemsReason) {
+    // A full disk: found when the picture is written; nothing runs on as if it were.
+    auto r = headless({"--shot", "0.5:/dev/full"});
+    SKIP_WITHOUT_CONTEXT();
+    EXPECT_EQ(r.status, 4);
+    EXPECT_NE(r.err.find("cannot write the screenshot /dev/full: " + std::string(std::strerror(ENOSPC))),
+              std::string::npos)
+        << r.err;
+    // A missing folder or a folder in the file's place: found before the run starts.
+    for (const std::string& bad : {path("no-such-folder/shot.png"), dir_.string()}) {
+        r = headless({"--shot", "600:" + bad, "--shot", "0.5:" + path("first.png"), "--trace", path("trace.txt")});
+        EXPECT_EQ(r.status, 4) << bad;
+        EXPECT_NE(r.err.find("cannot write the screenshot " + bad + ": "), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(path("first.png"))) << "the run started";
+        EXPECT_FALSE(fs::exists(path("trace.txt"))) << "the run started";
+    }
+    EXPECT_NE(r.err.find("it is a folder"), std::string::npos) << r.err;
+}
+
+TEST_F(ScriptedRun, AScriptThatCannotBeReadIsAUsageErrorWithItsReason) {
+    struct Case {
+        std::string script, reason;
+    };
+    for (const Case& c : {Case{dir_.string(), "it is a folder"}, Case{path("missing.txt"), std::strerror(ENOENT)}}) {
+        const auto r = run_program({DETECTIVE_PROGRAM, "--headless", "--script", c.script});
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.err.find("cannot read the script " + c.script + ": " + c.reason), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(ScriptedRun, AHostileScriptLineIsQuotedShortAndEscaped) {
+    // 20 MB on one line, with a terminal escape sequence in it.
+    const std::string s = script("at 1.0 tap 1 2\nat 2.0 \x1b]0;owned\x07\x1b[2J" + std::string(20 << 20, 'x') + "\n");
+    const auto r = run_program({DETECTIVE_PROGRAM, "--headless", "--script", s});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_LT(r.err.size(), 600u) << "the line is echoed whole";
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "an escape sequence reached the terminal";
+    EXPECT_NE(r.err.find(s + ":2: cannot read \"at 2.0 \\x1B]0;owned\\x07"), std::string::npos) << r.err;
+}
+
+// The terminal has what a person needs; the game's debug log is in the trace,
+// and on the terminal with --verbose.
+TEST_F(ScriptedRun, TheGamesDebugLogStaysOffTheTerminalUnlessAskedFor) {
+    // Play reacts as it is pressed: the finger is lifted over level selection.
+    const std::string s = script("at 1.0 press 418 348\nat 1.2 release 418 348\nat 2.0 tap 140 508\n");
+    auto r = headless({"--script", s, "--trace", path("trace.txt")});
+    SKIP_WITHOUT_CONTEXT();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto t = lines_of(read_file(path("trace.txt")));
+    EXPECT_GE(find_line(t, "log x==>140"), 0) << "the game's log is in the trace";
+    EXPECT_EQ(find_line(t, "without a began"), -1);
+    r = headless({"--script", s, "--verbose"});
+    EXPECT_NE(r.err.find("x==>140"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("activity command: fullad"), std::string::npos) << r.err;
+}
+
+TEST_F(ScriptedRun, MissingContentIsToldWithWhereItWasLookedFor) {
+    // No content at all: the demo says so and fails.
+    fs::create_directories(path("empty"));
+    auto r = run_program({DETECTIVE_PROGRAM, "--demo", path("demo"), "--assets", path("empty")});
+    if (r.status == no_context) GTEST_SKIP() << "no offscreen OpenGL ES context can be made here";
+    EXPECT_EQ(r.status, 6) << r.err;
+    EXPECT_NE(r.err.find("none of the game's content could be loaded from " + path("empty")), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("wrote its screenshots"), std::string::npos) << r.out;
+    // The pictures without the sounds: a warning with the count, and the run goes on.
+    fs::create_directories(path("partial"));
+    fs::create_directory_symlink(fs::absolute(DETECTIVE_ASSETS_DIR "/pictures"), path("partial/pictures"));
+    r = headless({"--until", "1", "--assets", path("partial")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("0 of "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" sounds were missing or unreadable in " + path("partial")), std::string::npos) << r.err;
 }
 
 }  // namespace

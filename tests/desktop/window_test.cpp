@@ -40,7 +40,9 @@ TEST(Window, TheGameFrameFollowsTheDrawableAtAnySizeStretchedToFill) {
     std::string why;
     bool no_display = false;
     auto window = engine::sdl::SdlWindow::create(wo, &why, &no_display);
-    if (!window && no_display) GTEST_SKIP() << "no display (CTest runs this under xvfb-run): " << why;
+    if (!window && no_display)
+        GTEST_SKIP() << "needs a display to open a window on, and there is none (" << why
+                     << "); with xvfb-run installed, CTest runs it on Xvfb as desktop_window_under_xvfb";
     ASSERT_TRUE(window) << why;
 
     Pixels backdrop;

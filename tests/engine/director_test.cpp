@@ -17,6 +17,7 @@ int next_scene_callbacks = 0;
 struct Board : engine::Layer {
     std::vector<std::string> seen;
     bool replace_on_touch = false;
+    Board* next = nullptr;  // the board of the scene a touch asked for
     int pressed = 0;
     Board() {
         set_touch_enabled(true);
@@ -26,7 +27,9 @@ struct Board : engine::Layer {
         const engine::Point p = t.front().location();
         seen.push_back(engine::format("began %.0f,%.0f", p.x, p.y));
         if (replace_on_touch) {
-            engine::director().replace_scene(engine::Scene::create());
+            auto scene = engine::Scene::create();
+            next = scene->add_child(std::make_unique<Board>());
+            engine::director().replace_scene(std::move(scene));
             seen.push_back("after replace");  // the handler runs on
         }
     }
@@ -62,6 +65,26 @@ TEST_F(DirectorTest, ReplacementTakesEffectAtTheNextFrameAndPendingCallBacksNeve
     EXPECT_NE(engine::director().running_scene(), before);
     h.advance(1.0);
     EXPECT_EQ(next_scene_callbacks, 0);
+}
+
+TEST_F(DirectorTest, AFingerDownWhenTheSceneChangesNeverReachesTheNewScene) {
+    // A button that changes the scene as it is pressed: the finger is lifted
+    // over the new scene, which neither sees it nor logs it.
+    board->replace_on_touch = true;
+    h.press(100, 100);
+    Board* next = board->next;  // the old board goes at the frame
+    ASSERT_NE(next, nullptr);
+    h.frame();
+    h.move(120, 120);
+    h.release(120, 120);
+    EXPECT_TRUE(next->seen.empty());
+    EXPECT_FALSE(h.log().contains("without a began")) << "a scene change is no fault";
+    // The same finger down again is a new touch of the new scene.
+    h.press(200, 200);
+    h.release(200, 200);
+    EXPECT_EQ(next->seen, (std::vector<std::string>{"began 200,200", "ended"}));
+    h.release(200, 200);  // a second lift of it is a real fault
+    EXPECT_TRUE(h.log().contains("touch 1 ended without a began"));
 }
 
 TEST_F(DirectorTest, ANullSceneIsRefusedWithALogLine) {

@@ -179,7 +179,7 @@ const Moment series_two_moments[] = {
     {"the time-out coming",
      [](Game& g) {
          const double opened = g.h.time();
-         g.find_object(1);
+         g.touch_object(1);
          g.run_until(opened + clock_out - 0.15);
          return opened + clock_out;
      },
@@ -187,9 +187,9 @@ const Moment series_two_moments[] = {
     {"the time-out over a finished search",
      [](Game& g) {
          const double opened = g.h.time();
-         for (int k = 1; k <= 4; ++k) g.run_until(g.find_object(k) + find_lock + frame);
+         for (int k = 1; k <= 4; ++k) g.run_until(g.touch_object(k) + find_lock + frame);
          g.run_until(opened + clock_out - 0.5);
-         const double due = g.find_object(5) + 2.0;
+         const double due = g.touch_object(5) + 2.0;
          g.run_until(opened + clock_out - 0.15);
          return due;
      },

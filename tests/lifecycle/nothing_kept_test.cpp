@@ -66,7 +66,7 @@ struct SeriesTwoDepth {
 
 const SeriesTwoDepth series_two_depths[] = {
     {"just opened", [](Game&) {}, false},
-    {"an object in flight", [](Game& g) { g.find_object(1); g.h.advance(0.5); }, false},
+    {"an object in flight", [](Game& g) { g.touch_object(1); g.h.advance(0.5); }, false},
     {"a hint sparkling", [](Game& g) { g.tap(g.two()->hint_caption); g.h.advance(0.2); }, false},
     {"the case screen pending", [](Game& g) { g.run_until(g.find_five() + 1.0); }, false},
     {"the scan", [](Game& g) { g.pick(true); g.h.advance(4.0); }, false},

@@ -120,10 +120,11 @@ struct Game : ::testing::Test {
     }
 
     // --- a case, step by step; each returns when its call-back has run ---
-    // Touches object k (1 to 6) and returns the game time of the touch.
+    // Touches object k (1 to 6; a series-two case: 1 to 5) and returns the game time of the touch.
     double touch_object(int k) {
         const double at = h.time();
-        tap(lv()->hidden_objects[k - 1]);
+        if (lv()) tap(lv()->hidden_objects[k - 1]);
+        else if (k >= 1 && k <= series_two::object_count) tap(two()->hidden_objects[k - 1]);
         return at;
     }
     // Every object found and home; returns when the last one landed.
@@ -165,17 +166,11 @@ struct Game : ::testing::Test {
 
     // --- a series-two case, step by step ---
     series_two::case_level* two() const { return h.layer<series_two::case_level>(); }
-    // Touches object k (1 to 5) and returns the game time of the touch.
-    double find_object(int k) {
-        const double at = h.time();
-        tap(two()->hidden_objects[k - 1]);
-        return at;
-    }
     // Every object found, one after the other; returns the time of the last touch.
     double find_five() {
         double last = 0;
         for (int k = 1; k <= series_two::object_count; ++k) {
-            last = find_object(k);
+            last = touch_object(k);
             run_until(last + find_lock + frame);
         }
         return last;

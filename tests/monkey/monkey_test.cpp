@@ -12,6 +12,9 @@
 #include <string>
 
 #include "cases/progress.h"
+#include "cases/series_two/level_8.h"
+#include "engine/headless/harness.h"
+#include "engine/services.h"
 #include "tests/monkey/scenes.h"
 
 namespace {
@@ -74,7 +77,8 @@ TEST_P(MonkeySeed, EveryRuleHoldsAfterEveryEvent) {
     save(seed, r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeed, ::testing::Range(1, seed_count + 1));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeed, ::testing::Range(1, seed_count + 1),
+                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 // Over all the CI seeds the monkey has been everywhere and finished every case
 // that is built. A seed whose run left nothing behind is run here.
@@ -140,6 +144,31 @@ TEST(MonkeyRun, ABrokenRuleIsReportedWithItsSeedIndexAndLastEvents) {
         EXPECT_EQ(r.finding->last_events.size(), 20u);
         EXPECT_NE(monkey::describe(r).find("replay: monkey --seed 3 --events 501"), std::string::npos);
     }
+}
+
+// The series-two rules the monkey checks after every event: a case timed out
+// stays over; a time-out over a finished search fails nothing.
+TEST(MonkeyRules, ASeriesTwoCaseTimedOutStaysOver) {
+    engine::headless::Harness h;
+    engine::set_content_root(DETECTIVE_ASSETS_DIR);
+    progress::reset();
+    h.boot(level_8::scene());
+    auto* c = h.layer<series_two::case_level>();
+    const monkey::SceneKind* kind = monkey::kind_of(c);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->case_number, 8);
+    h.advance(37.0);
+    ASSERT_TRUE(c->timed_out());
+    EXPECT_TRUE(kind->failed(*c));
+    EXPECT_EQ(kind->rules(*c), "");
+    EXPECT_EQ(kind->targets(*c, 0), std::vector<const engine::Node*>{c->level_button});
+
+    c->found_state[0] = 2;  // as a transparant that ran on would leave it
+    EXPECT_EQ(kind->rules(*c), "the case screen opened after the time-out");
+    c->found_state[0] = 0;
+    c->suspect_chosen = 1;
+    EXPECT_EQ(kind->rules(*c), "a suspect answered after the time-out");
+    progress::reset();
 }
 
 }  // namespace

@@ -1,4 +1,10 @@
 #include <GLES2/gl2.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <random>
 
 #include <algorithm>
 
@@ -376,6 +382,48 @@ TEST(OffscreenContext, ACoupleOfBadRequestsSayWhy) {
     EXPECT_NE(error.find("cannot make an offscreen GL ES 2 context"), std::string::npos) << error;
     EXPECT_FALSE(engine::write_png("/nonexistent-dir/x.png", engine::Image{2, 2, std::vector<std::uint8_t>(16)}));
     EXPECT_FALSE(engine::write_png("x.png", engine::Image{2, 2, {}}));
+}
+
+// A disk that fills up half way: the write fails with the system's reason, the
+// old picture under the name stays whole and no part-written file is left.
+TEST(WritePng, AWriteThatFailsLeavesNoHalfFileAndSaysWhy) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("detective-png-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "shot.png").string();
+    ASSERT_TRUE(engine::write_png(file, engine::Image{2, 2, std::vector<std::uint8_t>(16, 200)}));
+    const auto old_size = fs::file_size(file);
+
+    engine::Image noise{256, 256, std::vector<std::uint8_t>(256 * 256 * 4)};
+    std::mt19937 random(7);
+    for (auto& b : noise.rgba) b = static_cast<std::uint8_t>(random());
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 4096;  // the file may not grow past 4 KB: writing fails with EFBIG
+    auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string why;
+    const bool written = engine::write_png(file, noise, &why);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(why, std::strerror(EFBIG));
+    EXPECT_EQ(fs::file_size(file), old_size) << "the old picture was touched";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a part-written file is left";
+
+    EXPECT_FALSE(engine::write_png("/dev/full", noise, &why));
+    EXPECT_EQ(why, std::strerror(ENOSPC));
+    for (const std::string& bad : {dir.string(), (dir / "no-such-folder" / "x.png").string()}) {
+        EXPECT_FALSE(engine::can_write_file(bad, &why)) << bad;
+        EXPECT_FALSE(engine::write_png(bad, noise, &why)) << bad;
+    }
+    EXPECT_NE(why.find("does not exist"), std::string::npos) << why;
+    EXPECT_TRUE(engine::can_write_file(file));
+    EXPECT_TRUE(engine::can_write_file("/dev/null"));
+    fs::remove_all(dir);
 }
 
 }  // namespace

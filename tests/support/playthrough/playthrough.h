@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "cases/progress.h"
 #include "engine/director.h"
 #include "engine/geometry.h"
 #include "engine/layer.h"
@@ -152,6 +153,33 @@ public:
     T* layer() const {
         engine::Scene* s = engine::director().running_scene();
         return s ? dynamic_cast<T*>(s->layer()) : nullptr;
+    }
+    // The running scene as a case of the series skeleton C ("series-one",
+    // "series-two") if it is the case behind `card`; else null and a failure.
+    template <class C>
+    C* running_case(int card, const char* series) {
+        const std::string name = "case " + std::to_string(card);
+        C* c = layer<C>();
+        if (!c) {
+            fail(name + ": the running scene is not a " + series + " case");
+            return nullptr;
+        }
+        if (c->content().completion_flag != progress::completion_flag(card)) {
+            fail(name + ": card " + std::to_string(card) + " opened another case");
+            return nullptr;
+        }
+        return c;
+    }
+    // After the pick, in a case of skeleton C: the failed banner for the
+    // innocent suspect; for the culprit the arrest button, touched, and the
+    // solved banner. Each within `patience` game seconds.
+    template <class C>
+    bool await_outcome(C& c, bool culprit, double patience) {
+        if (!culprit) return wait_for([&] { return on_screen(c.case_failed_banner); }, patience, "the failed banner");
+        if (!wait_for([&] { return on_screen(c.arrest_button); }, patience, "the match and the arrest button"))
+            return false;
+        if (!tap(c.arrest_button, "the arrest button")) return false;
+        return wait_for([&] { return on_screen(c.case_solved_banner); }, patience, "the solved banner");
     }
 
     // The node's box lies (at least its centre) inside the 1024 x 768 frame.

@@ -40,18 +40,7 @@ engine::Sprite* suspect(const case_level& c, bool culprit) {
 
 }  // namespace
 
-case_level* running_case(Bot& bot, int card) {
-    auto* c = bot.layer<case_level>();
-    if (!c) {
-        bot.fail(case_name(card) + ": the running scene is not a series-one case");
-        return nullptr;
-    }
-    if (c->content().completion_flag != progress::completion_flag(card)) {
-        bot.fail(case_name(card) + ": card " + std::to_string(card) + " opened another case");
-        return nullptr;
-    }
-    return c;
-}
+case_level* running_case(Bot& bot, int card) { return bot.running_case<case_level>(card, "series-one"); }
 
 bool search(Bot& bot, case_level& c) {
     // Each hint makes the next unfound object pulse under a sparkle: touch it there.
@@ -88,12 +77,7 @@ bool choose(Bot& bot, case_level& c, bool culprit) {
 }
 
 bool verdict(Bot& bot, case_level& c, bool culprit) {
-    if (!culprit)
-        return bot.wait_for([&] { return Bot::on_screen(c.case_failed_banner); }, patience, "the failed banner");
-    if (!bot.wait_for([&] { return Bot::on_screen(c.arrest_button); }, patience, "the match and the arrest button"))
-        return false;
-    if (!bot.tap(c.arrest_button, "the arrest button")) return false;
-    return bot.wait_for([&] { return Bot::on_screen(c.case_solved_banner); }, patience, "the solved banner");
+    return bot.await_outcome(c, culprit, patience);
 }
 
 bool play(Bot& bot, int card, Attempt attempt) {

@@ -17,25 +17,21 @@ namespace {
 constexpr double patience = 16.0;
 // 120 displayed seconds at 0.3 s each, and the run that finds it at zero.
 constexpr double whole_clock = 40.0;
+// A player looks at the two suspects before picking one, and at the banner.
+constexpr double look = 0.5;
 
 std::string case_name(int card) { return "case " + std::to_string(card); }
 
 bool finding(const case_level& c) { return c.find_lock != 0; }
 
+void look_a_while(Bot& bot) {
+    const double until = bot.now() + look;
+    bot.wait_for([&] { return bot.now() >= until; }, look + 1.0, "a look");
+}
+
 }  // namespace
 
-case_level* running_case(Bot& bot, int card) {
-    auto* c = bot.layer<case_level>();
-    if (!c) {
-        bot.fail(case_name(card) + ": the running scene is not a series-two case");
-        return nullptr;
-    }
-    if (c->content().completion_flag != progress::completion_flag(card)) {
-        bot.fail(case_name(card) + ": card " + std::to_string(card) + " opened another case");
-        return nullptr;
-    }
-    return c;
-}
+case_level* running_case(Bot& bot, int card) { return bot.running_case<case_level>(card, "series-two"); }
 
 bool search(Bot& bot, case_level& c, bool last_in_time) {
     auto touch = [&](int k) {
@@ -76,14 +72,10 @@ bool bring_suspects(Bot& bot, case_level& c) {
 }
 
 bool verdict(Bot& bot, case_level& c, bool culprit) {
+    look_a_while(bot);  // at the two suspects
     if (!bot.tap(culprit ? c.culprit_sprite() : c.innocent_sprite(), culprit ? "the culprit" : "the innocent suspect"))
         return false;
-    if (!culprit)
-        return bot.wait_for([&] { return Bot::on_screen(c.case_failed_banner); }, patience, "the failed banner");
-    if (!bot.wait_for([&] { return Bot::on_screen(c.arrest_button); }, patience, "the match and the arrest button"))
-        return false;
-    if (!bot.tap(c.arrest_button, "the arrest button")) return false;
-    return bot.wait_for([&] { return Bot::on_screen(c.case_solved_banner); }, patience, "the solved banner");
+    return bot.await_outcome(c, culprit, patience);
 }
 
 bool play(Bot& bot, int card, Attempt attempt) { return play_with(bot, card, attempt, &bring_suspects); }
@@ -104,6 +96,7 @@ bool play_with(Bot& bot, int card, Attempt attempt, bool (*bring)(Bot&, case_lev
             return false;
     }
     bot.banner_up();
+    look_a_while(bot);  // at the banner
     return bot.leave_by(c->level_button, "the level button");
 }
 

@@ -14,7 +14,10 @@ import java.util.List;
  *   silent   - the activity has no openURL
  *   throwing - the activity's openURL throws
  *   leak     - a deliberate local-reference leak (the runner expects a JNI warning)
- * System properties: detective.library, detective.probe, detective.adUnit.
+ *   gl       - the library's GL flavour draws the title into the host's EGL
+ *              context, and again into a new one after the first is lost
+ * System properties: detective.library, detective.probe, detective.adUnit; in
+ * the gl mode detective.eglSurface and detective.assets in place of the probe.
  */
 public final class HostTest {
     private static final int WIDTH = 1280;
@@ -28,7 +31,7 @@ public final class HostTest {
     public static void main(String[] args) throws Exception {
         String mode = args.length > 0 ? args[0] : "game";
         System.load(System.getProperty("detective.library"));
-        System.load(System.getProperty("detective.probe"));
+        System.load(System.getProperty(mode.equals("gl") ? "detective.eglSurface" : "detective.probe"));
 
         HostTest test = new HostTest();
         List<Throwable> failures = new ArrayList<>();
@@ -50,12 +53,13 @@ public final class HostTest {
         System.out.println("PASS " + mode);
     }
 
-    private void run(String mode) {
+    private void run(String mode) throws Exception {
         switch (mode) {
             case "game": game(); break;
             case "silent": silent(); break;
             case "throwing": throwing(); break;
             case "leak": Probe.leakLocalRefs(100); break;
+            case "gl": gl(); break;
             default: throw new IllegalArgumentException("unknown mode " + mode);
         }
     }
@@ -164,6 +168,38 @@ public final class HostTest {
         expectCommands(adUnit, adUnit, "fullad");
         tenThousandCommands();
         check(CommandLog.size() == 3 + 10000, "every command reached the activity");
+    }
+
+    // The app's GL surface view makes the context current on its GL thread and
+    // only then calls the renderer; after a lost context it makes a new one and
+    // calls nativeInit again before the next frame.
+    private void gl() throws Exception {
+        TitleFrame title = new TitleFrame(System.getProperty("detective.assets"));
+        final int w = TitleFrame.WIDTH, h = TitleFrame.HEIGHT;
+        long surface = EglSurface.create(w, h);
+        check(surface != 0, "the host's EGL context");
+        renderer.nativeInit(w, h);
+        for (int i = 0; i < 45; ++i) renderer.nativeRender(FRAME);  // 0.75 s: the title has settled
+        byte[] before = EglSurface.readPixels(w, h);
+        String wrong = title.mismatch(before);
+        check(wrong == null, "the title is drawn: " + wrong);
+
+        EglSurface.destroy(surface);
+        surface = EglSurface.create(w, h);
+        check(surface != 0, "a second EGL context");
+        renderer.nativeInit(w, h);
+        renderer.nativeRender(0.0f);  // the same moment of the game
+        byte[] after = EglSurface.readPixels(w, h);
+        wrong = title.mismatch(after);
+        check(wrong == null, "the title is drawn after a lost context: " + wrong);
+        int differ = 0;
+        for (int i = 0; i < before.length; ++i) {
+            if (Math.abs((before[i] & 0xff) - (after[i] & 0xff)) > 1) ++differ;
+        }
+        check(differ == 0, differ + " colour values differ from the frame before the context was lost");
+        renderer.nativeRender(FRAME);
+        check(title.mismatch(EglSurface.readPixels(w, h)) == null, "the next frame too");
+        EglSurface.destroy(surface);
     }
 
     // ------------------------------------------------------------------ helpers

@@ -1,5 +1,10 @@
-#include "engine/headless/recording_services.h"
 #include "shell/jni_services.h"
+
+#include "engine/director.h"
+#include "engine/headless/recording_services.h"
+#ifdef DETECTIVE_JNI_GL
+#include "engine/gl/renderer.h"
+#endif
 
 #ifndef DETECTIVE_ASSETS_DIR
 #error "DETECTIVE_ASSETS_DIR must be set by the build"
@@ -18,6 +23,14 @@ void install_jni_services(engine::UrlOpener& urls) {
     s.urls = &urls;
     s.log = &log;
     engine::install_services(s);
+#ifdef DETECTIVE_JNI_GL
+    // The host makes the GL context current on its GL thread before the first
+    // native init; the renderer touches GL only from the first frame on, and
+    // a second native init rebuilds its GL state in the host's new context.
+    // Never deleted: at exit the host's context may already be gone.
+    static engine::GLRenderer* renderer = new engine::GLRenderer();
+    engine::director().set_render_backend(renderer);
+#endif
 }
 
 }  // namespace shell
