@@ -3,6 +3,9 @@
 #include "cases/progress.h"
 #include "cases/series_one/level1.h"
 #include "cases/series_one/level4.h"
+#include "cases/series_one/level2.h"
+#include "cases/series_one/level3.h"
+#include "cases/series_one/level5.h"
 #include "cases/series_two/level_8.h"
 #include "cases/series_two/level_9.h"
 #include "cases/series_two/level_10.h"
@@ -21,10 +24,10 @@ namespace {
 // not built yet: level selection says so in the log and stays.
 const CaseEntry table[] = {
     {1, nullptr, &level1::scene},
-    {2, &level1_complete, nullptr},
-    {3, &level2_complete, nullptr},
+    {2, &level1_complete, &level2::scene},
+    {3, &level2_complete, &level3::scene},
     {4, &level3_complete, &level4::scene},
-    {5, &level4_complete, nullptr},
+    {5, &level4_complete, &level5::scene},
     {6, &level5_complete, nullptr},
     {7, &level6_complete, nullptr},
     {8, &level7_complete, &level_8::scene},

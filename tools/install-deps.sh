@@ -7,7 +7,10 @@
 #     tools/install-deps.sh arm64    the cross toolchain, qemu user-mode emulation
 #                                    and the arm64 libraries that tools/test-arm64.sh
 #                                    builds and runs the headless tests with
-#     tools/install-deps.sh --list play|test|arm64    prints the packages, installs nothing
+#     tools/install-deps.sh content  what the content generator needs
+#                                    (tools/make_placeholders.py): its Debian tools
+#                                    and the emoji set tools/content/package-lock.json pins
+#     tools/install-deps.sh --list play|test|arm64|content    prints the packages, installs nothing
 # With no argument it installs everything the tests need (test).
 set -euo pipefail
 
@@ -22,6 +25,7 @@ test=(
   openjdk-17-jdk-headless
   xvfb xauth
 )
+content=(python3-pil librsvg2-bin pngquant sox lame)
 arm64=(
   g++-aarch64-linux-gnu qemu-user
   libc6-dev:arm64 libgtest-dev:arm64 libpugixml-dev:arm64 libstb-dev:arm64
@@ -36,8 +40,12 @@ case "${1:-test}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
   arm64) packages=("${arm64[@]}") ;;
+  content)
+    packages=("${content[@]}")
+    command -v npm >/dev/null || packages+=(npm)  # any npm will do
+    ;;
   *)
-    echo "usage: tools/install-deps.sh [--list] [play|test|arm64]" >&2
+    echo "usage: tools/install-deps.sh [--list] [play|test|arm64|content]" >&2
     exit 2
     ;;
 esac
@@ -50,13 +58,16 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "installing: ${missing[*]}"
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-if [ "${1:-}" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  "${as_root[@]}" dpkg --add-architecture arm64
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  if [ "${1:-}" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    "${as_root[@]}" dpkg --add-architecture arm64
+  fi
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "${1:-}" = content ] && [ ! -d "$(dirname "$0")/content/node_modules" ]; then
+  (cd "$(dirname "$0")/content" && npm ci --no-audit --no-fund)
+fi

@@ -1,18 +1,23 @@
 #!/usr/bin/python3
-"""Make the game's placeholder content from assets/manifest.txt.
+"""Make the game's content from assets/manifest.txt.
 
 Writes, under the content folder (assets/ beside this tool by default):
 
-  pictures/NAME    a tinted picture of the listed size with its name on it
-  sounds/NAME      a short synthetic sound (WAV: 16-bit PCM; MP3: encoded by lame)
+  pictures/NAME    the picture at its listed size, drawn from open emoji art
+                   (tools/content/) with its words in DejaVu Sans; with --boxes,
+                   a tinted box with its name on it, for checking the layout
+  sounds/NAME      a short effect or the music loop, synthesised with SoX
+                   (WAV: 16-bit PCM; MP3: encoded by lame); with --boxes, tones
   particles/NAME   an emitter description in the XML property-list format
   fonts/FILE       the open stand-in for the face the scenes ask for, with its licence
+  CREDITS.md       every file with what it was made from, and the sources' licences
 
-The output is the same, byte for byte, on every run. Real artwork replaces a
-placeholder by being dropped in its place; run with --missing-only to leave
-every existing file alone and make only what is missing.
+The output is the same on every run. Artwork from elsewhere replaces a file
+by being dropped in its place; run with --missing-only to leave every
+existing file alone and make only what is missing.
 
-Needs python3-pil, and lame for the MP3 files.
+Needs python3-pil, librsvg2-bin, pngquant, sox and lame, and the emoji set
+that `npm ci` in tools/content/ installs (--boxes needs only python3-pil and lame).
 """
 
 import argparse
@@ -81,7 +86,8 @@ def read_manifest(path):
     """Returns dict with lists 'pictures', 'sounds', 'particles', 'fonts'.
     Layout groups are the content check's business; they are read only to
     catch mistakes in the file."""
-    found = {"pictures": [], "sounds": [], "particles": [], "fonts": []}
+    found = {"pictures": [], "sounds": [], "particles": [], "fonts": [], "groups": {}}
+    group = None
     seen = set()
     arity = {"picture": (3, 5), "sound": (3, 3), "particle": (3, 3), "font": (2, 2),
              "group": (1, 1), "place": (3, 5), "label": (5, 5), "keepout": (5, 5)}
@@ -122,6 +128,11 @@ def read_manifest(path):
             else:
                 for word in args[1:]:
                     number(word, line_no)
+                if kind == "group":
+                    group = found["groups"].setdefault(args[0], [])
+                elif kind == "place" and group is not None:
+                    scale = (float(args[3]), float(args[4])) if len(args) == 5 else (1.0, 1.0)
+                    group.append((args[0], float(args[1]), float(args[2])) + scale)
     names = {p[0] for p in found["pictures"]}
     for p in found["pictures"]:
         if p[4] and p[4] not in names:
@@ -194,7 +205,7 @@ def font_of(font_path, size):
     return _fonts[key]
 
 
-def make_picture(path, name, width, height, style, like, font_path):
+def make_box_picture(path, name, width, height, style, like, font_path):
     if style == "softdot":
         image = Image.new("RGBA", (width, height), (255, 255, 255, 0))
         cx, cy, radius = (width - 1) / 2, (height - 1) / 2, min(width, height) / 2
@@ -262,6 +273,24 @@ def make_picture(path, name, width, height, style, like, font_path):
                 draw.text((width / 2, top + block + line_h * 0.45), size_text, fill=ink, font=small, anchor="mm")
     # few colours: a palette picture is a fraction of the size
     image = image.quantize(colors=32, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
+    image.save(path, optimize=True)
+
+
+def save_art(image, path, colours=256):
+    """A drawn picture as a palette PNG of at most `colours` colours, by
+    pngquant, which keeps soft edges and see-through parts; saved as it is
+    when pngquant is missing or would not make it smaller."""
+    buffer = io.BytesIO()
+    if image.getchannel("A").getextrema() == (255, 255):
+        image = image.convert("RGB")
+    image.save(buffer, format="PNG")
+    pngquant = shutil.which("pngquant")
+    if pngquant:
+        squeezed = subprocess.run([pngquant, "--speed", "1", "--strip", str(colours), "-"], input=buffer.getvalue(),
+                                  stdout=subprocess.PIPE, check=True).stdout
+        if len(squeezed) < buffer.tell():
+            path.write_bytes(squeezed)
+            return
     image.save(path, optimize=True)
 
 
@@ -427,9 +456,10 @@ def emitter(style, texture):
             "finishColorVarianceBlue": 0.0, "finishColorVarianceAlpha": 0.0,
         }
     elif style == "twinkle":
-        # a steady glitter around the spot, for as long as the effect lives
+        # a glitter around the spot for three seconds; the last sparks fade
+        # out within a second after that and the effect draws nothing more
         own = {
-            "maxParticles": 40, "duration": -1.0,
+            "maxParticles": 40, "duration": 3.0,
             "speed": 20.0, "speedVariance": 10.0,
             "particleLifespan": 0.8, "particleLifespanVariance": 0.3,
             "startParticleSize": 36.0, "startParticleSizeVariance": 12.0,
@@ -466,17 +496,109 @@ def plist_text(settings):
     return "\n".join(out)
 
 
+# ---------------------------------------------------------------- credits
+
+CREDITS_NAME = "CREDITS.md"
+GENERATOR = "tools/make_placeholders.py"
+
+
+def read_credit_rows(path):
+    """The rows of the files table of an existing credits file: file -> made from."""
+    rows = {}
+    if not path.exists():
+        return rows
+    in_files = False
+    for line in path.read_text(encoding="utf-8").splitlines():
+        if line.startswith("## "):
+            in_files = line.strip() == "## Files"
+        elif in_files and line.startswith("| ") and not line.startswith("| file ") and "---" not in line:
+            cells = [c.strip() for c in line.strip().strip("|").split(" | ")]
+            if len(cells) == 2:
+                rows[cells[0].strip("`")] = cells[1]
+    return rows
+
+
+def pinned_icon_package():
+    """The emoji set as tools/content/package.json pins it (for kept files
+    when the set itself is not installed)."""
+    import json
+    with open(Path(__file__).resolve().parent / "content" / "package.json", encoding="utf-8") as f:
+        pinned = json.load(f)["dependencies"]
+    name = "@iconify-json/fluent-emoji-flat"
+    return name, pinned.get(name, "?"), "MIT"
+
+
+def debian_version(package):
+    try:
+        out = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, check=True).stdout.decode().strip()
+        return out or "?"
+    except (OSError, subprocess.CalledProcessError):
+        return "?"
+
+
+def write_credits(path, rows, icon_info):
+    font_version = debian_version("fonts-dejavu-core")
+    lines = [
+        "# Where the game's content comes from",
+        "",
+        "Every file under this folder is made by `%s` from `manifest.txt`" % GENERATOR,
+        "(see the README). The pictures are drawn from the open emoji set below,",
+        "rasterised with librsvg and composed with Pillow; their words are set in",
+        "DejaVu Sans. The sounds are synthesised with SoX and hold no recorded",
+        "material. This file is written by the generator; the content test checks",
+        "that it names every file the manifest lists.",
+        "",
+        "## Sources",
+        "",
+        "| source | package | version | licence | author |",
+        "|---|---|---|---|---|",
+    ]
+    if icon_info:
+        name, version, licence = icon_info
+        lines.append("| emoji (`icons.json`) | npm `%s` | %s | %s (the set's own licence: "
+                     "https://github.com/microsoft/fluentui-emoji/blob/main/LICENSE) | Microsoft Corporation |"
+                     % (name, version, licence))
+    lines += [
+        "| DejaVu fonts (`DejaVuSans*.ttf`, `DejaVuSerif*.ttf`) | Debian `fonts-dejavu-core` | %s | "
+        "Bitstream Vera and DejaVu licence, public-domain changes (`fonts/%s`) | DejaVu fonts team |"
+        % (font_version, FONT_LICENCE_NAME),
+        "| sounds | Debian `sox`, `lame` (tools only) | - | made by the generator, no source material | - |",
+        "",
+        "## Files",
+        "",
+        "| file | made from |",
+        "|---|---|",
+    ]
+    for file in sorted(rows, key=lambda f: (f.split("/")[0], f.lower())):
+        lines.append("| `%s` | %s |" % (file, rows[file]))
+    path.write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
+def describe_sources(icons, fonts):
+    parts = []
+    if icons:
+        parts.append("emoji " + ", ".join(sorted(icons)) + " (fluent-emoji-flat)")
+    if fonts:
+        parts.append("text in " + ", ".join(sorted(fonts)) + " (fonts-dejavu-core)")
+    return "; ".join(parts) if parts else "drawn by the generator"
+
+
 # ---------------------------------------------------------------- main
 
 def main(argv):
     here = Path(__file__).resolve().parent.parent
-    parser = argparse.ArgumentParser(description="Make placeholder content from the manifest.")
+    parser = argparse.ArgumentParser(description="Make the game's content from the manifest.")
     parser.add_argument("--assets", type=Path, default=here / "assets",
                         help="content folder (default: assets/ of this work tree)")
     parser.add_argument("--manifest", type=Path, default=None,
                         help="manifest file (default: ASSETS/manifest.txt)")
     parser.add_argument("--missing-only", action="store_true",
                         help="leave existing files alone; make only the missing ones")
+    parser.add_argument("--boxes", action="store_true",
+                        help="labelled boxes and plain tones instead of the artwork, for checking the layout")
+    parser.add_argument("--only", action="append", default=[], metavar="NAME",
+                        help="make only the files of this name (may be given more than once)")
     args = parser.parse_args(argv)
     assets = args.assets
     manifest_path = args.manifest or assets / "manifest.txt"
@@ -491,43 +613,103 @@ def main(argv):
     for folder in folders.values():
         folder.mkdir(parents=True, exist_ok=True)
 
+    painter, draw, sounds, icon_info = None, None, None, None
+    if not args.boxes:
+        sys.path.insert(0, str(Path(__file__).resolve().parent / "content"))
+        import draw
+        import pictures
+        import sounds
+        try:
+            draw.icon_set()
+        except draw.MissingSource as e:
+            print("make_placeholders: %s" % e, file=sys.stderr)
+            return 1
+        for tool in ("rsvg-convert", "sox"):
+            if not shutil.which(tool):
+                print("make_placeholders: %s is needed (librsvg2-bin, sox)" % tool, file=sys.stderr)
+                return 1
+        icon_info = draw.icon_package_info()
+        sizes = {p[0]: (p[1], p[2]) for p in manifest["pictures"]}
+        groups = {}
+        for group, places in manifest["groups"].items():
+            groups[group] = [(pic, x, y, sizes.get(pic, (0, 0))[0] * sx, sizes.get(pic, (0, 0))[1] * sy)
+                             for pic, x, y, sx, sy in places]
+        painter = pictures.Painter(groups, sizes)
+
+    credits_path = assets / CREDITS_NAME
+    old_rows = read_credit_rows(credits_path)
+    rows = {}
     made, kept = 0, 0
 
-    def wanted(path):
+    def wanted(path, key):
         nonlocal kept
+        if args.only and path.name not in args.only:
+            rows[key] = old_rows.get(key, "not recorded")
+            return False
         if args.missing_only and path.exists():
             kept += 1
+            rows[key] = old_rows.get(key, "not recorded (placed by hand)")
             return False
         return True
 
     # the font first: the pictures are labelled with it
     font_path = str(FONT_SOURCE)
+    font_row = "DejaVuSans.ttf of Debian fonts-dejavu-core, renamed to the face the scenes ask for"
     for _, file_name in manifest["fonts"]:
         target = folders["fonts"] / file_name
-        if wanted(target):
+        if wanted(target, "fonts/" + file_name):
             shutil.copyfile(FONT_SOURCE, target)
+            rows["fonts/" + file_name] = font_row
             made += 1
         licence = folders["fonts"] / FONT_LICENCE_NAME
-        if wanted(licence):
+        if wanted(licence, "fonts/" + FONT_LICENCE_NAME):
             shutil.copyfile(FONT_LICENCE, licence)
+            rows["fonts/" + FONT_LICENCE_NAME] = "the copyright file of Debian fonts-dejavu-core"
             made += 1
 
+    boxed = []
     for name, width, height, style, like in manifest["pictures"]:
         target = folders["pictures"] / name
-        if wanted(target):
-            make_picture(target, name, width, height, style, like, font_path)
-            made += 1
+        key = "pictures/" + name
+        if not wanted(target, key):
+            continue
+        image = None
+        if painter:
+            draw.used.clear()
+            image = painter.draw(name, width, height, style)
+        if image is not None:
+            if image.size != (width, height):
+                print("make_placeholders: drew %s at %d x %d, not %d x %d" % ((name,) + image.size + (width, height)),
+                      file=sys.stderr)
+                return 1
+            # full-window pictures and the blast frames keep fewer colours: they
+            # are most of the pack's size, and their soft shades dither well
+            save_art(image, target, 128 if width * height >= 400000 else 64 if "Blast" in name else 256)
+            rows[key] = describe_sources(draw.used.icons, draw.used.fonts)
+        else:
+            make_box_picture(target, name, width, height, style, like, font_path)
+            rows[key] = ("drawn by the generator" if style == "softdot" else
+                         "a labelled box drawn by the generator; text in DejaVuSans.ttf")
+            if painter and style != "softdot":
+                boxed.append(name)
+        made += 1
 
     lame = shutil.which("lame")
     for name, seconds, style in manifest["sounds"]:
         target = folders["sounds"] / name
-        if wanted(target):
+        key = "sounds/" + name
+        if wanted(target, key):
             if target.suffix.lower() == ".mp3" and not lame:
                 print("make_placeholders: lame is needed for %s" % name, file=sys.stderr)
                 return 1
             try:
-                make_sound(target, name, seconds, style, lame)
-            except ManifestError as e:
+                if sounds:
+                    sounds.make(target, name, seconds, style, lame)
+                    rows[key] = "synthesised with SoX (%s)" % style
+                else:
+                    make_sound(target, name, seconds, style, lame)
+                    rows[key] = "a plain tone synthesised by the generator"
+            except (ManifestError, getattr(sounds, "SoundError", ManifestError)) as e:
                 print("make_placeholders: %s" % e, file=sys.stderr)
                 return 1
             made += 1
@@ -539,12 +721,14 @@ def main(argv):
                   file=sys.stderr)
             return 1
         target = folders["particles"] / name
-        if wanted(target):
+        key = "particles/" + name
+        if wanted(target, key):
             try:
                 target.write_text(plist_text(emitter(style, texture)), encoding="utf-8")
             except ManifestError as e:
                 print("make_placeholders: %s: %s" % (name, e), file=sys.stderr)
                 return 1
+            rows[key] = "written by the generator"
             made += 1
 
     listed = {
@@ -556,7 +740,12 @@ def main(argv):
     for kind, folder in folders.items():
         for extra in sorted(set(os.listdir(folder)) - listed[kind]):
             print("note: %s/%s is not in the manifest" % (kind, extra))
+    for name in boxed:
+        print("note: no drawing for %s yet; made a labelled box" % name)
 
+    if icon_info is None and any("emoji" in r for r in rows.values()):
+        icon_info = pinned_icon_package()
+    write_credits(credits_path, rows, icon_info)
     print("made %d files, kept %d existing ones" % (made, kept))
     return 0
 

@@ -5,8 +5,10 @@
 //   title          the pulses, the breathing police and the flashing light
 //   selection      a card change: card, badge and fox blinking, lock_checker
 //   search         a case mid-search: a hint's sparkles, an object flying home
-//                  under its stars (case 1 adds the waving water)
-//   sweep          the case screen with the scanner bar sweeping
+//                  under its stars (case 1 adds the waving water; in case 3
+//                  the intro picture still lies over the whole scene)
+//   sweep          the case screen with the scanner bar sweeping (case 2: the
+//                  fingerprint scan)
 //
 // Each moment is reached by the playthrough bot from a fresh launch; frames
 // are timed one by one, and the moment is set up again before it runs out
@@ -138,8 +140,11 @@ int main(int argc, char** argv) {
     add("selection", Kind::selection, 0);
     add("search/case1", Kind::search, 1);
     add("search/case4", Kind::search, 4);
+    add("search/case2", Kind::search, 2);
+    add("search/case3", Kind::search, 3);
     add("sweep/case1", Kind::sweep, 1);
     add("sweep/case4", Kind::sweep, 4);
+    add("sweep/case2", Kind::sweep, 2);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -90,14 +90,10 @@ void case_level::build_panel_icons() {
 
 void case_level::build_case_screen() {
     case_board = add_sprite_at_window("Back-part.png", FAR_PARK_POINT);
-    suspect_one = add_sprite(content_.suspect_one, {2330, 437});
-    suspect_two = add_sprite(content_.suspect_two, {7980, 437});
+    add_suspects();
     evidence = add_sprite(content_.evidence, {5130, 437});
-    match_stamp = add_sprite("Match.png", {8180, 278});
-    not_match_stamp = add_sprite("Not_Match.png", {2430, 255});
-    not_match_stamp->set_scale(scale_x * 0.7f, scale_y * 0.7f);
-    jail = add_sprite("Jail.png", {7980, 437});
-    arrest_button = add_sprite("Arrest.png", {8060, 147});
+    add_stamps();
+    add_jail_and_arrest_button();
 
     // The verdict panels pulse from the start, unseen until one is made visible.
     const float u = uniform_scale(), big = uniform_scale(1.1);
@@ -116,6 +112,26 @@ void case_level::build_case_screen() {
     search_panel = add_sprite("Search_Panel.png", {51300, 437});
     police = add_sprite(content_.police, {2330, 437});
     new_evidence = add_sprite("New_Avidence.png", {2330, 437});
+    add_endings();
+}
+
+void case_level::add_suspects() {
+    suspect_one = add_sprite(content_.suspect_one, {2330, 437});
+    suspect_two = add_sprite(content_.suspect_two, {7980, 437});
+}
+
+void case_level::add_stamps(int z) {
+    match_stamp = add_sprite("Match.png", {8180, 278}, z);
+    not_match_stamp = add_sprite("Not_Match.png", {2430, 255}, z);
+    not_match_stamp->set_scale(scale_x * 0.7f, scale_y * 0.7f);
+}
+
+void case_level::add_jail_and_arrest_button() {
+    jail = add_sprite("Jail.png", {7980, 437});
+    arrest_button = add_sprite("Arrest.png", {8060, 147});
+}
+
+void case_level::add_endings() {
     case_failed_banner = add_sprite("Case_Failed.png", {2330, 437});
     case_solved_banner = add_sprite("congratulations_Case_Solved.png", {2330, 437});
     level_button = add_sprite("Level_Button.png", {2330, 437});
@@ -153,8 +169,18 @@ void case_level::evidence_test() {
     play("button_click.mp3");
     stage = 2;
     park(new_evidence);
+    show_suspects();
+}
+
+void case_level::show_suspects() {
     if (suspect_one) suspect_one->set_position(to_screen(slot_one_x, 437));
     if (suspect_two) suspect_two->set_position(to_screen(slot_two_x, 437));
+}
+
+void case_level::pop(engine::Node* notice) {
+    if (!notice) return;
+    notice->run_action(act::sequence(act::scale_to(0.5f, uniform_scale(1.1)), act::scale_to(0.5f, uniform_scale()),
+                                     act::scale_to(0.5f, 0.0f)));
 }
 
 void case_level::suspect_tests() {

@@ -130,6 +130,11 @@ protected:
     void build_hidden_objects();
     void build_panel_icons();   // at the icon row, with the content's icon scale
     void build_case_screen();   // everything from the case board to the level button
+    // Pieces of the case screen a case that orders it otherwise can reuse.
+    void add_suspects();                 // both waiting off the frame
+    void add_stamps(int z = 0);          // match and not-match, off the frame
+    void add_jail_and_arrest_button();   // both off the frame
+    void add_endings();                  // the two banners and the level button, off the frame
 
     // --- the touch-began routing, in its order ---
     // The stage-gated tests of the case screen.
@@ -159,6 +164,11 @@ protected:
     virtual void park_extras_on_failure() {}
 
     // --- helpers ---
+    // Both suspects into their slots on the case screen.
+    void show_suspects();
+    // The new-evidence pop: the notice grows to the layout scale and a
+    // little over, holds, and shrinks to nothing within 1.5 s.
+    void pop(engine::Node* notice);
     int object_count() const;  // the content's, within 0 to max_objects
     void show_hint_count();
     engine::Sprite* suspect_sprite(suspect who) const { return who == suspect::one ? suspect_one : suspect_two; }

@@ -205,6 +205,18 @@ std::optional<std::pair<int, int>> decoded_size(const fs::path& path) {
   return std::make_pair(w, h);
 }
 
+std::optional<Pixels> decoded(const fs::path& path) {
+  auto bytes = read_file(path);
+  if (!bytes) return std::nullopt;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                                static_cast<int>(bytes->size()), &w, &h, &channels, 4);
+  if (!pixels) return std::nullopt;
+  Pixels out{w, h, std::vector<unsigned char>(pixels, pixels + static_cast<size_t>(w) * h * 4)};
+  stbi_image_free(pixels);
+  return out;
+}
+
 std::vector<std::string> check_pictures(const Manifest& m, const fs::path& assets) {
   std::vector<std::string> problems;
   for (const Picture& p : m.pictures) {
@@ -275,8 +287,10 @@ std::optional<std::string> wav_problem(std::string_view b) {
       if (!have_format) return "data before the fmt chunk";
       if (size == 0 || size % block_align != 0) return "no whole samples in the data chunk";
       bool any_sound = false;
-      for (size_t i = body; i + 1 < body + size && !any_sound; i += 2) {
-        any_sound = le16(b, i) != 0;
+      for (size_t i = body; i + 1 < body + size; i += 2) {
+        const auto v = static_cast<int16_t>(le16(b, i));
+        any_sound = any_sound || v != 0;
+        if (v >= 32767 || v <= -32767) return "reaches full scale (it clips)";
       }
       if (!any_sound) return "the samples are all silent";
       return std::nullopt;
@@ -595,6 +609,81 @@ std::vector<std::string> check_layout(const Manifest& m, const fs::path& assets)
       }
     }
   }
+  return problems;
+}
+
+// ---------------------------------------------------------------- credits
+
+namespace {
+
+// The cells of a Markdown table row "| a | b |", trimmed, without backquotes.
+std::vector<std::string> cells_of(std::string_view line) {
+  std::vector<std::string> cells;
+  if (line.size() < 2 || line.front() != '|' || line.back() != '|') return cells;
+  line = line.substr(1, line.size() - 2);
+  size_t start = 0;
+  while (start <= line.size()) {
+    const size_t bar = line.find(" | ", start);
+    std::string_view cell = line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    while (!cell.empty() && (cell.front() == ' ' || cell.front() == '`')) cell.remove_prefix(1);
+    while (!cell.empty() && (cell.back() == ' ' || cell.back() == '`')) cell.remove_suffix(1);
+    cells.emplace_back(cell);
+    if (bar == std::string_view::npos) break;
+    start = bar + 3;
+  }
+  return cells;
+}
+
+}  // namespace
+
+std::vector<std::string> check_credits(const Manifest& m, const fs::path& assets) {
+  std::vector<std::string> problems;
+  const auto text = read_file(assets / "CREDITS.md");
+  if (!text) return {"CREDITS.md is missing"};
+  std::map<std::string, std::string> files;  // file -> made from
+  std::string sources, section;
+  std::istringstream in(*text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("## ", 0) == 0) {
+      section = line.substr(3);
+      continue;
+    }
+    const auto cells = cells_of(line);
+    if (cells.empty() || cells[0].rfind("---", 0) == 0) continue;
+    if (section == "Sources") {
+      sources += line + "\n";
+    } else if (section == "Files" && cells[0] != "file") {
+      if (cells.size() != 2 || cells[1].empty()) {
+        problems.push_back("CREDITS.md: a row without its sources: " + line);
+      } else if (!files.emplace(cells[0], cells[1]).second) {
+        problems.push_back("CREDITS.md names " + in_quotes(cells[0]) + " twice");
+      }
+    }
+  }
+  std::vector<std::string> listed;
+  for (const Picture& p : m.pictures) listed.push_back("pictures/" + p.name);
+  for (const Sound& s : m.sounds) listed.push_back("sounds/" + s.name);
+  for (const Particle& p : m.particles) listed.push_back("particles/" + p.name);
+  for (const Font& f : m.fonts) listed.push_back("fonts/" + f.file);
+  for (const std::string& file : listed) {
+    const auto row = files.find(file);
+    if (row == files.end()) {
+      problems.push_back("CREDITS.md does not say what " + in_quotes(file) + " is made from");
+      continue;
+    }
+    if (row->second.find("emoji") != std::string::npos &&
+        sources.find("@iconify-json/fluent-emoji-flat") == std::string::npos)
+      problems.push_back("CREDITS.md: " + in_quotes(file) + " is drawn from emoji, but no emoji set is among the sources");
+    files.erase(row);
+  }
+  for (const auto& [file, from] : files) {
+    if (file.rfind("fonts/", 0) == 0) continue;  // the font's licence beside it
+    problems.push_back("CREDITS.md names " + in_quotes(file) + ", which the manifest does not list");
+  }
+  if (sources.find("fonts-dejavu-core") == std::string::npos)
+    problems.push_back("CREDITS.md: the sources do not name the font's package, fonts-dejavu-core");
+  if (sources.find("@iconify-json/fluent-emoji-flat") != std::string::npos && sources.find("MIT") == std::string::npos)
+    problems.push_back("CREDITS.md: the emoji set is named without its licence");
   return problems;
 }
 

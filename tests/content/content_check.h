@@ -99,4 +99,18 @@ std::optional<std::string> particle_problem(std::string_view text, std::string_v
 // Size of an encoded picture, if it decodes.
 std::optional<std::pair<int, int>> decoded_size(const std::filesystem::path& path);
 
+// A picture decoded to 8-bit RGBA, rows from the top.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+  int alpha(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+};
+std::optional<Pixels> decoded(const std::filesystem::path& path);
+
+// CREDITS.md beside the content: its table of files names every file the
+// manifest lists (and the font's licence) with what it was made from, and
+// nothing else; the sources it names are in its table of sources.
+std::vector<std::string> check_credits(const Manifest& m, const std::filesystem::path& assets);
+
 }  // namespace content

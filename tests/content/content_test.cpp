@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,68 @@ TEST_F(Content, ParticleFilesAreEmitterDescriptions) { report(content::check_par
 TEST_F(Content, FontIsThere) { report(content::check_fonts(manifest_, kAssets)); }
 
 TEST_F(Content, NothingTouchableOverlapsOnAnyScreen) { report(content::check_layout(manifest_, kAssets)); }
+
+TEST_F(Content, TheCreditsSayWhatEveryFileIsMadeFrom) { report(content::check_credits(manifest_, kAssets)); }
+
+// Level selection draws the fox at (506, 506) over the card slot (509, 530),
+// where a locked card's badge stands: the badge must show well around it.
+TEST_F(Content, TheLockBadgeShowsAroundTheFoxDrawnOverIt) {
+  const auto lock = content::decoded(content::pictures_dir(kAssets) / "lock.png");
+  const auto fox = content::decoded(content::pictures_dir(kAssets) / "Fox.png");
+  ASSERT_TRUE(lock && fox);
+  EXPECT_GT(lock->width, fox->width);
+  EXPECT_GT(lock->height, fox->height);
+  // Design pixels, rows from the top: the badge's left/top corner and the fox's.
+  const int lock_x = 509 - lock->width / 2, lock_y = (768 - 530) - lock->height / 2;
+  const int fox_x = 506 - fox->width / 2, fox_y = (768 - 506) - fox->height / 2;
+  long badge = 0, shown = 0;
+  int left = lock->width, right = -1, top = lock->height, bottom = -1;
+  for (int y = 0; y < lock->height; ++y) {
+    for (int x = 0; x < lock->width; ++x) {
+      if (lock->alpha(x, y) < 128) continue;
+      ++badge;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      const int fx = lock_x + x - fox_x, fy = lock_y + y - fox_y;
+      const bool under_fox = fx >= 0 && fy >= 0 && fx < fox->width && fy < fox->height && fox->alpha(fx, fy) >= 128;
+      shown += !under_fox;
+    }
+  }
+  ASSERT_GT(badge, 0) << "the badge draws nothing";
+  EXPECT_GT(right - left + 1, fox->width) << "what the badge draws is wider than the fox";
+  EXPECT_GT(bottom - top + 1, fox->height) << "what the badge draws is taller than the fox";
+  EXPECT_GT(shown * 2, badge) << "most of the badge shows around the fox: " << shown << " of " << badge;
+}
+
+// The jail stands over the culprit and the verdict panels pulse around the
+// stamp: what is under them must show through.
+TEST_F(Content, TheJailAndTheVerdictPanelsAreSeeThrough) {
+  const struct {
+    const char* name;
+    double clear;  // at least this share of the picture lets what is under it show
+  } cases[] = {{"Jail.png", 0.4}, {"Right_Panel.png", 0.6}, {"Rong_Panel.png", 0.6}};
+  for (const auto& c : cases) {
+    const auto p = content::decoded(content::pictures_dir(kAssets) / c.name);
+    ASSERT_TRUE(p) << c.name;
+    long clear = 0;
+    for (int y = 0; y < p->height; ++y)
+      for (int x = 0; x < p->width; ++x) clear += p->alpha(x, y) < 64;
+    EXPECT_GE(clear, c.clear * p->width * p->height) << c.name;
+    EXPECT_LT(p->alpha(p->width / 2, p->height / 2 - 20), 64) << c.name << ": its middle is see-through";
+  }
+}
+
+// The hint's sparkle is an effect of a few seconds: it must not glitter on
+// over the case screen and the banners.
+TEST_F(Content, TheHintSparkleEndsByItself) {
+  const auto text = content::read_file(content::particles_dir(kAssets) / "sparkles.plist");
+  ASSERT_TRUE(text);
+  const size_t key = text->find("<key>duration</key>");
+  ASSERT_NE(key, std::string::npos);
+  const size_t open = text->find('>', text->find('<', key + 19));
+  const double duration = std::stod(text->substr(open + 1));
+  EXPECT_GT(duration, 0.0);
+  EXPECT_LE(duration, 10.0);
+}
 
 // ---------------------------------------------------------------- the check itself
 
@@ -130,6 +194,23 @@ label "2"          30 -10 4 4   # labels may stand in the bar
   EXPECT_TRUE(says(layout, "board: \"wide.png\" 12x10", "overlaps \"square.png\"")) << all(layout);
   EXPECT_TRUE(says(layout, "board: \"square.png\"", "overlaps label \"HINT : \"")) << all(layout);
   EXPECT_TRUE(says(layout, "row: \"far.png\"", "reaches into keepout \"bar\"")) << all(layout);
+}
+
+TEST(ContentCheck, CreditsMustNameEveryListedFileAndNothingElse) {
+  TempFolder dir;
+  const Manifest m = content::parse_manifest(
+      "picture \"a.png\" 4 4\npicture \"b.png\" 4 4\nsound \"c.wav\" 1 click\n");
+  std::ofstream(dir.path() / "CREDITS.md") << "# Credits\n\n## Sources\n\n| source | package |\n|---|---|\n"
+                                              "| font | fonts-dejavu-core |\n\n## Files\n\n"
+                                              "| file | made from |\n|---|---|\n"
+                                              "| `pictures/a.png` | emoji key |\n"
+                                              "| `pictures/gone.png` | drawn by hand |\n"
+                                              "| `sounds/c.wav` |  |\n";
+  const auto problems = content::check_credits(m, dir.path());
+  EXPECT_TRUE(says(problems, "\"pictures/b.png\"", "made from")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"pictures/a.png\"", "no emoji set")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"pictures/gone.png\"", "does not list")) << all(problems);
+  EXPECT_TRUE(says(problems, "without its sources", "c.wav")) << all(problems);
 }
 
 TEST(ContentCheck, ReportsManifestLinesItCannotRead) {

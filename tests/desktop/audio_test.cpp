@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,42 @@ TEST_F(SdlAudioTest, EverySoundOfTheContentDecodesAndIsMixedIntoTheOutput) {
     audio.close();
     fs::remove(out);
     for (const auto& l : log_.lines()) ADD_FAILURE() << "logged: " << l.what;
+}
+
+// Samples of the disk driver's output (16-bit stereo, as the mixer opens it)
+// at full scale: the mix clipped there.
+long clipped_samples(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    long n = 0;
+    for (char b[2]; in.read(b, 2);) {
+        const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(b[0]) | static_cast<unsigned char>(b[1]) << 8);
+        n += v >= 32767 || v <= -32767;
+    }
+    return n;
+}
+
+TEST_F(SdlAudioTest, TheArrestsSirenAndCellDoorOverTheMusicDoNotClip) {
+    const std::string out =
+        (fs::path(::testing::TempDir()) / ("detective-arrest-" + std::to_string(getpid()) + ".raw")).string();
+    fs::remove(out);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    engine::sdl::SdlAudio audio;
+    ASSERT_TRUE(audio.open());
+    audio.play_music("mainbg.mp3", true);
+    // the arrest starts both at once; then the case screen's touch sounds
+    EXPECT_NE(audio.play_effect("policeavechhe.mp3", false), 0u);
+    EXPECT_NE(audio.play_effect("jailsound.mp3", false), 0u);
+    EXPECT_NE(audio.play_effect("button_click.mp3", false), 0u);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (audio.effects_playing() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    audio.stop_music();
+    audio.close();
+    EXPECT_GT(file_size(out), 44100u * 4 / 2) << "half a second of sound at least";
+    EXPECT_EQ(clipped_samples(out), 0);
+    fs::remove(out);
 }
 
 TEST_F(SdlAudioTest, LoopsPauseResumeAndStopAllEffects) {

@@ -198,6 +198,24 @@ TEST_F(Content, ParticleFilesParseAndMalformedOnesGiveAnEmptyEffect) {
     EXPECT_LE(engine::ParticleSystem::create("huge.plist")->config().max_particles, 10000);
 }
 
+TEST_F(Content, AnEffectOfFiniteDurationStopsEmittingAndEmptiesItself) {
+    file(root / "particles" / "brief.plist", R"(<plist version="1.0"><dict>
+<key>maxParticles</key><integer>40</integer><key>duration</key><real>3.0</real>
+<key>particleLifespan</key><real>0.8</real><key>particleLifespanVariance</key><real>0.3</real>
+<key>speed</key><real>20</real><key>startParticleSize</key><real>30</real>
+</dict></plist>)");
+    auto brief = engine::ParticleSystem::create("brief.plist");
+    h.advance(2.5);
+    EXPECT_TRUE(brief->active());
+    EXPECT_FALSE(brief->particles().empty());
+    h.advance(0.6);
+    EXPECT_FALSE(brief->active()) << "three seconds of emission";
+    h.advance(1.2);  // longer than the longest life
+    EXPECT_TRUE(brief->particles().empty());
+    h.advance(5.0);
+    EXPECT_TRUE(brief->particles().empty()) << "nothing starts again";
+}
+
 TEST_F(Content, LabelsMeasureWithTheRealFontAndFallBackWhenItIsMissing) {
     fs::copy_file(fs::path(DETECTIVE_ASSETS_DIR) / "fonts" / "Verdana.ttf", root / "fonts" / "Verdana.ttf");
     auto hint = engine::Label::create("HINT : ", "Verdana", 30);

@@ -22,6 +22,8 @@ struct Moment {
     const char* name;
     std::function<double(Game&)> reach;
     std::function<bool(const Game&)> done;
+    // The cases that have the moment (null: every case).
+    std::function<bool(const Game&)> applies = nullptr;
 };
 
 const Moment moments[] = {
@@ -34,24 +36,36 @@ const Moment moments[] = {
      [](const Game& g) { return g.lv()->found_index == 0 && !Game::in_frame(g.lv()->hidden_objects[1]); }},
     {"the all-found check pending",
      [](Game& g) {
-         // Five home and their checks run out, so the sixth landing asks for the one that opens the case screen.
-         for (int k = 1; k <= 5; ++k) g.run_until(g.touch_object(k) + flight + frame);
+         // All but the last home and their checks run out, so the last landing asks for the one that opens the case screen.
+         const int last = g.object_count();
+         for (int k = 1; k < last; ++k) g.run_until(g.touch_object(k) + flight + frame);
          g.h.advance(2.0);
-         const double due = g.touch_object(6) + flight + 2.0;
+         const double due = g.touch_object(last) + flight + 2.0;
          g.run_until(due - 1.0);
          return due;
      },
      [](const Game& g) { return g.lv()->stage == 1; }},
     {"the scanner sweep",
      [](Game& g) {
-         const double due = g.choose(true) + sweep;
+         const double due = g.choose(true) + g.check_seconds();
          g.run_until(due - 2.5);
          return due;
      },
      [](const Game& g) { return g.lv()->stage == 4; }},
+    {"the magnifier sweep",
+     [](Game& g) {
+         g.open_case_screen();
+         const auto* m = g.magnifier_case();
+         g.tap(m->magnifier);
+         const double due = g.h.time() + m->magnifier_sweep_seconds();
+         g.run_until(due - 3.0);
+         return due;
+     },
+     [](const Game& g) { return Game::in_frame(g.lv()->suspect_one); },
+     [](const Game& g) { return g.magnifier_case() != nullptr; }},
     {"the failed banner pending",
      [](Game& g) {
-         const double due = g.choose(false) + sweep + 1.0;
+         const double due = g.choose(false) + g.check_seconds() + 1.0;
          g.run_until(due - 0.5);
          return due;
      },
@@ -109,6 +123,10 @@ struct Faults : Game {
     template <class Case>
     void check(const Case& c, const Moment& m) {
         const double watch = 6.0;  // seconds of game time watched after the moment
+        if (m.applies) {
+            launch_and_open(c);
+            if (!m.applies(*this)) return;
+        }
         // Plays to the moment, applies the fault (if any) and watches.
         auto play = [&](const Fault* fault, double& due) {
             Trace t;

@@ -51,10 +51,10 @@ const Depth depths[] = {
     {"a hint sparkling", [](Game& g) { g.tap(g.lv()->hint_caption); g.h.advance(0.2); }, false},
     {"the all-found check pending", [](Game& g) { g.find_all(); g.h.advance(1.0); }, false},
     {"the scanner sweep", [](Game& g) { g.choose(true); g.h.advance(2.0); }, false},
-    {"the failed banner pending", [](Game& g) { g.run_until(g.choose(false) + sweep + 0.5); }, false},
+    {"the failed banner pending", [](Game& g) { g.run_until(g.choose(false) + g.check_seconds() + 0.5); }, false},
     {"the solved banner pending", [](Game& g) { g.arrest(); g.h.advance(1.0); }, false},
     {"the solved banner", [](Game& g) { g.arrest(); g.h.advance(2.5); }, true},
-    {"the failed banner", [](Game& g) { g.run_until(g.choose(false) + sweep + 1.5); }, true},
+    {"the failed banner", [](Game& g) { g.run_until(g.choose(false) + g.check_seconds() + 1.5); }, true},
 };
 
 // The second series: the fast clock, its time-out, the case screen, the scan.

@@ -11,6 +11,8 @@
 
 #include "cases/progress.h"
 #include "cases/series_one/case_level.h"
+#include "cases/series_one/level3.h"
+#include "cases/series_one/magnifier_case.h"
 #include "cases/series_two/case_level.h"
 #include "cases/series_two/fingerprint_case.h"
 #include "engine/director.h"
@@ -30,7 +32,7 @@ using series_one::case_level;
 
 inline constexpr double frame = engine::headless::Harness::frame_seconds;
 inline constexpr double flight = 1.1;  // an object's pulse and flight home
-inline constexpr double sweep = 4.8;   // the scanner bar's six strokes
+inline constexpr double sweep = 4.8;   // the scanner bar's six strokes (cases 1 and 4)
 
 // A series-one case and the card that opens it.
 struct SeriesOneCase {
@@ -43,6 +45,9 @@ struct SeriesOneCase {
 inline const SeriesOneCase series_one_cases[] = {
     {"case 1", 1, nullptr, &level1_complete},
     {"case 4", 4, &level3_complete, &level4_complete},
+    {"case 2", 2, &level1_complete, &level2_complete},
+    {"case 3", 3, &level2_complete, &level3_complete},
+    {"case 5", 5, &level4_complete, &level5_complete},
 };
 
 // A series-two case and the card that opens it.
@@ -127,6 +132,16 @@ struct Game : ::testing::Test {
         else if (k >= 1 && k <= series_two::object_count) tap(two()->hidden_objects[k - 1]);
         return at;
     }
+    int object_count() const { return lv()->content().object_count; }
+    const series_one::magnifier_case* magnifier_case() const {
+        return dynamic_cast<const series_one::magnifier_case*>(lv());
+    }
+    bool suspects_at_once() const { return dynamic_cast<const level3*>(lv()) != nullptr; }
+    // From the choice to the verdict: the scanner bar, the fingerprint scan or case 3's pulse.
+    double check_seconds() const { return magnifier_case() ? 6.0 : suspects_at_once() ? 2.4 : sweep; }
+    // From the match to the arrest button (the magnifier cases bring it a second later).
+    double arrest_delay() const { return magnifier_case() ? 1.0 : 0.0; }
+
     // Every object found and home; returns when the last one landed.
     double find_all() {
         double landed = 0;
@@ -141,22 +156,31 @@ struct Game : ::testing::Test {
         run_until(landed + 2.0 + frame);
         ASSERT_EQ(lv()->stage, 1);
     }
+    // Both suspects in: the evidence touched, or the magnifier's sweep run out
+    // (case 3 brings them with the case screen).
     void bring_suspects() {
         open_case_screen();
-        tap(lv()->evidence);
+        if (suspects_at_once()) return;
+        if (const auto* m = magnifier_case()) {
+            tap(m->magnifier);
+            run_until(h.time() + m->magnifier_sweep_seconds() + frame);
+        } else {
+            tap(lv()->evidence);
+        }
         ASSERT_EQ(lv()->stage, 2);
     }
-    // Picks a suspect; returns the time of the touch (the sweep starts then).
+    // Picks a suspect; returns the time of the touch (the check starts then).
     double choose(bool culprit) {
         bring_suspects();
         const double at = h.time();
-        tap(culprit ? lv()->suspect_two : lv()->suspect_one);  // cases 1 and 4: the culprit stands right
+        const bool culprit_left = lv()->content().culprit == series_one::suspect::one;
+        tap(culprit == culprit_left ? lv()->suspect_one : lv()->suspect_two);
         EXPECT_EQ(lv()->stage, 3);
         return at;
     }
     // The match shown and the arrest made; returns the time of the arrest.
     double arrest() {
-        run_until(choose(true) + sweep + frame);
+        run_until(choose(true) + check_seconds() + arrest_delay() + frame);
         EXPECT_EQ(lv()->stage, 4);
         const double at = h.time();
         tap(lv()->arrest_button);

@@ -16,7 +16,9 @@
 //   10 clock jumps: none, one frame or 10 s in 1/60 s frames.
 // When the game ends itself (the Back key on the title) the next event
 // starts a new process: fresh progress, a relaunch. Cases that are not built
-// yet count as solved in every new process, so the cards behind them open.
+// yet count as solved in every new process, so the cards behind them open;
+// and each process starts at a built case chosen at random, the cases before
+// it solved, so that every case of the chain gets played.
 //
 // The rules after every event:
 //   - the running scene is one of the game's (scenes.h);

@@ -134,6 +134,7 @@ TEST(MonkeyRun, ABrokenRuleIsReportedWithItsSeedIndexAndLastEvents) {
         o.seed = 3;
         o.events = 1000;
         o.after_event = [&](long long i) {
+            if (i == 499 && p.fault == plants[2].fault) level2_complete = 1;  // a flag that has risen, to fall
             if (i == 500) p.fault();
         };
         const monkey::Report r = monkey::run(o);

@@ -7,6 +7,9 @@
 #include "cases/series_one/case_level.h"
 #include "cases/series_one/level1.h"
 #include "cases/series_one/level4.h"
+#include "cases/series_one/level2.h"
+#include "cases/series_one/level3.h"
+#include "cases/series_one/level5.h"
 #include "cases/series_two/case_level.h"
 #include "cases/series_two/level_8.h"
 #include "cases/series_two/level_9.h"
@@ -96,13 +99,25 @@ std::vector<const engine::Node*> series_one_targets(const engine::Layer& layer, 
         out.push_back(c.level_button);
         return out;
     }
+    const auto* magnifier_case = dynamic_cast<const series_one::magnifier_case*>(&c);
+    const auto* case3 = dynamic_cast<const level3*>(&c);
     switch (c.stage) {
         case 0:
+            if (case3 && on_show(case3->body_button)) out.push_back(case3->body_button);
             if (c.found_index != 0) break;
             for (int k = 0; k < std::clamp(c.content().object_count, 0, series_one::max_objects); ++k)
                 if (c.found_state[k] == 0 && on_show(c.hidden_objects[k])) out.push_back(c.hidden_objects[k]);
             break;
-        case 1: out.push_back(c.evidence); break;
+        case 1:
+            if (magnifier_case) {
+                out.push_back(magnifier_case->magnifier);
+            } else if (case3) {  // the suspects answer at once
+                out.push_back(c.suspect_one);
+                out.push_back(c.suspect_two);
+            } else {
+                out.push_back(c.evidence);
+            }
+            break;
         case 2:
             out.push_back(c.suspect_one);
             out.push_back(c.suspect_two);
@@ -206,6 +221,9 @@ const std::vector<SceneKind>& scene_kinds() {
         level_selection(),
         series_one_case<level1>("case 1", 1),
         series_one_case<level4>("case 4", 4),
+        series_one_case<level2>("case 2", 2),
+        series_one_case<level3>("case 3", 3),
+        series_one_case<level5>("case 5", 5),
         series_two_case<level_8>("case 8", 8),
         series_two_case<level_9>("case 9", 9),
         series_two_case<level_10>("case 10", 10),

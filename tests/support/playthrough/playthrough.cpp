@@ -17,10 +17,10 @@ const std::vector<Route>& routes() {
     // sets its flag in its place.
     static const std::vector<Route> table = {
         {1, &series_one_play::play, false},
-        {2, nullptr, false},
-        {3, nullptr, false},
+        {2, &series_one_play::play, false},
+        {3, &series_one_play::play, false},
         {4, &series_one_play::play, false},
-        {5, nullptr, false},
+        {5, &series_one_play::play, false},
         {6, nullptr, false},
         {7, nullptr, false},
         {8, &series_two_play::play, true, true},

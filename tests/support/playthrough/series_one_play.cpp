@@ -4,6 +4,8 @@
 
 #include "cases/progress.h"
 #include "cases/series_one/case_level.h"
+#include "cases/series_one/level3.h"
+#include "cases/series_one/magnifier_case.h"
 
 namespace playthrough::series_one_play {
 
@@ -13,7 +15,7 @@ namespace {
 
 // The longest the bot waits for the next thing to show (game seconds): every
 // delay of a series-one case (flight 1.1 s, all-found check 2.0 s, sweep
-// 4.8 s, verdict 1.0 s, arrest 2.0 s) fits well inside.
+// 4.8 s, magnifier 9.2 s, scan 6.0 s, verdict 1.0 s, arrest 2.0 s) fits inside.
 constexpr double patience = 10.0;
 // The countdown starts at 3:00 and runs out on its 181st second.
 constexpr double whole_clock = 190.0;
@@ -64,10 +66,33 @@ bool search(Bot& bot, case_level& c) {
     return true;
 }
 
+bool clear_intro(Bot& bot, case_level& c) {
+    auto* case3 = dynamic_cast<level3*>(&c);
+    if (!case3) return true;
+    // Each intro button stands in a menu of its own, at the menu's place.
+    auto in_frame = [](const engine::Node* menu) {
+        const engine::Point p = menu ? menu->position() : engine::Point{-1, -1};
+        return p.x >= 0 && p.x <= 1024 && p.y >= 0 && p.y <= 768;
+    };
+    const engine::Node* button = case3->body_button ? case3->body_button->parent() : nullptr;
+    const engine::Node* intro = case3->intro_picture ? case3->intro_picture->parent() : nullptr;
+    if (!in_frame(button)) return bot.fail("case 3: the body button is not on the screen");
+    bot.tap_at(button->position());
+    return bot.wait_for([&] { return !in_frame(intro); }, patience, "the intro to give way to the crime scene");
+}
+
 bool bring_suspects(Bot& bot, case_level& c) {
-    if (!bot.wait_for([&] { return Bot::on_screen(c.evidence); }, patience, "the case screen with the evidence"))
-        return false;
-    if (!bot.tap(c.evidence, "the evidence")) return false;
+    if (dynamic_cast<level3*>(&c)) {
+        // Case 3: the suspects come in with the case screen.
+    } else if (auto* m = dynamic_cast<series_one::magnifier_case*>(&c)) {
+        if (!bot.wait_for([&] { return Bot::on_screen(m->magnifier); }, patience, "the case screen with the magnifier"))
+            return false;
+        if (!bot.tap(m->magnifier, "the magnifier")) return false;
+    } else {
+        if (!bot.wait_for([&] { return Bot::on_screen(c.evidence); }, patience, "the case screen with the evidence"))
+            return false;
+        if (!bot.tap(c.evidence, "the evidence")) return false;
+    }
     return bot.wait_for([&] { return Bot::on_screen(c.suspect_one) && Bot::on_screen(c.suspect_two); }, patience,
                         "the two suspects");
 }
@@ -88,7 +113,8 @@ bool play(Bot& bot, int card, Attempt attempt) {
         !bot.wait_for([&] { return c->remaining_time < 0; }, whole_clock, "the countdown to run out"))
         return false;
     const bool culprit = attempt == Attempt::solve;
-    if (!(search(bot, *c) && bring_suspects(bot, *c) && choose(bot, *c, culprit) && verdict(bot, *c, culprit)))
+    if (!(clear_intro(bot, *c) && search(bot, *c) && bring_suspects(bot, *c) && choose(bot, *c, culprit) &&
+          verdict(bot, *c, culprit)))
         return false;
     bot.banner_up();
     return bot.leave_by(c->level_button, "the level button");

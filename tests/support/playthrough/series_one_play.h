@@ -18,7 +18,10 @@ series_one::case_level* running_case(Bot& bot, int card);
 // Spends the hints (when asked), touching the object each one points at, then
 // touches every object still in the picture and lets each fly home.
 bool search(Bot& bot, series_one::case_level& c);
-// Waits for the case screen, touches the evidence and waits for both suspects.
+// Case 3: touches the body button on the intro; other cases have none.
+bool clear_intro(Bot& bot, series_one::case_level& c);
+// Waits for the case screen, touches what brings the suspects in (the
+// evidence, or the magnifier; case 3 needs nothing) and waits for both.
 bool bring_suspects(Bot& bot, series_one::case_level& c);
 // Touches the culprit or the innocent suspect; the scanner sweep starts.
 bool choose(Bot& bot, series_one::case_level& c, bool culprit);
