@@ -6,7 +6,10 @@
 
 namespace cases {
 
-case_scene::~case_scene() = default;
+// A case made but never run (a second card touch within the same frame
+// replaces it before its first frame) dies without being left: its loop
+// stops with it.
+case_scene::~case_scene() { stop_loop(); }
 
 void case_scene::take_layout() {
     win_size = engine::director().win_size();

@@ -6,6 +6,8 @@
 #include "cases/series_one/level2.h"
 #include "cases/series_one/level3.h"
 #include "cases/series_one/level5.h"
+#include "cases/series_one/level6.h"
+#include "cases/series_one/level7.h"
 #include "cases/series_two/level_8.h"
 #include "cases/series_two/level_9.h"
 #include "cases/series_two/level_10.h"
@@ -28,8 +30,8 @@ const CaseEntry table[] = {
     {3, &level2_complete, &level3::scene},
     {4, &level3_complete, &level4::scene},
     {5, &level4_complete, &level5::scene},
-    {6, &level5_complete, nullptr},
-    {7, &level6_complete, nullptr},
+    {6, &level5_complete, &level6::scene},
+    {7, &level6_complete, &level7::scene},
     {8, &level7_complete, &level_8::scene},
     {9, &level8_complete, &level_9::scene},
     {10, &level9_complete, &level_10::scene},

@@ -61,6 +61,8 @@ public:
     void replace_scene(std::unique_ptr<Scene> scene);
     Scene* running_scene() const { return running_.get(); }
     bool replacement_pending() const { return pending_ != nullptr; }
+    // The scene that takes over at the next frame; null when none is pending.
+    Scene* pending_scene() const { return pending_.get(); }
     // Ends the app: at the next frame the scenes are torn down.
     void end();
     bool ended() const { return ended_; }

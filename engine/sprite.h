@@ -16,6 +16,17 @@ bool on_screen(const Affine& world, Size size);
 void draw_picture(DrawList& list, const Texture* texture, const Affine& world, Size size, Color3B colour,
                   std::uint8_t opacity);
 
+// Appends a picture under a waves grid, with as few vertices as give the
+// picture: one quad per row (or column) when it waves along one axis, an
+// indexed mesh of each grid point once when it waves both ways.
+void draw_waves(DrawList& list, const Texture* texture, const Affine& world, Size size, const WavesGrid& grid,
+                Color3B colour, std::uint8_t opacity);
+// The same picture as two triangles for every cell of the grid, each corner
+// worked out once per triangle: what draw_waves must match, and its form for
+// grids with more points than 16-bit indices reach.
+void draw_waves_cells(DrawList& list, const Texture* texture, const Affine& world, Size size, const WavesGrid& grid,
+                      Color3B colour, std::uint8_t opacity);
+
 class Sprite : public Node {
 public:
     // Never null: a picture that cannot be read gives the engine's stand-in.

@@ -7,6 +7,7 @@
 //   search         a case mid-search: a hint's sparkles, an object flying home
 //                  under its stars (case 1 adds the waving water; in case 3
 //                  the intro picture still lies over the whole scene)
+//   idle           a case just open, nothing touched (case 1's water waves)
 //   sweep          the case screen with the scanner bar sweeping (case 2: the
 //                  fingerprint scan)
 //
@@ -14,17 +15,29 @@
 // are timed one by one, and the moment is set up again before it runs out
 // (the set-up is not timed). Goal: at most 5 us a frame, logic only.
 //
+// "drawn" is the whole frame drawn offscreen at 1024 x 768 by the GL ES
+// renderer (atlas pages of 2048, as on the desktop), ending in a one-pixel
+// read-back so the drawing is done. Goal: case 1's frame (with its waving
+// water) within 10 % of case 4's (without), idle and mid-search; the ratios
+// are printed at the end.
+//
 //   bench_scene_frame [benchmark flags]
+//   bench_scene_frame --benchmark_filter=drawn --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench/support/median_reporter.h"
 #include "cases/progress.h"
 #include "cases/series_one/case_level.h"
 #include "engine/director.h"
+#include "engine/gl/offscreen.h"
+#include "engine/gl/renderer.h"
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
 #include "tests/support/playthrough/fresh_process.h"
@@ -35,16 +48,44 @@ namespace {
 
 namespace s1 = playthrough::series_one_play;
 
+engine::OffscreenContext* gl_context() {
+    static std::unique_ptr<engine::OffscreenContext> context = [] {
+        std::string why;
+        auto c = engine::OffscreenContext::create(1024, 768, &why);
+        if (!c) std::fprintf(stderr, "bench_scene_frame: no offscreen OpenGL ES 2 context: %s\n", why.c_str());
+        return c;
+    }();
+    return context.get();
+}
+
+void finish_gl() {
+    std::uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    benchmark::DoNotOptimize(pixel);
+}
+
 // A moment of the game, reached from a fresh launch, that lasts `frames` frames.
 struct Moment {
+    std::unique_ptr<engine::GLRenderer> renderer;  // when drawn
     std::unique_ptr<playthrough::FreshProcess> process;
     playthrough::Driver driver;
     std::unique_ptr<playthrough::Bot> bot;
 
-    void fresh() {
+    explicit Moment(bool drawn) : drawn_(drawn) {}
+    ~Moment() { end(); }
+    void end() {
         bot.reset();
-        process.reset();
+        process.reset();  // the scenes go first, while the renderer is still there
+        renderer.reset();
+    }
+    void fresh() {
+        end();
         process = std::make_unique<playthrough::FreshProcess>(DETECTIVE_ASSETS_DIR);
+        if (drawn_) {
+            renderer = std::make_unique<engine::GLRenderer>();
+            renderer->set_max_page_size(2048);
+            engine::director().set_render_backend(renderer.get());
+        }
         bot = std::make_unique<playthrough::Bot>(driver);
     }
     bool case_open(int card) {
@@ -53,9 +94,12 @@ struct Moment {
         bot->frame();
         return bot->open_card(card);
     }
+
+private:
+    bool drawn_;
 };
 
-enum class Kind { title, selection, search, sweep };
+enum class Kind { title, selection, search, idle, sweep };
 
 // Sets the moment up; false (with the bot's reason) if the game did not get there.
 bool reach(Moment& m, Kind kind, int card) {
@@ -78,6 +122,9 @@ bool reach(Moment& m, Kind kind, int card) {
             // A hint on object 1, then object 2 touched: sparkles, stars and a flight.
             return bot.tap(c->hint_count_label, "the hint count") && bot.tap(c->hidden_objects[1], "object 2");
         }
+        case Kind::idle:
+            // The case open, nothing touched: only what the case itself moves.
+            return m.case_open(card);
         case Kind::sweep: {
             if (!m.case_open(card)) return false;
             auto* c = s1::running_case(bot, card);
@@ -93,13 +140,20 @@ int lasting(Kind kind) {
         case Kind::title: return 600;     // the pulses go on for good
         case Kind::selection: return 30;  // the blink lasts 0.5 s
         case Kind::search: return 60;     // the flight lasts 1.1 s
+        case Kind::idle: return 600;      // 10 s, long before the case's three minutes run out
         case Kind::sweep: return 270;     // the sweep lasts 4.8 s
     }
     return 1;
 }
 
-void BM_SceneFrame(benchmark::State& state, Kind kind, int card, bool draw_list) {
-    Moment m;
+enum class Work { logic, with_draw_list, drawn };
+
+void BM_SceneFrame(benchmark::State& state, Kind kind, int card, Work work) {
+    if (work == Work::drawn && !gl_context()) {
+        state.SkipWithError("no offscreen GL ES 2 context");
+        return;
+    }
+    Moment m(work == Work::drawn);
     int left = 0;
     for (auto _ : state) {
         if (left == 0) {
@@ -111,7 +165,8 @@ void BM_SceneFrame(benchmark::State& state, Kind kind, int card, bool draw_list)
         }
         const auto t0 = std::chrono::steady_clock::now();
         engine::director().main_loop(static_cast<float>(playthrough::Driver::frame_seconds));
-        if (draw_list) engine::director().build_draw_list();
+        if (work == Work::with_draw_list) engine::director().build_draw_list();
+        if (work == Work::drawn) finish_gl();
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         --left;
@@ -119,14 +174,15 @@ void BM_SceneFrame(benchmark::State& state, Kind kind, int card, bool draw_list)
     state.counters["actions"] = static_cast<double>(engine::director().action_manager().count());
     state.counters["timers"] = static_cast<double>(engine::director().scheduler().count());
     state.counters["nodes"] = static_cast<double>(engine::Node::live_count());
-    m.bot.reset();
-    m.process.reset();
+    if (m.renderer) state.counters["draw_calls"] = m.renderer->draw_calls();
+    m.end();
 }
 
 void add(const char* name, Kind kind, int card) {
-    for (bool draw_list : {false, true}) {
-        const std::string n = std::string(name) + (draw_list ? "/with_draw_list" : "/logic");
-        benchmark::RegisterBenchmark(n.c_str(), BM_SceneFrame, kind, card, draw_list)
+    for (Work work : {Work::logic, Work::with_draw_list, Work::drawn}) {
+        const char* tail = work == Work::logic ? "/logic" : work == Work::with_draw_list ? "/with_draw_list" : "/drawn";
+        const std::string n = std::string(name) + tail;
+        benchmark::RegisterBenchmark(n.c_str(), BM_SceneFrame, kind, card, work)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.3);
@@ -142,11 +198,20 @@ int main(int argc, char** argv) {
     add("search/case4", Kind::search, 4);
     add("search/case2", Kind::search, 2);
     add("search/case3", Kind::search, 3);
+    add("idle/case1", Kind::idle, 1);
+    add("idle/case4", Kind::idle, 4);
     add("sweep/case1", Kind::sweep, 1);
     add("sweep/case4", Kind::sweep, 4);
     add("sweep/case2", Kind::sweep, 2);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench_support::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* moment : {"idle", "search"}) {
+        const double case1 = reporter.get(std::string(moment) + "/case1/drawn");
+        const double case4 = reporter.get(std::string(moment) + "/case4/drawn");
+        if (case1 > 0 && case4 > 0)
+            std::printf("case 1 / case 4, %s frame drawn: %.3f (goal <= 1.10)\n", moment, case1 / case4);
+    }
     benchmark::Shutdown();
     return 0;
 }

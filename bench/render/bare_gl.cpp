@@ -60,18 +60,27 @@ void main() { gl_FragColor = texture2D(u_texture, v_texcoord) * v_color; })";
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          img.rgba.data());
         }
-        commands_.push_back({it->second, c.blend, static_cast<GLint>(c.first_vertex),
-                             static_cast<GLsizei>(c.vertex_count)});
+        if (c.index_count > 0)
+            commands_.push_back({it->second, c.blend, static_cast<GLint>(c.first_index),
+                                 static_cast<GLsizei>(c.index_count), true, c.first_vertex});
+        else
+            commands_.push_back({it->second, c.blend, static_cast<GLint>(c.first_vertex),
+                                 static_cast<GLsizei>(c.vertex_count), false, 0});
     }
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.vertices.size() * sizeof(engine::Vertex)),
                  scene.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &index_buffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.indices.size() * sizeof(std::uint16_t)),
+                 scene.indices.data(), GL_STATIC_DRAW);
 }
 
 BareGL::~BareGL() {
     for (auto& [t, name] : textures_) glDeleteTextures(1, &name);
     glDeleteBuffers(1, &buffer_);
+    glDeleteBuffers(1, &index_buffer_);
     glDeleteProgram(program_);
 }
 
@@ -82,21 +91,33 @@ void BareGL::draw(int width, int height) {
     glUseProgram(program_);
     glUniform4f(u_frame_, 2.0f / frame_width, 2.0f / frame_height, -1.0f, -1.0f);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
-                          reinterpret_cast<const void*>(offsetof(engine::Vertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
-                          reinterpret_cast<const void*>(offsetof(engine::Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(engine::Vertex),
-                          reinterpret_cast<const void*>(offsetof(engine::Vertex, r)));
+    auto point_attributes = [](std::size_t base) {
+        const std::size_t at = base * sizeof(engine::Vertex);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
+                              reinterpret_cast<const void*>(at + offsetof(engine::Vertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
+                              reinterpret_cast<const void*>(at + offsetof(engine::Vertex, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(engine::Vertex),
+                              reinterpret_cast<const void*>(at + offsetof(engine::Vertex, r)));
+    };
+    point_attributes(0);
     glEnable(GL_BLEND);
     for (const Command& c : commands_) {
         glBindTexture(GL_TEXTURE_2D, c.texture);
         if (c.blend == engine::Blend::additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArrays(GL_TRIANGLES, c.first, c.count);
+        if (c.indexed) {
+            point_attributes(c.base);
+            glDrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(c.first) * sizeof(std::uint16_t)));
+            point_attributes(0);
+        } else {
+            glDrawArrays(GL_TRIANGLES, c.first, c.count);
+        }
     }
 }
 

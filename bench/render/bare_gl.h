@@ -25,12 +25,14 @@ private:
     struct Command {
         GLuint texture;
         engine::Blend blend;
-        GLint first;
+        GLint first;  // of vertices; of indices when indexed
         GLsizei count;
+        bool indexed;
+        std::size_t base;  // the first vertex of an indexed command
     };
     std::vector<Command> commands_;
     std::unordered_map<const engine::Texture*, GLuint> textures_;
-    GLuint program_ = 0, buffer_ = 0;
+    GLuint program_ = 0, buffer_ = 0, index_buffer_ = 0;
     GLint u_frame_ = -1;
 };
 

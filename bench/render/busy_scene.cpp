@@ -168,6 +168,6 @@ engine::Image pixels_of(const engine::Texture& t) {
     return stand_in;
 }
 
-Snapshot snapshot(const engine::DrawList& list) { return {list.vertices(), list.commands()}; }
+Snapshot snapshot(const engine::DrawList& list) { return {list.vertices(), list.indices(), list.commands()}; }
 
 }  // namespace bench_render

@@ -32,6 +32,7 @@ engine::Image pixels_of(const engine::Texture& texture);
 // A copy of a draw list, so the other programs draw exactly the same triangles.
 struct Snapshot {
     std::vector<engine::Vertex> vertices;
+    std::vector<std::uint16_t> indices;
     std::vector<engine::DrawCommand> commands;
 };
 Snapshot snapshot(const engine::DrawList& list);

@@ -1,8 +1,15 @@
 // One frame of the busy scene rendered offscreen at 1024 x 768 by our engine
-// (scene update, draw list and GL ES renderer), by a bare GL ES 2 program
-// drawing the same triangles (linear filtering, as our renderer's default; and
-// nearest, as SDL2's), and by SDL2's own 2D renderer, in one run.
+// (scene update, draw list and GL ES renderer) and, in the same run, by the
+// programs to measure it against, each drawing the same triangles:
+//   sdl2_opengl   SDL2's own 2D renderer on its default backend, desktop OpenGL
+//   sdl2_gles2    the same on its GL ES 2 backend
+//   bare_gl_nearest   a bare GL ES 2 program, nearest sampling (as SDL2 samples,
+//                 and as our renderer samples pictures at their own size)
+//   bare_gl_linear_pessimistic   the same with linear sampling: a slower floor
 // Each timed frame ends with a one-pixel read-back, so the GPU's work counts.
+// Interleave the repetitions on a shared machine, and read the ratios printed
+// at the end rather than the times:
+//   render_bench --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 //
 //   render_bench [--shots=DIR] [benchmark flags]
 //
@@ -12,12 +19,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "bare_gl.h"
+#include "bench/support/median_reporter.h"
 #include "busy_scene.h"
 #include "engine/director.h"
 #include "engine/gl/offscreen.h"
@@ -33,35 +41,6 @@ void finish_gl() {
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     benchmark::DoNotOptimize(pixel);
 }
-
-// Keeps each benchmark's mean real time, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            std::string name = r.benchmark_name();
-            name = name.substr(0, name.find("/real_time"));
-            // The mean of repetitions when there are some, else the one run.
-            if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name != "mean") continue;
-                mean_[name] = true;
-            } else if (mean_.count(name)) {
-                continue;
-            }
-            ms_[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double get(const std::string& name) const {
-        auto it = ms_.find(name);
-        return it == ms_.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> ms_;
-    std::map<std::string, bool> mean_;
-};
 
 }  // namespace
 
@@ -95,30 +74,39 @@ int main(int argc, char** argv) {
     if (!shots.empty()) engine::write_png(shots + "/busy_engine.png", ours_context->read_pixels());
 
     auto bare_context = engine::OffscreenContext::create(frame_width, frame_height, &error);
-    std::unique_ptr<BareGL> bare = bare_context ? std::make_unique<BareGL>(scene, false) : nullptr;
     std::unique_ptr<BareGL> bare_nearest = bare_context ? std::make_unique<BareGL>(scene, true) : nullptr;
-    if (bare && !shots.empty()) {
-        bare->draw(frame_width, frame_height);
+    std::unique_ptr<BareGL> bare_linear = bare_context ? std::make_unique<BareGL>(scene, false) : nullptr;
+    if (bare_context && !shots.empty()) {
+        bare_nearest->draw(frame_width, frame_height);
         engine::write_png(shots + "/busy_bare_gl.png", bare_context->read_pixels());
     }
 
-    auto sdl = std::make_unique<SdlScene>(scene);
-    if (!sdl->ok()) std::fprintf(stderr, "render_bench: SDL2's renderer is not available: %s\n", sdl->error().c_str());
+    // SDL2's renderer on its default backend (desktop OpenGL) and on GL ES 2.
+    struct Sdl {
+        const char* name;
+        std::unique_ptr<SdlScene> scene;
+    };
+    Sdl sdls[] = {{"busy_frame/sdl2_opengl", std::make_unique<SdlScene>(scene, "opengl")},
+                  {"busy_frame/sdl2_gles2", std::make_unique<SdlScene>(scene, "opengles2")}};
+    for (const Sdl& s : sdls)
+        if (!s.scene->ok())
+            std::fprintf(stderr, "render_bench: %s is not available: %s\n", s.name, s.scene->error().c_str());
 
     // A few frames each before timing, as the engine had: the software
     // renderer compiles its shader variants on first use.
     for (int i = 0; i < 10; ++i) {
-        if (bare) {
+        if (bare_context) {
             bare_context->make_current();
-            bare->draw(frame_width, frame_height);
             bare_nearest->draw(frame_width, frame_height);
+            bare_linear->draw(frame_width, frame_height);
             finish_gl();
         }
-        if (sdl->ok()) {
-            sdl->activate();
-            sdl->draw();
-            sdl->finish();
-        }
+        for (const Sdl& s : sdls)
+            if (s.scene->ok()) {
+                s.scene->activate();
+                s.scene->draw();
+                s.scene->finish();
+            }
     }
 
     benchmark::RegisterBenchmark("busy_frame/engine", [&](benchmark::State& state) {
@@ -132,8 +120,8 @@ int main(int argc, char** argv) {
         state.counters["vertices"] = static_cast<double>(director.draw_list().vertices().size());
     })->Unit(benchmark::kMillisecond)->UseRealTime();
 
-    if (bare)
-        benchmark::RegisterBenchmark("busy_frame/bare_gl", [&](benchmark::State& state) {
+    auto register_bare = [&](const char* name, BareGL* bare) {
+        benchmark::RegisterBenchmark(name, [&, bare](benchmark::State& state) {
             bare_context->make_current();
             for (auto _ : state) {
                 bare->draw(frame_width, frame_height);
@@ -141,43 +129,48 @@ int main(int argc, char** argv) {
             }
             state.counters["draw_calls"] = bare->draw_calls();
         })->Unit(benchmark::kMillisecond)->UseRealTime();
-
-    if (bare_nearest)
-        benchmark::RegisterBenchmark("busy_frame/bare_gl_nearest", [&](benchmark::State& state) {
-            bare_context->make_current();
-            for (auto _ : state) {
-                bare_nearest->draw(frame_width, frame_height);
-                finish_gl();
-            }
-            state.counters["draw_calls"] = bare_nearest->draw_calls();
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
-
-    if (sdl->ok())
-        benchmark::RegisterBenchmark("busy_frame/sdl2_renderer", [&](benchmark::State& state) {
-            sdl->activate();
-            for (auto _ : state) {
-                sdl->draw();
-                sdl->finish();
-            }
-            state.SetLabel(sdl->renderer_name());
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
-
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    if (sdl->ok() && !shots.empty()) {
-        sdl->activate();
-        sdl->draw();
-        engine::write_png(shots + "/busy_sdl2.png", sdl->read_frame());
+    };
+    if (bare_context) {
+        register_bare("busy_frame/bare_gl_nearest", bare_nearest.get());
+        register_bare("busy_frame/bare_gl_linear_pessimistic", bare_linear.get());
     }
 
-    const double ours = reporter.get("busy_frame/engine"), floor = reporter.get("busy_frame/bare_gl"),
-                 sdl_ms = reporter.get("busy_frame/sdl2_renderer");
-    const double floor_nearest = reporter.get("busy_frame/bare_gl_nearest");
-    if (ours > 0 && floor > 0) std::printf("engine / bare GL ES 2: %.3f (goal <= 1.15)\n", ours / floor);
-    if (ours > 0 && floor_nearest > 0)
-        std::printf("engine / bare GL ES 2, nearest sampling: %.3f\n", ours / floor_nearest);
-    if (ours > 0 && sdl_ms > 0) std::printf("engine / SDL2 renderer: %.3f (goal <= 1.0)\n", ours / sdl_ms);
+    for (const Sdl& s : sdls)
+        if (s.scene->ok())
+            benchmark::RegisterBenchmark(s.name, [sdl = s.scene.get()](benchmark::State& state) {
+                sdl->activate();
+                for (auto _ : state) {
+                    sdl->draw();
+                    sdl->finish();
+                }
+                state.SetLabel(sdl->renderer_name());
+            })->Unit(benchmark::kMillisecond)->UseRealTime();
+
+    bench_support::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    if (!shots.empty())
+        for (const Sdl& s : sdls)
+            if (s.scene->ok()) {
+                s.scene->activate();
+                s.scene->draw();
+                engine::write_png(shots + "/" + std::string(s.name).substr(11) + ".png", s.scene->read_frame());
+            }
+
+    // The goals against SDL2 depend on the cores the rasteriser has.
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    const bool two_cores = threads && std::atoi(threads) <= 2;
+    const double ours = reporter.get("busy_frame/engine");
+    auto ratio = [&](const char* against, const char* label, const char* goal) {
+        const double ms = reporter.get(against);
+        if (ours > 0 && ms > 0) std::printf("engine / %s: %.3f%s\n", label, ours / ms, goal);
+    };
+    std::printf("\nRatios of the median frame times (the same scene, each frame ending in a one-pixel read-back):\n");
+    ratio("busy_frame/sdl2_opengl", "SDL2 renderer, OpenGL (its default backend)",
+          two_cores ? " (goal <= 0.9 on 2 cores)" : " (goal <= 0.8)");
+    ratio("busy_frame/sdl2_gles2", "SDL2 renderer, GL ES 2", "");
+    ratio("busy_frame/bare_gl_nearest", "bare GL ES 2, nearest sampling", " (goal <= 1.0)");
+    ratio("busy_frame/bare_gl_linear_pessimistic", "bare GL ES 2, linear sampling (pessimistic)", "");
     if (ours > 0) std::printf("engine draw calls per frame: %d (goal <= 10)\n", renderer->draw_calls());
 
     // The renderer's GL objects belong to its own context.
@@ -185,9 +178,9 @@ int main(int argc, char** argv) {
     director.set_render_backend(nullptr);
     director.reset();
     renderer.reset();
-    sdl.reset();
+    for (Sdl& s : sdls) s.scene.reset();
     if (bare_context) bare_context->make_current();
-    bare.reset();
     bare_nearest.reset();
+    bare_linear.reset();
     return 0;
 }

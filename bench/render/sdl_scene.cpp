@@ -5,14 +5,15 @@
 
 namespace bench_render {
 
-SdlScene::SdlScene(const Snapshot& scene) {
+SdlScene::SdlScene(const Snapshot& scene, const char* driver) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = SDL_GetError();
         return;
     }
+    SDL_GL_ResetAttributes();  // an earlier scene's backend may have asked for GL ES
     window_ = SDL_CreateWindow("busy scene", 0, 0, frame_width, frame_height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) {
         error_ = SDL_GetError();
@@ -40,14 +41,16 @@ SdlScene::SdlScene(const Snapshot& scene) {
         const SDL_BlendMode blend = c.blend == engine::Blend::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         const engine::Vertex* k = scene.vertices.data() + c.first_vertex;
         // A lone sprite (one quad, not turned, the whole picture) is a copy of a rectangle.
-        const bool sprite = c.vertex_count == 6 && k[0].y == k[1].y && k[1].x == k[2].x && k[5].x == k[0].x &&
+        const bool sprite = c.vertex_count == 6 && c.index_count == 0 && k[0].y == k[1].y && k[1].x == k[2].x && k[5].x == k[0].x &&
                             k[0].u == 0 && k[2].u == 1 && k[0].v == 1 && k[2].v == 0;
-        Item item{it->second, blend, sprite, {}, {}, {}};
+        Item item{it->second, blend, sprite, {}, {}, {}, {}};
         if (sprite) {
             item.rect = {k[0].x, frame_height - k[2].y, k[1].x - k[0].x, k[2].y - k[0].y};
             item.colour = {k[0].r, k[0].g, k[0].b, k[0].a};
         } else {
             for (std::uint32_t i = 0; i < c.vertex_count; ++i) item.vertices.push_back(to_sdl(k[i]));
+            item.indices.assign(scene.indices.begin() + c.first_index,
+                                scene.indices.begin() + c.first_index + c.index_count);
         }
         items_.push_back(std::move(item));
     }
@@ -86,7 +89,8 @@ void SdlScene::draw() {
             SDL_SetTextureColorMod(item.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(item.texture, 255);
             SDL_RenderGeometry(renderer_, item.texture, item.vertices.data(), static_cast<int>(item.vertices.size()),
-                               nullptr, 0);
+                               item.indices.empty() ? nullptr : item.indices.data(),
+                               static_cast<int>(item.indices.size()));
         }
     }
 }

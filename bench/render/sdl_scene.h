@@ -1,8 +1,10 @@
 #pragma once
-// The busy scene drawn with SDL2's own 2D renderer on its GL ES 2 backend, as
-// a small 2D game would draw it without our engine: a texture per picture,
-// sprites with SDL_RenderCopyF, the waves mesh, particles and glyphs with
+// The busy scene drawn with SDL2's own 2D renderer, as a small 2D game would
+// draw it without our engine: a texture per picture, sprites with
+// SDL_RenderCopyF, the waves mesh, particles and glyphs with
 // SDL_RenderGeometry, in a hidden window of SDL's offscreen video driver.
+// The backend is SDL's choice by name: "opengl" (its default where desktop
+// OpenGL exists, the fastest here) or "opengles2".
 
 #include <SDL2/SDL.h>
 
@@ -17,7 +19,7 @@ namespace bench_render {
 class SdlScene {
 public:
     // Null-like (ok() false, error() says why) when SDL cannot make its renderer here.
-    explicit SdlScene(const Snapshot& scene);
+    SdlScene(const Snapshot& scene, const char* driver);
     ~SdlScene();
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
@@ -38,6 +40,7 @@ private:
         SDL_FRect rect;
         SDL_Color colour;
         std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;  // none: vertices are a triangle list
     };
     std::vector<Item> items_;
     std::unordered_map<const engine::Texture*, SDL_Texture*> textures_;

@@ -51,6 +51,32 @@ void main() {
 }
 )";
 
+// The same for pictures drawn as they are (white, fully opaque vertices): no
+// colour to carry to every pixel, which a software rasteriser feels.
+const char* const plain_vertex_shader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texcoord;
+uniform vec4 u_frame;
+varying vec2 v_texcoord;
+void main() {
+    gl_Position = vec4(a_position * u_frame.xy + u_frame.zw, 0.0, 1.0);
+    v_texcoord = a_texcoord;
+}
+)";
+
+const char* const plain_fragment_shader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texcoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texcoord);
+}
+)";
+
 enum Attribute : GLuint { a_position = 0, a_texcoord = 1, a_color = 2 };
 
 int power_of_two_at_least(int n) {
@@ -103,6 +129,34 @@ bool all_opaque(const Image& img) {
     return true;
 }
 
+// How many whole rows from the top and from the bottom, and whole columns from
+// the left and from the right, are opaque: a frame's border hides what is
+// under it. All four are the picture's height or width when it is all opaque.
+struct OpaqueBands {
+    int top = 0, bottom = 0, left = 0, right = 0;
+};
+
+OpaqueBands opaque_bands(const Image& img) {
+    auto alpha = [&](int x, int y) { return img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4 + 3]; };
+    auto row = [&](int y) {
+        for (int x = 0; x < img.width; ++x)
+            if (alpha(x, y) != 255) return false;
+        return true;
+    };
+    auto column = [&](int x) {
+        for (int y = 0; y < img.height; ++y)
+            if (alpha(x, y) != 255) return false;
+        return true;
+    };
+    OpaqueBands b;
+    while (b.top < img.height && row(b.top)) ++b.top;
+    if (b.top == img.height) return {img.height, img.height, img.width, img.width};
+    while (row(img.height - 1 - b.bottom)) ++b.bottom;
+    while (column(b.left)) ++b.left;
+    while (column(img.width - 1 - b.right)) ++b.right;
+    return b;
+}
+
 // The picture with its edge pixels repeated `gutter` times on every side.
 Image with_gutter(const Image& in) {
     Image out;
@@ -148,6 +202,7 @@ struct GLRenderer::State {
         int x = 0, y = 0, w = 0, h = 0;  // the picture inside its gutter, in page pixels
         float u0 = 0, v0 = 0, su = 1, sv = 1;
         bool opaque = false;  // every pixel's alpha is 255
+        OpaqueBands bands;    // its opaque border
     };
 
     std::vector<std::unique_ptr<Page>> pages;
@@ -155,10 +210,18 @@ struct GLRenderer::State {
     std::uint64_t releases_seen = 0;
     int max_texture = 0;  // GL_MAX_TEXTURE_SIZE, 0 until asked
     int page_cap = default_page_side;
+    // The page this frame's last new picture went to: the frame's later new
+    // pictures go there or further, never back into gaps of earlier pages,
+    // so pictures drawn one after another share pages and batch.
+    int placing_from = 0;
 
-    GLuint program = 0;
+    GLuint program = 0;  // tinted: the texture times the vertex colour
     GLint u_frame = -1;
+    GLuint plain_program = 0;  // the texture as it is
+    GLint plain_u_frame = -1;
+    GLuint current_program = 0;  // in use, when program_known
     GLuint buffer = 0;
+    GLuint index_buffer = 0;
     bool shader_failed = false;
 
     // What GL is known to be set to; -1 / unknown after invalidation.
@@ -168,6 +231,7 @@ struct GLRenderer::State {
     bool program_known = false;
 
     std::vector<Vertex> vertices;  // this frame's vertices, u, v moved into their pages
+    std::vector<std::uint16_t> indices;  // this frame's indexed meshes, each counted from its base vertex
     // How a run is blended: as its commands say, or not at all (opaque).
     enum Mode { alpha = 0, additive = 1, opaque = 2, unknown = -1 };
     struct Run {
@@ -176,9 +240,30 @@ struct GLRenderer::State {
         std::uint32_t first, count;
         bool nearest;  // every quad of it maps texels one to one onto whole pixels
         float area;    // pixels covered, about
+        bool tinted = true;    // some vertex is not white or not fully opaque
+        bool indexed = false;  // `first`, `count` are of indices, counted from vertex `base`
+        std::uint32_t base = 0;
     };
     std::vector<Run> runs;
     std::vector<const Slot*> command_slots;  // this frame's, by command
+    // Whole pixels of the frame, x0 <= x < x1 and y0 <= y < y1 (rows from the bottom).
+    struct PixelRect {
+        int x0, y0, x1, y1;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // What is left to draw of an opaque picture that later opaque ones partly
+    // hide: `count` pieces from `first` of `pieces` (none at all when every
+    // pixel of it is hidden), unless it is drawn whole.
+    struct Cut {
+        bool cut = false;
+        std::uint32_t first = 0, count = 0;
+    };
+    std::vector<Cut> cuts;  // by command
+    std::vector<PixelRect> pieces;
+    std::vector<PixelRect> covers;  // scratch: what later commands paint over
+    // Cuts the pictures drawn at their own size around what opaque pixels
+    // drawn later hide of them; returns the vertices the pieces add.
+    std::uint32_t cut_hidden(const DrawList& list, float sx, float sy, int frame_width, int frame_height);
 
     bool gl_state_known = false;
 
@@ -221,7 +306,9 @@ GLRenderer::~GLRenderer() {
     for (auto& p : s.pages)
         if (p->texture) glDeleteTextures(1, &p->texture);
     if (s.buffer) glDeleteBuffers(1, &s.buffer);
+    if (s.index_buffer) glDeleteBuffers(1, &s.index_buffer);
     if (s.program) glDeleteProgram(s.program);
+    if (s.plain_program) glDeleteProgram(s.plain_program);
 }
 
 int GLRenderer::atlas_pages() const { return static_cast<int>(state_->pages.size()); }
@@ -244,8 +331,11 @@ void GLRenderer::forget_gl_objects() {
     s.gl_state_known = false;
     for (auto& p : s.pages) p->texture = 0;
     s.buffer = 0;
+    s.index_buffer = 0;
     s.program = 0;
     s.u_frame = -1;
+    s.plain_program = 0;
+    s.plain_u_frame = -1;
     s.texture_known = false;
     s.program_known = false;
     s.mode = State::unknown;
@@ -273,40 +363,58 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 
 }  // namespace
 
-void GLRenderer::reload_shaders() {
-    State& s = *state_;
-    s.program = 0;  // the old one died with its context
-    s.program_known = false;
-    s.shader_failed = false;
-    error_.clear();
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex_shader, error_);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment_shader, error_) : 0;
+namespace {
+
+// The linked program of two shader sources, or 0 with `error` saying why.
+GLuint link(const char* vertex_source, const char* fragment_source, bool tinted, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment_source, error) : 0;
+    GLuint prog = 0;
     if (vs && fs) {
-        GLuint prog = glCreateProgram();
+        prog = glCreateProgram();
         glAttachShader(prog, vs);
         glAttachShader(prog, fs);
         glBindAttribLocation(prog, a_position, "a_position");
         glBindAttribLocation(prog, a_texcoord, "a_texcoord");
-        glBindAttribLocation(prog, a_color, "a_color");
+        if (tinted) glBindAttribLocation(prog, a_color, "a_color");
         glLinkProgram(prog);
         GLint ok = GL_FALSE;
         glGetProgramiv(prog, GL_LINK_STATUS, &ok);
         if (ok) {
-            s.program = prog;
-            s.u_frame = glGetUniformLocation(prog, "u_frame");
             glUseProgram(prog);
             glUniform1i(glGetUniformLocation(prog, "u_texture"), 0);
-            s.program_known = true;
         } else {
             char text[1024] = {};
             glGetProgramInfoLog(prog, sizeof text, nullptr, text);
-            error_ = format("the shader does not link: %s", text);
+            error = format("the shader does not link: %s", text);
             glDeleteProgram(prog);
+            prog = 0;
         }
     }
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
-    if (!s.program) {
+    return prog;
+}
+
+}  // namespace
+
+void GLRenderer::reload_shaders() {
+    State& s = *state_;
+    s.program = s.plain_program = 0;  // the old ones died with their context
+    s.program_known = false;
+    s.shader_failed = false;
+    error_.clear();
+    const GLuint tinted = link(vertex_shader, fragment_shader, true, error_);
+    const GLuint plain = tinted ? link(plain_vertex_shader, plain_fragment_shader, false, error_) : 0;
+    if (tinted && plain) {
+        s.program = tinted;
+        s.u_frame = glGetUniformLocation(tinted, "u_frame");
+        s.plain_program = plain;
+        s.plain_u_frame = glGetUniformLocation(plain, "u_frame");
+        s.current_program = plain;
+        s.program_known = true;
+    } else {
+        if (tinted) glDeleteProgram(tinted);
         if (error_.empty()) error_ = "the shader cannot be made (no GL context?)";
         s.shader_failed = true;
         log("renderer: %s; nothing is drawn", error_.c_str());
@@ -316,7 +424,9 @@ void GLRenderer::reload_shaders() {
 void GLRenderer::reinit_primitives() {
     State& s = *state_;
     s.buffer = 0;
+    s.index_buffer = 0;
     glGenBuffers(1, &s.buffer);
+    glGenBuffers(1, &s.index_buffer);
 }
 
 void GLRenderer::invalidate_state_cache() {
@@ -507,7 +617,7 @@ bool GLRenderer::State::place(int w, int h, bool resident, Slot& slot) {
         stbrp_rect r{};
         r.w = pw;
         r.h = ph;
-        for (std::size_t i = 0; i < pages.size() && page < 0; ++i) {
+        for (std::size_t i = static_cast<std::size_t>(placing_from); i < pages.size() && page < 0; ++i) {
             if (!pages[i]->shared || pages[i]->resident != resident) continue;
             if (stbrp_pack_rects(&pages[i]->packer, &r, 1) && r.was_packed) {
                 page = static_cast<int>(i);
@@ -535,6 +645,7 @@ bool GLRenderer::State::place(int w, int h, bool resident, Slot& slot) {
         } else if (y + ph > pages[page]->height) {
             grow(page, std::min(side, power_of_two_at_least(y + ph)));
         }
+        placing_from = page;
     } else {
         // A picture bigger than a page: a texture of its own size.
         auto p = std::make_unique<Page>();
@@ -591,6 +702,7 @@ const GLRenderer::State::Slot* GLRenderer::State::slot_for(const Texture* tex) {
         // Same size (a glyph atlas that gained glyphs): new pixels in place.
         it->second.revision = tex->revision;
         it->second.opaque = all_opaque(img);
+        it->second.bands = opaque_bands(img);
         upload(it->second, img);
         return &it->second;
     }
@@ -603,6 +715,7 @@ const GLRenderer::State::Slot* GLRenderer::State::slot_for(const Texture* tex) {
     slot.revision = tex->revision;
     slot.serial = tex->serial;
     slot.opaque = all_opaque(img);
+    slot.bands = opaque_bands(img);
     if (!place(img.width, img.height, tex->kept || tex->made, slot)) return nullptr;
     upload(slot, img);
     return &(slots[tex] = std::move(slot));
@@ -626,6 +739,113 @@ bool GLRenderer::State::snap_quad(Vertex* dst, const Vertex* src, const Slot& sl
     }
     area = pw * ph;
     return true;
+}
+
+std::uint32_t GLRenderer::State::cut_hidden(const DrawList& list, float sx, float sy, int frame_width,
+                                            int frame_height) {
+    constexpr std::size_t most_pieces = 8;  // of one picture; more and it is drawn whole
+    constexpr std::size_t reach = 128;      // later commands looked at for each picture
+    const std::vector<DrawCommand>& commands = list.commands();
+    const std::vector<Vertex>& in = list.vertices();
+    cuts.assign(commands.size(), Cut{});
+    pieces.clear();
+    covers.clear();
+    // What can be cut: a whole picture at its own size, one quad on whole
+    // pixels. What hides: pixels a command surely paints over with full
+    // opacity (blended with an alpha of one, or not blended): those of an
+    // opaque picture at its own size, the opaque border of another, the
+    // rectangle a mesh of an opaque picture names, to whole pixels inside.
+    struct Cuttable {
+        std::size_t command;
+        PixelRect rect;
+    };
+    std::vector<Cuttable> cuttable;
+    std::vector<std::size_t> hider;  // the command of each rectangle of `covers`
+    auto clip = [&](PixelRect r) {
+        return PixelRect{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, frame_width), std::min(r.y1, frame_height)};
+    };
+    auto hide = [&](std::size_t c, PixelRect r) {
+        r = clip(r);
+        if (r.empty()) return;
+        covers.push_back(r);
+        hider.push_back(c);
+    };
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        const DrawCommand& cmd = commands[c];
+        const Slot* slot = command_slots[c];
+        if (!slot) continue;
+        const Vertex* src = in.data() + cmd.first_vertex;
+        std::uint8_t alpha = 255;
+        for (std::uint32_t i = 0; i < cmd.vertex_count; ++i) alpha &= src[i].a;
+        const bool paints_over = cmd.blend == Blend::alpha && alpha == 255;
+        if (cmd.index_count == 0 && cmd.vertex_count == 6) {
+            Vertex q[6];
+            std::copy(src, src + 6, q);
+            float area = 0.0f;
+            if (snap_quad(q, src, *slot, sx, sy, area)) {
+                const PixelRect r{static_cast<int>(std::lround(q[0].x * sx)), static_cast<int>(std::lround(q[0].y * sy)),
+                                  static_cast<int>(std::lround(q[2].x * sx)), static_cast<int>(std::lround(q[2].y * sy))};
+                cuttable.push_back({c, r});
+                if (!paints_over) continue;
+                if (slot->opaque) {
+                    hide(c, r);
+                } else {
+                    // A row or column beside a see-through one may be filtered with it: one less.
+                    const OpaqueBands& b = slot->bands;
+                    if (b.top > 1) hide(c, {r.x0, r.y1 - (b.top - 1), r.x1, r.y1});
+                    if (b.bottom > 1) hide(c, {r.x0, r.y0, r.x1, r.y0 + (b.bottom - 1)});
+                    if (b.left > 1) hide(c, {r.x0, r.y0, r.x0 + (b.left - 1), r.y1});
+                    if (b.right > 1) hide(c, {r.x1 - (b.right - 1), r.y0, r.x1, r.y1});
+                }
+                continue;
+            }
+        }
+        if (paints_over && slot->opaque && cmd.cover_x0 < cmd.cover_x1 && cmd.cover_y0 < cmd.cover_y1) {
+            if (cmd.index_count > 0) {  // a mesh with an index past its vertices is not drawn
+                const std::uint16_t* k = list.indices().data() + cmd.first_index;
+                if (*std::max_element(k, k + cmd.index_count) >= cmd.vertex_count) continue;
+            }
+            auto inside = [](float v, bool up) {
+                const float w = up ? std::ceil(v) : std::floor(v);
+                return static_cast<int>(std::clamp(w, -1.0f, 65536.0f));
+            };
+            hide(c, {inside(cmd.cover_x0 * sx, true), inside(cmd.cover_y0 * sy, true),
+                     inside(cmd.cover_x1 * sx, false), inside(cmd.cover_y1 * sy, false)});
+        }
+    }
+    std::uint32_t added = 0;
+    std::vector<PixelRect> left, next;
+    std::size_t first_hider = 0;
+    for (const Cuttable& k : cuttable) {
+        left.assign(1, clip(k.rect));
+        if (left[0].empty()) continue;
+        bool hidden = false;
+        while (first_hider < hider.size() && hider[first_hider] <= k.command) ++first_hider;
+        for (std::size_t j = first_hider; j < covers.size() && hider[j] <= k.command + reach && !left.empty(); ++j) {
+            const PixelRect& o = covers[j];
+            next.clear();
+            for (const PixelRect& p : left) {
+                if (o.x0 >= p.x1 || o.x1 <= p.x0 || o.y0 >= p.y1 || o.y1 <= p.y0) {
+                    next.push_back(p);
+                    continue;
+                }
+                hidden = true;
+                // What is left of p around o: below, above, then left and right of it.
+                const int y0 = std::max(p.y0, o.y0), y1 = std::min(p.y1, o.y1);
+                if (p.y0 < o.y0) next.push_back({p.x0, p.y0, p.x1, o.y0});
+                if (o.y1 < p.y1) next.push_back({p.x0, o.y1, p.x1, p.y1});
+                if (p.x0 < o.x0) next.push_back({p.x0, y0, o.x0, y1});
+                if (o.x1 < p.x1) next.push_back({o.x1, y0, p.x1, y1});
+            }
+            left.swap(next);
+            if (left.size() > most_pieces) break;
+        }
+        if (!hidden || left.size() > most_pieces) continue;
+        cuts[k.command] = {true, static_cast<std::uint32_t>(pieces.size()), static_cast<std::uint32_t>(left.size())};
+        pieces.insert(pieces.end(), left.begin(), left.end());
+        added += static_cast<std::uint32_t>(left.size()) * 6;
+    }
+    return added;
 }
 
 void GLRenderer::render(const DrawList& list, float design_width, float design_height, int frame_width,
@@ -670,17 +890,27 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
     const float sx = frame_width / dw, sy = frame_height / dh;
     const float big = static_cast<float>(frame_width) * frame_height / 8.0f;
     const std::vector<Vertex>& in = list.vertices();
-    s.vertices.resize(in.size());
     s.runs.clear();
     // Every picture is placed before any u, v is worked out: placing one may grow its page.
     const std::vector<DrawCommand>& commands = list.commands();
     s.command_slots.resize(commands.size());
+    s.placing_from = 0;
     for (std::size_t c = 0; c < commands.size(); ++c) {
         const DrawCommand& cmd = commands[c];
-        const bool usable = cmd.texture && cmd.vertex_count > 0 && cmd.first_vertex + cmd.vertex_count <= in.size();
+        const bool usable = cmd.texture && cmd.vertex_count > 0 &&
+                            std::size_t{cmd.first_vertex} + cmd.vertex_count <= in.size() &&
+                            (cmd.index_count == 0 ||
+                             (cmd.vertex_count <= DrawList::max_indexed_vertices &&
+                              std::size_t{cmd.first_index} + cmd.index_count <= list.indices().size()));
         s.command_slots[c] = usable ? s.slot_for(cmd.texture) : nullptr;
     }
+    // Opaque pixels hide what they cover of the pictures before them: a
+    // software rasteriser fills every pixel it is given, so a background under
+    // a full-size opaque picture, or a sprite under a frame's opaque border,
+    // is drawn only around what hides it.
+    s.vertices.resize(in.size() + s.cut_hidden(list, sx, sy, frame_width, frame_height));
     std::uint32_t out = 0;
+    s.indices.clear();
     bool bottom = true;
     for (std::size_t c = 0; c < commands.size(); ++c) {
         const DrawCommand& cmd = commands[c];
@@ -688,29 +918,75 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
         if (!slot) continue;
         const Vertex* src = in.data() + cmd.first_vertex;
         Vertex* dst = s.vertices.data() + out;
-        std::uint8_t alpha = 255;
+        std::uint8_t alpha = 255, white = 255;
         for (std::uint32_t i = 0; i < cmd.vertex_count; ++i) {
             dst[i] = src[i];
             dst[i].u = slot->u0 + src[i].u * slot->su;
             dst[i].v = slot->v0 + src[i].v * slot->sv;
             alpha &= src[i].a;
+            white &= src[i].r & src[i].g & src[i].b;
         }
+        const bool tinted = (alpha & white) != 255;
         bottom = bottom && cmd.blend == Blend::alpha && slot->opaque && alpha == 255;
         const State::Mode mode = bottom ? State::opaque : cmd.blend == Blend::additive ? State::additive : State::alpha;
         // Linear filtering is right for every run; a small picture joins its
         // neighbours' run rather than splitting it over the filter.
         auto add = [&](std::uint32_t first, std::uint32_t count, bool exact, float area) {
             State::Run* last = s.runs.empty() ? nullptr : &s.runs.back();
-            if (last && last->page == slot->page && last->mode == mode &&
+            if (last && !last->indexed && last->page == slot->page && last->mode == mode &&
                 (exact == last->nearest || (exact ? area < big : last->area < big))) {
                 last->count += count;
                 last->nearest = last->nearest && exact;
                 last->area += area;
+                last->tinted = last->tinted || tinted;
             } else {
-                s.runs.push_back({slot->page, mode, first, count, exact, area});
+                s.runs.push_back({slot->page, mode, first, count, exact, area, tinted});
             }
         };
-        if (cmd.vertex_count % 6 == 0) {
+        if (cmd.index_count > 0) {
+            // A mesh of shared corners: a draw of its own, its indices as they are.
+            const std::uint16_t* k = list.indices().data() + cmd.first_index;
+            const auto first = static_cast<std::uint32_t>(s.indices.size());
+            std::uint16_t top = 0;
+            for (std::uint32_t i = 0; i < cmd.index_count; ++i) top = std::max(top, k[i]);
+            if (top < cmd.vertex_count) {
+                s.indices.insert(s.indices.end(), k, k + cmd.index_count - cmd.index_count % 3);
+                State::Run run{slot->page, mode,  first, static_cast<std::uint32_t>(s.indices.size()) - first,
+                               false,      0.0f, tinted};
+                run.indexed = true;
+                run.base = out;
+                s.runs.push_back(run);
+            }
+        } else if (const State::Cut cut = s.cuts[c]; cut.cut) {
+            // A picture at its own size, what is not hidden of it: whole
+            // pixels, each with the very texel it had.
+            float area = 0.0f;
+            State::snap_quad(dst, src, *slot, sx, sy, area);
+            const Vertex bl = dst[0], tr = dst[2];
+            const float x0 = std::round(bl.x * sx), y0 = std::round(bl.y * sy);
+            const float x1 = std::round(tr.x * sx), y1 = std::round(tr.y * sy);
+            auto at = [&](int x, int y) {
+                Vertex v = bl;
+                v.x = static_cast<float>(x) / sx;
+                v.y = static_cast<float>(y) / sy;
+                v.u = bl.u + (static_cast<float>(x) - x0) / (x1 - x0) * (tr.u - bl.u);
+                v.v = bl.v + (static_cast<float>(y) - y0) / (y1 - y0) * (tr.v - bl.v);
+                return v;
+            };
+            for (std::uint32_t i = 0; i < cut.count; ++i) {
+                const State::PixelRect& p = s.pieces[cut.first + i];
+                Vertex* v = dst + 6 * i;
+                v[0] = at(p.x0, p.y0);
+                v[1] = at(p.x1, p.y0);
+                v[2] = at(p.x1, p.y1);
+                v[3] = v[0];
+                v[4] = v[2];
+                v[5] = at(p.x0, p.y1);
+                add(out + 6 * i, 6, true, static_cast<float>((p.x1 - p.x0) * (p.y1 - p.y0)));
+            }
+            out += 6 * cut.count;
+            continue;
+        } else if (cmd.vertex_count % 6 == 0) {
             for (std::uint32_t q = 0; q < cmd.vertex_count; q += 6) {
                 float area = 0.0f;
                 const bool exact = State::snap_quad(dst + q, src + q, *slot, sx, sy, area);
@@ -723,23 +999,35 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
     }
     if (out == 0) return;
 
-    if (!s.program_known) {
-        glUseProgram(s.program);
-        s.program_known = true;
+    for (GLuint prog : {s.program, s.plain_program}) {
+        glUseProgram(prog);
+        glUniform4f(prog == s.program ? s.u_frame : s.plain_u_frame, 2.0f / dw, 2.0f / dh, -1.0f, -1.0f);
     }
-    glUniform4f(s.u_frame, 2.0f / dw, 2.0f / dh, -1.0f, -1.0f);
+    s.current_program = s.plain_program;
+    s.program_known = true;
 
     glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out * sizeof(Vertex)), s.vertices.data(), GL_STREAM_DRAW);
+    if (!s.indices.empty()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.index_buffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint16_t)),
+                     s.indices.data(), GL_STREAM_DRAW);
+    }
     glEnableVertexAttribArray(a_position);
     glEnableVertexAttribArray(a_texcoord);
     glEnableVertexAttribArray(a_color);
-    glVertexAttribPointer(a_position, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(a_texcoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(a_color, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    // GL ES 2 has no base vertex for indexed draws: the attributes start at the mesh's first vertex.
+    auto point_attributes = [](std::uint32_t base) {
+        const std::size_t at = std::size_t{base} * sizeof(Vertex);
+        glVertexAttribPointer(a_position, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(at + offsetof(Vertex, x)));
+        glVertexAttribPointer(a_texcoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(at + offsetof(Vertex, u)));
+        glVertexAttribPointer(a_color, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(at + offsetof(Vertex, r)));
+    };
+    point_attributes(0);
+    std::uint32_t attributes_base = 0;
 
     for (const State::Run& r : s.runs) {
         State::Page& page = *s.pages[r.page];
@@ -751,9 +1039,24 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
             page.nearest = r.nearest;
         }
         s.set_mode(r.mode);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        const GLuint prog = r.tinted ? s.program : s.plain_program;
+        if (prog != s.current_program) {
+            glUseProgram(prog);
+            s.current_program = prog;
+        }
+        const std::uint32_t base = r.indexed ? r.base : 0;
+        if (base != attributes_base) {
+            point_attributes(base);
+            attributes_base = base;
+        }
+        if (r.indexed)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(std::size_t{r.first} * sizeof(std::uint16_t)));
+        else
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
         ++draw_calls_;
     }
+
 }
 
 }  // namespace engine

@@ -49,7 +49,7 @@ public:
     // Drops every GL name without deleting it (the context is already gone).
     void forget_gl_objects();
 
-    // Draw calls (glDrawArrays) of the last frame.
+    // Draw calls (glDrawArrays and glDrawElements) of the last frame.
     int draw_calls() const { return draw_calls_; }
     // Atlas pages in use, and their side in pixels (for tests and benchmarks).
     int atlas_pages() const;
@@ -57,7 +57,7 @@ public:
     // Texels of every atlas page's texture: what the pictures take on the GPU (four bytes each).
     long long atlas_texels() const;
     // Caps the side of the atlas pages (a power of two; before the first frame).
-    // The default is 4096, or GL_MAX_TEXTURE_SIZE when that is smaller.
+    // The default is 2048, or GL_MAX_TEXTURE_SIZE when that is smaller.
     void set_max_page_size(int side);
 
     // The colour each frame starts from (black by default).

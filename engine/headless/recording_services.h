@@ -42,6 +42,8 @@ public:
     std::vector<std::string> effects() const;
     // Looping effects still sounding (not stopped since they started).
     const std::multiset<std::string>& looping() const { return looping_; }
+    // The same by the handle each started with: handle -> name.
+    const std::map<unsigned, std::string>& loop_handles() const { return loop_handles_; }
     // Looping effects still sounding on every recording audio of the process,
     // those already destroyed included (the tests' leak check).
     static std::size_t loops_sounding();

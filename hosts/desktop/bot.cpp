@@ -5,7 +5,8 @@
 //     detective --headless --bot=fail,hints,clock --trace run.txt --shot 20:case.png
 //
 // fail: each case failed once first (the innocent suspect; the clock where it
-// can fail the case); hints: the hints spent; clock: each countdown let run out.
+// can fail the case, the bomb's fuse among them; the bomb's red wire); hints:
+// the hints spent; clock: each countdown let run out.
 
 #include "hosts/desktop/bot.h"
 
@@ -39,7 +40,8 @@ const char* const bot_usage = R"(usage:
       The playthrough bot plays the game from its launch: every built case in
       the order the cards unlock, each to its solved banner, then back to the
       title. Cases not built yet get their flag set in their place (logged).
-      WHAT: fail   fail each case once first (the innocent suspect)
+      WHAT: fail   fail each case once first (the innocent suspect; the bomb
+                   also set off by the red wire and left to its fuse)
             hints  spend the hints, touching what each one points at
             clock  let each case's countdown run out first
       It prints each case's outcome and the frames drawn per second; exit
@@ -78,6 +80,10 @@ public:
     void touch_began(engine::Point design) override {
         note("began", design);
         Driver::touch_began(design);
+    }
+    void touch_moved(engine::Point design) override {
+        note("moved", design);
+        Driver::touch_moved(design);
     }
     void touch_ended(engine::Point design) override {
         note("ended", design);

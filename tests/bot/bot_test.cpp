@@ -178,10 +178,13 @@ TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
     ASSERT_TRUE(r.ok()) << r.error;
 
     std::vector<std::pair<int, Outcome>> expected;
-    int solved = 0;
+    int solved = 0, informing_clocks = 0;
     for (int k = 1; k <= last_built(); ++k) {
         expected.emplace_back(k, built(k) ? Outcome::solved : Outcome::stand_in);
-        if (built(k)) ++solved;
+        if (!built(k)) continue;
+        ++solved;
+        const playthrough::Route* route = route_of(k);
+        if (route && !route->clock_fails) ++informing_clocks;
     }
     EXPECT_EQ(outcomes(r), expected);
     EXPECT_EQ(h().urls().texts(), bot_tests::expected_commands());
@@ -201,10 +204,12 @@ TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
     EXPECT_EQ(effects_named("hintsound.mp3"), o.spend_hints ? 2u + 2u * (series.two - own_hint_sound) : 0u);
     // The series-one clock only informs: it runs out and the case is still
     // solved. A series-two case whose last object is found in the clock's last
-    // second is solved too.
-    EXPECT_EQ(h().log().count("game over"), o.run_out_clock ? static_cast<std::size_t>(solved) : 0u);
+    // second is solved too. A clock that fails a case of the first series (the
+    // bomb's fuse) is not let run out on the way to solving it.
+    EXPECT_EQ(h().log().count("game over"),
+              o.run_out_clock ? static_cast<std::size_t>(informing_clocks + series.two) : 0u);
     if (o.run_out_clock) {
-        EXPECT_GT(r.game_seconds, 181.0 * series.one + 36.0 * series.two);
+        EXPECT_GT(r.game_seconds, 181.0 * informing_clocks + 36.0 * series.two);
     }
     for (const auto& c : r.cases)
         if (c.outcome == Outcome::solved) {
@@ -222,19 +227,20 @@ TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
     const playthrough::Report r = playthrough::Bot(driver, {.fail_first = true}).play();
     ASSERT_TRUE(r.ok()) << r.error;
 
-    // The innocent suspect fails each built case; so does the clock where it can.
+    // The innocent suspect fails each built case; so do the clock where it can
+    // and the case's own wrong move where it has one (the bomb's red wire).
     std::vector<std::pair<int, Outcome>> expected;
     std::vector<std::string> commands = {ad, ad, "fullad"};
-    int attempts = 0, solved = 0;
+    int reached_the_case_screen = 0, solved = 0;
     for (int k = 1; k <= last_built(); ++k) {
         if (!built(k)) {
             expected.emplace_back(k, Outcome::stand_in);
             continue;
         }
-        const auto route = std::find_if(playthrough::routes().begin(), playthrough::routes().end(),
-                                        [k](const playthrough::Route& x) { return x.card == k; });
-        ASSERT_NE(route, playthrough::routes().end());
-        const int failures = route->clock_fails ? 2 : 1;
+        const playthrough::Route* route = route_of(k);
+        ASSERT_NE(route, nullptr);
+        ASSERT_NE(route->play, nullptr);
+        const int failures = 1 + (route->clock_fails ? 1 : 0) + (route->wrong_move_fails ? 1 : 0);
         for (int i = 0; i < failures; ++i) {
             expected.emplace_back(k, Outcome::failed);
             commands.push_back("fullad");  // a failure sends nothing; the level button "fullad"
@@ -242,7 +248,11 @@ TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
         expected.emplace_back(k, Outcome::solved);
         commands.push_back("charstboost");
         commands.push_back("fullad");
-        attempts += failures + 1;
+        // In the first series the innocent suspect and the solution are chosen
+        // on the case screen, each after a search that logs "level complete"; a
+        // clock run out or a wrong move ends the case before its search is done.
+        // The second series logs nothing there.
+        if (!route->completes_on_search) reached_the_case_screen += 2;
         ++solved;
     }
     commands.push_back(ad);
@@ -254,13 +264,8 @@ TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
     expect_cases_opened_in_order(r);
     expect_stand_ins_logged();
     expect_final_flags();
-    int series_one_attempts = 0;
-    for (const auto& c : r.cases) {
-        const playthrough::Route* route = route_of(c.card);
-        if (c.outcome != Outcome::stand_in && route && !route->completes_on_search) ++series_one_attempts;
-    }
-    EXPECT_GT(attempts, 0);
-    EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(series_one_attempts));
+    EXPECT_GT(reached_the_case_screen, 0);
+    EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(reached_the_case_screen));
     EXPECT_EQ(effects_named("policeavechhe.mp3"), static_cast<std::size_t>(solved));  // arrests only
     EXPECT_EQ(hint, 2);
 }

@@ -381,3 +381,35 @@ TEST_F(ScriptedRun, MissingContentIsToldWithWhereItWasLookedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped script that plays cases 1 to 7 in order from the title solves
+// each one: the bomb defused, the culprit called, every card opening in turn.
+TEST_F(ScriptedRun, TheShippedScriptSolvesTheSeriesOneCasesInOrder) {
+    const fs::path scripts = DETECTIVE_SCRIPTS_DIR;
+    const auto r = headless({"--script", (scripts / "cases1to7_solved.txt").string(), "--trace", path("trace.txt"),
+                             "--size", "256x192"});
+    SKIP_WITHOUT_CONTEXT();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto t = lines_of(read_file(path("trace.txt")));
+    long at = 0;
+    for (int k = 1; k <= 7; ++k) {
+        SCOPED_TRACE("case " + std::to_string(k));
+        at = find_line(t, "scene level" + std::to_string(k), at);
+        ASSERT_GE(at, 0);
+        at = find_line(t, "command charstboost", at);
+        ASSERT_GE(at, 0) << "not solved";
+    }
+    EXPECT_EQ(count_lines(t, "command charstboost"), 7);
+    // The ticking ends at the bomb touch, the ringing when the culprit answers.
+    const long ticking = find_line(t, "sound effect bomb-timer-tick-clock-watch_fkBLK3Vu.mp3 loop");
+    const long ringing = find_line(t, "sound effect Telephone_Theme_Sound.wav loop");
+    ASSERT_GE(ticking, 0);
+    ASSERT_GE(ringing, 0);
+    EXPECT_GT(find_line(t, "sound stop effects", ticking), ticking);
+    EXPECT_GT(find_line(t, "sound stop effects", ringing), ringing);
+    EXPECT_EQ(count_lines(t, "log game over"), 0) << "the fuse was cut in time";
+}
+
+}  // namespace

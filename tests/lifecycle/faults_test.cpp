@@ -21,7 +21,7 @@ namespace {
 struct Moment {
     const char* name;
     std::function<double(Game&)> reach;
-    std::function<bool(const Game&)> done;
+    std::function<bool(const Game&)> done;  // null: nothing is due, the frames alone are compared
     // The cases that have the moment (null: every case).
     std::function<bool(const Game&)> applies = nullptr;
 };
@@ -122,6 +122,10 @@ struct Trace {
 struct Faults : Game {
     template <class Case>
     void check(const Case& c, const Moment& m) {
+        if (m.applies) {
+            launch_and_open(c);
+            if (!m.applies(*this)) return;
+        }
         const double watch = 6.0;  // seconds of game time watched after the moment
         if (m.applies) {
             launch_and_open(c);
@@ -132,7 +136,9 @@ struct Faults : Game {
             Trace t;
             launch_and_open(c);
             due = m.reach(*this);
-            EXPECT_FALSE(m.done(*this)) << "nothing pending at the moment";
+            if (m.done) {
+                EXPECT_FALSE(m.done(*this)) << "nothing pending at the moment";
+            }
             h.urls().clear();
             h.log().clear();
             if (fault) {
@@ -150,7 +156,7 @@ struct Faults : Game {
                     t.changes.emplace_back(h.time(), s);
                     last = std::move(s);
                 }
-                if (t.done_at < 0 && m.done(*this)) t.done_at = h.time();
+                if (t.done_at < 0 && m.done && m.done(*this)) t.done_at = h.time();
             }
             for (const auto& r : h.urls().calls()) t.commands.emplace_back(r.time, r.what);
             for (const auto& r : h.log().lines()) t.log.emplace_back(r.time, r.what);
@@ -158,7 +164,7 @@ struct Faults : Game {
         };
         double due = 0;
         const Trace calm = play(nullptr, due);
-        {
+        if (m.done) {
             SCOPED_TRACE(std::string(c.name) + ", " + m.name + ", undisturbed");
             EXPECT_NEAR(calm.done_at, due, 2 * frame + 1e-6) << "the call-back is not due when the row says";
         }
@@ -248,10 +254,91 @@ TEST_F(Faults, LeaveASeriesTwoCaseWhereItWasAndItsClockOnTime) {
         for (const Moment& m : series_two_moments) check(c, m);
 }
 
+// The bomb of case 6: the ticking before it is found, its fuse, the blast
+// after the red wire, the defusal clearing away.
+const Moment bomb_moments[] = {
+    {"the ticking, the bomb not found", [](Game& g) { g.h.advance(3.0); return 0.0; }, nullptr},
+    {"the fuse burning",
+     [](Game& g) {
+         const double due = g.open_bomb() + 5.0;
+         g.run_until(due - 1.5);
+         return due;
+     },
+     [](const Game& g) { return g.bomb()->time_label->text() == "00:05"; }},
+    {"the fuse's last warnings",
+     [](Game& g) {
+         const double due = g.open_bomb() + 11.0;
+         g.run_until(due - 2.5);
+         return due;
+     },
+     [](const Game& g) { return g.bomb()->exploded; }},
+    {"the blast after the red wire",
+     [](Game& g) {
+         g.open_bomb();
+         g.h.advance(1.0);
+         g.cut({512, 478});
+         const double due = g.h.time() + 2.0;
+         g.run_until(due - 1.2);
+         return due;
+     },
+     [](const Game& g) { return g.bomb()->exploded; }},
+    {"the defused bomb clearing away",
+     [](Game& g) {
+         g.open_bomb();
+         g.h.advance(1.0);
+         g.cut({512, 346.5f});
+         const double due = g.h.time() + 2.0;
+         g.run_until(due - 0.7);
+         return due;
+     },
+     [](const Game& g) { return g.bomb()->bomb_state == level6::bomb_over; }},
+};
+
+// The phone call of case 7: the suspects' pause, the ringing of either number, the wrong number.
+const Moment call_moments[] = {
+    {"the suspects' pause after the evidence",
+     [](Game& g) {
+         g.open_case_screen();
+         g.tap(g.phone()->evidence);
+         const double due = g.h.time() + 2.0;
+         g.run_until(due - 1.0);
+         return due;
+     },
+     [](const Game& g) { return g.phone()->stage == 2; }},
+    {"the ringing, the culprit's number",
+     [](Game& g) {
+         const double due = g.call(true) + 2.0;
+         g.run_until(due - 1.0);
+         return due;
+     },
+     [](const Game& g) { return g.phone()->stage == 4; }},
+    {"the ringing, the wrong number",
+     [](Game& g) {
+         const double due = g.call(false) + 2.0;
+         g.run_until(due - 0.5);
+         return due;
+     },
+     [](const Game& g) { return Game::in_frame(g.phone()->wrong_number); }},
+    {"the wrong number's failed banner pending",
+     [](Game& g) {
+         const double due = g.call(false) + 4.0;
+         g.run_until(due - 1.0);
+         return due;
+     },
+     [](const Game& g) { return Game::in_frame(g.phone()->case_failed_banner); }},
+};
+
+TEST_F(Faults, TheBombAndThePhoneCallGoOnWhereTheyWere) {
+    for (const Moment& m : bomb_moments) check(bomb_case, m);
+    for (const Moment& m : call_moments) check(call_case, m);
+}
+
 // The host's first frame after a pause may carry any length of time, even
 // one that is no time at all; the frame loop takes it as 0 and the case's
 // one-second clock goes on from where it was.
-TEST_F(Faults, TheFirstFrameAfterResumeHasNoTimeInIt) {
+using FirstFrame = Game;
+
+TEST_F(FirstFrame, AfterResumeHasNoTimeInIt) {
     launch_and_open(series_one_cases[0]);
     // Just after a tick, then 24 frames (0.4 s) into the next second.
     const float before = lv()->remaining_time;

@@ -58,13 +58,7 @@ const Depth depths[] = {
 };
 
 // The second series: the fast clock, its time-out, the case screen, the scan.
-struct SeriesTwoDepth {
-    const char* name;
-    void (*play)(Game&);
-    bool by_level_button;
-};
-
-const SeriesTwoDepth series_two_depths[] = {
+const Depth series_two_depths[] = {
     {"just opened", [](Game&) {}, false},
     {"an object in flight", [](Game& g) { g.touch_object(1); g.h.advance(0.5); }, false},
     {"a hint sparkling", [](Game& g) { g.tap(g.two()->hint_caption); g.h.advance(0.2); }, false},
@@ -77,20 +71,55 @@ const SeriesTwoDepth series_two_depths[] = {
     {"timed out", [](Game& g) { g.h.advance(clock_out + 0.5); }, true},
 };
 
+// Case 6, from the ticking to the solved banner after the defusal.
+const Depth bomb_depths[] = {
+    {"the ticking", [](Game& g) { g.h.advance(1.0); }, false},
+    {"the fuse burning", [](Game& g) { g.tap(g.bomb()->bomb); g.h.advance(8.5); }, false},
+    {"the blast", [](Game& g) { g.tap(g.bomb()->bomb); g.cut({512, 478}); g.h.advance(0.1); }, false},
+    {"the failed banner after the explosion", [](Game& g) { g.tap(g.bomb()->bomb); g.h.advance(11.5); }, true},
+    {"the defusal clearing away", [](Game& g) { g.defuse(); g.h.advance(1.0); }, false},
+    {"the search after the defusal", [](Game& g) { g.defuse(); g.h.advance(2.0); g.touch_object(3); g.h.advance(0.7); }, false},
+    {"the solved banner", [](Game& g) {
+         g.defuse();
+         g.h.advance(2.0);
+         g.find_all();
+         g.h.advance(2.0);
+         g.tap(g.bomb()->suspect_one);
+         g.h.advance(1.6);
+         g.tap(g.bomb()->arrest_button);
+         g.h.advance(2.5);
+     }, true},
+};
+
+// Case 7, from the ringing to both banners.
+const Depth call_depths[] = {
+    {"the ringing", [](Game& g) { g.call(true); g.h.advance(1.0); }, false},
+    {"the wrong number", [](Game& g) { g.call(false); g.h.advance(3.0); }, false},
+    {"the failed banner", [](Game& g) { g.call(false); g.h.advance(4.5); }, true},
+    {"the solved banner", [](Game& g) {
+         g.call(true);
+         g.h.advance(2.1);
+         g.tap(g.phone()->arrest_button);
+         g.h.advance(2.5);
+     }, true},
+};
+
 constexpr double title_age = 2.0;  // its pop-in done, its pulses started
 
 struct NothingKept : Game {
-    // From a fresh launch into case `c`, `play` it, leave by its level button
-    // (or the Back key), Back again to the title: the counts of a fresh title.
+    // From a fresh launch into case `c`, played to depth `d`, left by its level
+    // button (or the Back key), Back again to the title: the counts of a fresh
+    // title, and no loop sounding.
     template <class Case>
-    void leave_and_count(const Case& c, void (*play)(Game&), bool by_level_button, const Counts& fresh) {
+    void leave_and_count(const Case& c, const Depth& d, const Counts& fresh) {
+        SCOPED_TRACE(std::string(c.name) + ", left at " + d.name);
         launch();
         play_button();
         tap(selection()->next_arrow);  // page a little: blinks on the cards and the fox
         tap(selection()->previous_arrow);
         open(c);
-        play(*this);
-        if (by_level_button) {
+        d.play(*this);
+        if (d.by_level_button) {
             const engine::Node* button = lv() ? lv()->level_button : two()->level_button;
             ASSERT_TRUE(in_frame(button));
             tap(button);
@@ -106,6 +135,7 @@ struct NothingKept : Game {
         const double shown = h.time() - frame;
         run_until(shown + title_age);
         EXPECT_EQ(counts(), fresh);
+        EXPECT_TRUE(h.audio().looping().empty()) << *h.audio().looping().begin();
     }
 };
 
@@ -114,19 +144,18 @@ TEST_F(NothingKept, BackOnTheTitleFromEveryDepthOfEveryCase) {
     run_until(title_age);
     const Counts fresh = counts();
     EXPECT_EQ(fresh.nodes, fresh.in_tree);
+    for (const SeriesOneCase& c : series_one_cases)
+        for (const Depth& d : depths) leave_and_count(c, d, fresh);
+    for (const SeriesTwoCase& c : series_two_cases)
+        for (const Depth& d : series_two_depths) leave_and_count(c, d, fresh);
+}
 
-    for (const SeriesOneCase& c : series_one_cases) {
-        for (const Depth& d : depths) {
-            SCOPED_TRACE(std::string(c.name) + ", left at " + d.name);
-            leave_and_count(c, d.play, d.by_level_button, fresh);
-        }
-    }
-    for (const SeriesTwoCase& c : series_two_cases) {
-        for (const SeriesTwoDepth& d : series_two_depths) {
-            SCOPED_TRACE(std::string(c.name) + ", left at " + d.name);
-            leave_and_count(c, d.play, d.by_level_button, fresh);
-        }
-    }
+TEST_F(NothingKept, BackOnTheTitleFromTheBombAndThePhoneCall) {
+    launch();
+    run_until(title_age);
+    const Counts fresh = counts();
+    for (const Depth& d : bomb_depths) leave_and_count(bomb_case, d, fresh);
+    for (const Depth& d : call_depths) leave_and_count(call_case, d, fresh);
 }
 
 std::set<std::string> cached_names() {

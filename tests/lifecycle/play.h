@@ -12,6 +12,8 @@
 #include "cases/progress.h"
 #include "cases/series_one/case_level.h"
 #include "cases/series_one/level3.h"
+#include "cases/series_one/level6.h"
+#include "cases/series_one/level7.h"
 #include "cases/series_one/magnifier_case.h"
 #include "cases/series_two/case_level.h"
 #include "cases/series_two/fingerprint_case.h"
@@ -49,6 +51,11 @@ inline const SeriesOneCase series_one_cases[] = {
     {"case 3", 3, &level2_complete, &level3_complete},
     {"case 5", 5, &level4_complete, &level5_complete},
 };
+
+// The cases whose course runs through an episode of their own; their rows
+// play it (the skeleton's steps above stand for cases 1 and 4).
+inline const SeriesOneCase bomb_case{"case 6", 6, &level5_complete, &level6_complete};
+inline const SeriesOneCase call_case{"case 7", 7, &level6_complete, &level7_complete};
 
 // A series-two case and the card that opens it.
 struct SeriesTwoCase {
@@ -93,8 +100,12 @@ struct Game : ::testing::Test {
         while (h.time() < t - 1e-9) h.frame();
     }
 
-    // The launch of a first surface; the title runs.
-    void launch() { shell::testing::relaunch(); }
+    // The launch of a first surface in a new process (silent: the sound of
+    // the one before ended with it); the title runs.
+    void launch() {
+        h.audio().clear();
+        shell::testing::relaunch();
+    }
     // From the title (its Play button arrived): level selection.
     void play_button() {
         run_until(0.5);
@@ -188,6 +199,35 @@ struct Game : ::testing::Test {
         return at;
     }
 
+    // --- the episodes of cases 6 and 7 ---
+    level6* bomb() const { return h.layer<level6>(); }
+    level7* phone() const { return h.layer<level7>(); }
+    // Touches the bomb; returns the time the panel opened (the fuse is lit then).
+    double open_bomb() {
+        tap(bomb()->bomb);
+        return h.time();
+    }
+    // One drag of the cutter let go at `at` (the blue and green zones are
+    // both under it at (512, 346.5), the red one alone at (512, 478)).
+    void cut(engine::Point at) {
+        h.press(at.x, at.y);
+        h.move(at.x, at.y);
+        h.release(at.x, at.y);
+    }
+    void defuse() {
+        open_bomb();
+        cut({512, 346.5f});
+    }
+    // The evidence, its pause, the suspect and his call button; returns the time the phone rang.
+    double call(bool culprit) {
+        open_case_screen();
+        tap(phone()->evidence);
+        h.advance(2.0);
+        tap(culprit ? phone()->suspect_two : phone()->suspect_one);
+        tap(culprit ? phone()->call_button_two : phone()->call_button_one);
+        return h.time();
+    }
+
     // --- a series-two case, step by step ---
     series_two::case_level* two() const { return h.layer<series_two::case_level>(); }
     // Every object found, one after the other; returns the time of the last touch.
@@ -239,6 +279,10 @@ struct Game : ::testing::Test {
         std::ostringstream out;
         engine::Director& d = engine::director();
         out << "timers " << d.scheduler().count() << " actions " << d.action_manager().count() << "\n";
+        out << "loops";
+        auto& audio = const_cast<engine::headless::Harness&>(h).audio();
+        for (const auto& [handle, name] : audio.loop_handles()) out << " " << name;
+        out << (audio.effects_paused() ? " paused" : "") << "\n";
         if (const case_level* c = lv()) {
             out << "stage " << c->stage << " found_index " << c->found_index << " remaining " << c->remaining_time
                 << " found";

@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "cases/case_scene.h"
 #include "cases/catalogue.h"
 #include "cases/progress.h"
 #include "engine/director.h"
@@ -120,8 +121,11 @@ std::string draw_frame() {
     const std::size_t n = list.vertices().size();
     for (const engine::DrawCommand& c : list.commands()) {
         if (!c.texture) return "a draw command without a texture";
-        if (c.vertex_count % 3 != 0) return "a draw command of broken triangles";
+        if ((c.index_count > 0 ? c.index_count : c.vertex_count) % 3 != 0) return "a draw command of broken triangles";
         if (std::size_t{c.first_vertex} + c.vertex_count > n) return "a draw command past its vertices";
+        if (std::size_t{c.first_index} + c.index_count > list.indices().size()) return "a draw command past its indices";
+        for (std::uint32_t i = 0; i < c.index_count; ++i)
+            if (list.indices()[c.first_index + i] >= c.vertex_count) return "a mesh index past its vertices";
     }
     return {};
 }
@@ -190,31 +194,43 @@ private:
     std::array<int, 18> flags_{};
     int hint_ = 0;
     std::size_t urls_seen_ = 0;
-    // Level selection heads for the open case visited least so far.
+    // Level selection heads for the open case completed least, then visited least.
     int goal_ = 1;
     std::map<int, long long> case_visits_;
     void choose_goal();
+    int completions(int card) const;  // times its flag rose so far in the run
+    // Of `cards`, one with the smallest key(card), ties drawn by lot; 0 for none.
+    template <class Key>
+    int least_by(const std::vector<int>& cards, Key key);
 };
+
+int Run::completions(int card) const {
+    const auto done = report_.cases_completed.find(card);
+    return done == report_.cases_completed.end() ? 0 : done->second;
+}
+
+template <class Key>
+int Run::least_by(const std::vector<int>& cards, Key key) {
+    std::vector<int> least;
+    std::optional<decltype(key(0))> fewest;
+    for (int k : cards) {
+        const auto n = key(k);
+        if (!fewest || n < *fewest) {
+            fewest = n;
+            least.clear();
+        }
+        if (n == *fewest) least.push_back(k);
+    }
+    return least.empty() ? 0 : least[below(least.size())];
+}
 
 void Run::choose_goal() {
     std::vector<int> open;
     for (int k : built_cases())
         if (card_opens_a_case(k)) open.push_back(k);
-    if (open.empty()) return;
-    // The case completed the fewest times, then visited the fewest times.
-    std::pair<long long, long long> fewest{-1, -1};
-    std::vector<int> least;
-    for (int k : open) {
-        const auto done = report_.cases_completed.find(k);
-        const std::pair<long long, long long> n{done == report_.cases_completed.end() ? 0 : done->second,
-                                                case_visits_[k]};
-        if (fewest.first < 0 || n < fewest) {
-            fewest = n;
-            least.clear();
-        }
-        if (n == fewest) least.push_back(k);
-    }
-    goal_ = least[below(least.size())];
+    // The open case completed least so far, then visited least: the hard
+    // ones (the bomb, the deep cards) get the visits they need.
+    if (const int k = least_by(open, [this](int c) { return std::pair{completions(c), case_visits_[c]}; })) goal_ = k;
 }
 
 void Run::note(const char* kind, std::string what) {
@@ -223,33 +239,18 @@ void Run::note(const char* kind, std::string what) {
     if (recent_.size() > remembered) recent_.pop_front();
 }
 
-// A new process: nothing solved, two hints, the launch of a first surface.
-// Cases that are not built yet count as solved, so the cards behind them open.
-// Each process has played a while already: the cases before the built one
-// this run has completed least are solved (card 1 first: a fresh game), so
-// the far end of the chain is reached too (a case of the second series is
-// completed only by five finds within its 36-second clock, and a run of them
-// in one process is rare).
+// A new process: two hints, the launch of a first surface. Cases that are not
+// built yet count as solved, so the cards behind them open. The player of a
+// process stands at a built case, every case before it solved: a chain of
+// cases is too long for random play to get to its end from case 1 every time.
 void Run::new_process() {
     progress::reset();
+    // The built case completed least so far in the run (ties drawn by lot),
+    // so the cases hard to finish by chance (the bomb, the deep cards) get their turns.
+    const int start = std::max(1, least_by(built_cases(), [this](int c) { return completions(c); }));
     for (int card = 1; card <= 17; ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
-        if (e && !e->scene) *progress::completion_flag(card) = 1;
-    }
-    if (const std::vector<int> built = built_cases(); !built.empty()) {
-        std::vector<int> least;
-        int fewest = -1;
-        for (int k : built) {
-            const auto done = report_.cases_completed.find(k);
-            const int n = done == report_.cases_completed.end() ? 0 : done->second;
-            if (fewest < 0 || n < fewest) {
-                fewest = n;
-                least.clear();
-            }
-            if (n == fewest) least.push_back(k);
-        }
-        const int from = least[below(least.size())];
-        for (int card = 1; card < from; ++card) *progress::completion_flag(card) = 1;
+        if ((e && !e->scene) || card < start) *progress::completion_flag(card) = 1;
     }
     h_.audio().clear();
     h_.urls().clear();
@@ -290,6 +291,7 @@ Report Run::go() {
         }
     }
     report_.events = index_;
+    h_.audio().clear();  // the process ends with the run, and its sound with it
     return report_;
 }
 
@@ -301,10 +303,9 @@ void Run::one_event() {
     }
     const SceneKind* kind = running_kind();
     const Mix& m = options_.mix;
-    const int back = !kind                          ? m.back
-                     : kind->case_number > 0            ? m.back_in_a_case
-                     : std::string(kind->name) == "level selection" ? m.back_on_selection
-                                                                     : m.back;
+    int back = m.back;
+    if (kind && kind->case_number > 0) back = m.back_in_a_case;
+    else if (kind && std::string_view(kind->name) == "level selection") back = m.back_on_selection;
     const int weights[] = {m.taps, m.drags, m.two_finger, back, m.pause_resume, m.context_loss, m.clock};
     int total = 0;
     for (int w : weights) total += std::max(w, 0);
@@ -398,10 +399,21 @@ void Run::tap() {
 void Run::drag() {
     std::string what;
     const engine::Point from = pick_point(what);
-    const engine::Point to{between(-200, 1224), between(-200, 968)};
+    engine::Point to{between(-200, 1224), between(-200, 968)};
+    std::string where;
+    // Where the scene wants a drag to end (the bomb's cut zones), three times in four.
+    if (const SceneKind* kind = running_kind(); kind && kind->drops) {
+        std::vector<const engine::Node*> drops = kind->drops(*engine::director().running_scene()->layer());
+        std::erase_if(drops, [](const engine::Node* n) { return !n || !frame_box(*n).intersects({{0, 0}, {1024, 768}}); });
+        if (!drops.empty() && below(4) != 0) {
+            const engine::Node* n = drops[below(drops.size())];
+            to = inside(*n);
+            where = " on " + node_name(*n) + " (aimed)";
+        }
+    }
     const int steps = 1 + static_cast<int>(below(60));  // up to a second
-    note("drag",
-         "drag " + point_text(from) + what + " to " + point_text(to) + " in " + std::to_string(steps) + " frames");
+    note("drag", "drag " + point_text(from) + what + " to " + point_text(to) + where + " in " + std::to_string(steps) +
+                     " frames");
     touch(&shell::touches_began, {0}, {from});
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
@@ -506,8 +518,16 @@ std::string Run::check() {
         progress_ = now;
         if (kind->failed(*scene->layer())) visit_failed_ = true;
 
-        if (kind->case_number == 0 && !h_.audio().looping().empty())
-            return "\"" + *h_.audio().looping().begin() + "\" still loops on the " + kind->name;
+        // A loop belongs to the case that started it and to its visit: no
+        // other scene (nor a later visit of the same case) hears it. A case
+        // just made starts its loop in its set-up, a frame before it runs.
+        auto loop_of = [](const engine::Scene* s) {
+            const auto* c = s ? dynamic_cast<const cases::case_scene*>(s->layer()) : nullptr;
+            return c ? c->loop_handle() : 0u;
+        };
+        for (const auto& [handle, name] : h_.audio().loop_handles())
+            if (handle != loop_of(scene) && handle != loop_of(d.pending_scene()))
+                return "\"" + name + "\" still loops on the " + kind->name + ", which did not start it";
     }
 
     const auto& urls = h_.urls().calls();

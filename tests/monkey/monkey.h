@@ -9,16 +9,20 @@
 //      of them aimed at a sprite or label on show, and half of those at what
 //      the scene wants touched next (scenes.h: the unfound objects, the case
 //      screen's sprite of the stage; on level selection the way to the open
-//      case visited least so far)
-//   20 drags of 1 to 60 frames, 5 two-finger touch sets, 10 Back keys,
+//      case completed least so far, then visited least); in a hurried scene
+//      seven in eight are aimed and six in seven of those at its targets
+//   20 drags of 1 to 60 frames (where the scene has spots to let go on, such
+//      as the bomb's cut zones, three in four end there), 5 two-finger touch
+//      sets, 10 Back keys,
 //   10 pause/resume pairs (the host's first frame after resume is long),
 //    5 lost GL contexts (a second native init),
 //   10 clock jumps: none, one frame or 10 s in 1/60 s frames.
 // When the game ends itself (the Back key on the title) the next event
 // starts a new process: fresh progress, a relaunch. Cases that are not built
 // yet count as solved in every new process, so the cards behind them open;
-// and each process starts at a built case chosen at random, the cases before
-// it solved, so that every case of the chain gets played.
+// and each process starts at the built case completed least so far in the
+// run (ties drawn by lot), the cases before it solved, so that every case of
+// the chain gets played to its end.
 //
 // The rules after every event:
 //   - the running scene is one of the game's (scenes.h);
@@ -27,9 +31,10 @@
 //   - a case's stage and found states only move forward within one visit;
 //   - every completion flag is 0 or 1 and only rises;
 //   - hint is 0 to 2 and only falls;
-//   - a case that shows its failed banner is not completed in that visit
-//     (no flag rises, no "charstboost");
-//   - no looping sound plays outside a case scene;
+//   - no case is completed after its failed banner: once a case has shown it,
+//     no flag rises and no "charstboost" is sent in that visit;
+//   - no looping sound outlives its case: every loop that sounds is the one
+//     the running case started in this visit (none outside a case);
 //   - the frame, drawn into a draw list after the event, is well formed
 //     (so the drawing code runs under the same play, sanitizers included).
 
@@ -52,7 +57,7 @@ struct Mix {
     int back = 10;
     // A case visit needs about 15 s of game time and nine touches in order;
     // at 10 % the Back key would end nearly every visit within ten events.
-    int back_in_a_case = 2;
+    int back_in_a_case = 1;
     // Paging to the last cards takes up to 17 arrow touches in a row: at
     // 10 % the Back key would leave level selection long before.
     int back_on_selection = 3;

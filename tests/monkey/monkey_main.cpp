@@ -16,18 +16,20 @@ Plays the game from its title with M random events chosen by seed N, through
 the same entries the hosts call, on a virtual clock (no window, no sound):
 taps in and outside the frame (half of them aimed at sprites on show, and
 half of those at what the scene wants touched next: an unfound object, the
-evidence, a suspect, the arrest button, the way to a case), drags, two-finger
-touches, the Back key (rarer inside a case, so a visit can last long enough
+evidence, a suspect, the arrest button, the way to a case; more of them in
+level selection and the cases), drags, two-finger touches, the Back key
+(rarer inside a case and on level selection, so a visit can last long enough
 to finish it), pause and resume, lost GL contexts, and clock jumps of
 nothing, one frame or ten seconds. When the game ends itself it is launched
-again as a new process; cases not built yet count as solved.
+again as a new process at the built case completed least so far, the cases
+before it solved; cases not built yet count as solved.
 
 After every event it checks that the running scene is one of the game's,
 that level selection's card and arrows agree, that a case's stage and found
 objects only move forward while it is on show, that every completion flag is
 0 or 1 and only rises, that the hint stock stays within 0 to 2 and only falls,
 that a case never completes once it shows its failed banner, that no
-looping sound plays outside a case, and that the frame drawn after the event
+looping sound outlives its case, and that the frame drawn after the event
 is a well-formed draw list.
 
 On a broken rule it prints the seed, the event index and the last 20 events,

@@ -24,7 +24,7 @@ constexpr int seed_count = 10;
 #else
 constexpr int seed_count = 20;
 #endif
-constexpr long long events_per_seed = 10000;
+constexpr long long events_per_seed = 30000;  // enough for the long chain of cases and the bomb
 
 // Each seed leaves what it covered here, for the coverage test.
 std::filesystem::path coverage_file(int seed) {

@@ -10,6 +10,8 @@
 #include "cases/series_one/level2.h"
 #include "cases/series_one/level3.h"
 #include "cases/series_one/level5.h"
+#include "cases/series_one/level6.h"
+#include "cases/series_one/level7.h"
 #include "cases/series_two/case_level.h"
 #include "cases/series_two/level_8.h"
 #include "cases/series_two/level_9.h"
@@ -130,7 +132,61 @@ std::vector<const engine::Node*> series_one_targets(const engine::Layer& layer, 
 
 template <class L>
 SceneKind series_one_case(const char* name, int number) {
-    return {name, number, &is<L>, &series_one_progress, &series_one_failed, &series_one_targets, &no_rules};
+    return {name, number, &is<L>, &series_one_progress, &series_one_failed, &series_one_targets, &no_rules, true};
+}
+
+// ------------------------------------------------------------ case 6, the bomb
+
+std::vector<int> bomb_progress(const engine::Layer& layer) {
+    const auto& c = static_cast<const level6&>(layer);
+    std::vector<int> out = series_one_progress(layer);
+    out.push_back(c.bomb_state);
+    out.push_back(c.cut_count);
+    return out;
+}
+
+// The bomb, then (the cutter follows any drag) nothing to tap while the panel
+// is open; once the episode is over, the series' own.
+std::vector<const engine::Node*> bomb_targets(const engine::Layer& layer, int goal) {
+    const auto& c = static_cast<const level6&>(layer);
+    if (c.bomb_state == level6::bomb_hidden) return {c.bomb};
+    if (c.bomb_state != level6::bomb_over) return {};
+    return series_one_targets(layer, goal);
+}
+
+// The safe wires' zones while the panel is open (the red one is found by chance).
+std::vector<const engine::Node*> bomb_drops(const engine::Layer& layer) {
+    const auto& c = static_cast<const level6&>(layer);
+    if (c.bomb_state != level6::bomb_cutting) return {};
+    return {c.blue_cut_zone, c.green_cut_zone};
+}
+
+std::string bomb_rules(const engine::Layer& layer) {
+    const auto& c = static_cast<const level6&>(layer);
+    if (c.bomb_state < 0 || c.bomb_state > 3) return "bomb_state " + std::to_string(c.bomb_state);
+    if (c.cut_count < 0 || c.cut_count > 2) return "cut_count " + std::to_string(c.cut_count);
+    if (c.bomb_state != level6::bomb_over &&
+        (c.stage != 0 || std::any_of(std::begin(c.found_state), std::end(c.found_state), [](int f) { return f != 0; })))
+        return "the search moved before the bomb episode was over";
+    if (c.exploded && in_frame(c.case_solved_banner)) return "solved banner after the explosion";
+    return {};
+}
+
+SceneKind bomb_case() {
+    return {"case 6",    6,    &is<level6>, &bomb_progress, &series_one_failed, &bomb_targets,
+            &bomb_rules, true, &bomb_drops};
+}
+
+// ------------------------------------------------------------ case 7, the phone call
+
+std::vector<const engine::Node*> call_targets(const engine::Layer& layer, int goal) {
+    const auto& c = static_cast<const level7&>(layer);
+    if (c.stage == 3 && !series_one_failed(layer)) return {c.call_button_one, c.call_button_two};
+    return series_one_targets(layer, goal);
+}
+
+SceneKind call_case() {
+    return {"case 7", 7, &is<level7>, &series_one_progress, &series_one_failed, &call_targets, &no_rules, true};
 }
 
 // ------------------------------------------------------------ series two
@@ -224,6 +280,8 @@ const std::vector<SceneKind>& scene_kinds() {
         series_one_case<level2>("case 2", 2),
         series_one_case<level3>("case 3", 3),
         series_one_case<level5>("case 5", 5),
+        bomb_case(),
+        call_case(),
         series_two_case<level_8>("case 8", 8),
         series_two_case<level_9>("case 9", 9),
         series_two_case<level_10>("case 10", 10),

@@ -26,8 +26,12 @@ struct SceneKind {
     // A rule of the scene's own that is broken, or "" when all hold.
     std::string (*rules)(const engine::Layer&);
     // Most aimed taps go for the targets: the scene needs many of them in a
-    // row (paging to the last card) or against a clock that fails it.
+    // row (paging to the last card, a case screen's steps) or against a
+    // clock that fails it.
     bool hurried = false;
+    // Where a player would let go at the end of a drag (the bomb's cut zones);
+    // null or empty for anywhere.
+    std::vector<const engine::Node*> (*drops)(const engine::Layer&) = nullptr;
 };
 
 // Every scene of the game; the row of the running scene's layer, or null.

@@ -47,6 +47,34 @@ inline void write_stripes(const std::filesystem::path& file, int w, int h) {
     stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4);
 }
 
+// Every pixel a different colour, so a texel sampled from a neighbour shows.
+inline void write_pattern(const std::filesystem::path& file, int w, int h) {
+    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<unsigned char>(x * 37 + y * 11);
+            p[1] = static_cast<unsigned char>(x * 5 + y * 71);
+            p[2] = static_cast<unsigned char>((x ^ y) * 13);
+            p[3] = 255;
+        }
+    stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4);
+}
+
+// A frame: an opaque border `border` pixels wide around a see-through middle (alpha 40).
+inline void write_frame(const std::filesystem::path& file, int w, int h, int border, Rgb c) {
+    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<unsigned char>(c.r);
+            p[1] = static_cast<unsigned char>(c.g);
+            p[2] = static_cast<unsigned char>(c.b);
+            p[3] = x < border || y < border || x >= w - border || y >= h - border ? 255 : 40;
+        }
+    stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4);
+}
+
 // A folder that is removed with everything in it when the process ends.
 struct TempFolder {
     std::string path;
@@ -68,13 +96,19 @@ inline const std::string& content_root() {
         write_solid(dir / "pictures/blue.png", 60, 60, {0, 0, 255});
         write_solid(dir / "pictures/white.png", 40, 40, {255, 255, 255});
         write_solid(dir / "pictures/back.png", 1024, 768, {40, 40, 40});
+        write_solid(dir / "pictures/big.png", 200, 200, {200, 200, 0});
+        write_solid(dir / "pictures/mid.png", 100, 100, {0, 200, 200});
         write_stripes(dir / "pictures/stripes.png", 200, 100);
+        write_pattern(dir / "pictures/pattern.png", 310, 230);
+        write_frame(dir / "pictures/frame.png", 200, 160, 20, {90, 60, 30});
         // A PNG whose header reads but whose pixel data is cut off.
         {
             std::ifstream in(dir / "pictures/red.png", std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             std::ofstream(dir / "pictures/broken.png", std::ios::binary) << bytes.substr(0, 40);
         }
+        fs::copy_file(fs::path(DETECTIVE_ASSETS_DIR) / "pictures/BG_Water.png", dir / "pictures/BG_Water.png",
+                      fs::copy_options::overwrite_existing);
         fs::copy_file(fs::path(DETECTIVE_ASSETS_DIR) / "fonts/Verdana.ttf", dir / "fonts/Verdana.ttf",
                       fs::copy_options::overwrite_existing);
         return dir.string();

@@ -7,11 +7,13 @@
 #include <random>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/actions.h"
 #include "engine/font.h"
 #include "engine/label.h"
 #include "engine/particles.h"
+#include "engine/texture_cache.h"
 #include "render_fixture.h"
 
 namespace render_test {
@@ -131,6 +133,73 @@ TEST_F(RenderTest, SmallPagesStillDrawEveryPicture) {
     EXPECT_TRUE(near(at(img, 200, 100), blue));
     EXPECT_TRUE(near(at(img, 300, 100), green));
     EXPECT_TRUE(near(at(img, 512, 600), {40, 40, 40}));
+}
+
+TEST_F(RenderTest, PicturesNewInAFrameFillThePagesInTheOrderTheyAreDrawn) {
+    // The big one leaves a gap on its page too narrow for the middle one, which
+    // opens a second page; the small one drawn after it goes there too rather
+    // than into the gap, so the three take two draw calls, not three.
+    renderer_->set_max_page_size(256);
+    engine::Layer* layer = boot();
+    sprite(layer, "big.png", 200, 300);
+    sprite(layer, "mid.png", 500, 300);
+    sprite(layer, "red.png", 700, 300);
+    const engine::Image img = frame();
+    EXPECT_EQ(renderer_->atlas_pages(), 2);
+    EXPECT_EQ(renderer_->draw_calls(), 2);
+    EXPECT_TRUE(near(at(img, 200, 300), {200, 200, 0}));
+    EXPECT_TRUE(near(at(img, 500, 300), {0, 200, 200}));
+    EXPECT_TRUE(near(at(img, 700, 300), red));
+
+    // A later frame's new picture may still use the first page's gap.
+    sprite(layer, "green.png", 900, 300);
+    EXPECT_TRUE(near(at(frame(), 900, 300), green));
+    EXPECT_EQ(renderer_->atlas_pages(), 2);
+}
+
+TEST_F(RenderTest, OpaquePicturesHideWhatTheyCoverWithoutAGapOrAPixelLost) {
+    // The background is drawn only around the opaque pictures over it (and the
+    // first of those only around the second), a sprite only around the opaque
+    // border of a frame over it: every pixel still shows what is on top there.
+    engine::Layer* layer = boot();
+    sprite(layer, "back.png", 512, 384);
+    sprite(layer, "big.png", 300, 300);  // pixels 200..400 by 200..400 from the bottom
+    sprite(layer, "mid.png", 400, 350);  // 350..450 by 300..400, over big's right edge
+    Sprite* waving = sprite(layer, "pattern.png", 750, 500);
+    engine::WavesGrid grid;
+    grid.columns = grid.rows = 20;
+    grid.amplitude = 9.0f;
+    grid.horizontal = grid.vertical = true;
+    grid.duration = 2.0f;
+    grid.time = 0.7f;
+    waving->set_grid(grid);
+    sprite(layer, "red.png", 100, 700);  // over the background alone
+    sprite(layer, "green.png", 610, 200);  // 590..630 by 180..220: half under the frame's left border
+    sprite(layer, "frame.png", 700, 200);  // 600..800 by 120..280, its border 20 wide
+    const engine::Image img = frame();
+    EXPECT_LE(renderer_->draw_calls(), 4);
+    auto expected = [](int x, int y) -> Rgb {  // y from the bottom
+        if (x >= 80 && x < 120 && y >= 680 && y < 720) return red;
+        if (x >= 350 && x < 450 && y >= 300 && y < 400) return {0, 200, 200};
+        if (x >= 200 && x < 400 && y >= 200 && y < 400) return {200, 200, 0};
+        const Rgb under = x >= 590 && x < 630 && y >= 180 && y < 220 ? green : Rgb{40, 40, 40};
+        if (x < 600 || x >= 800 || y < 120 || y >= 280) return under;
+        if (x < 620 || x >= 780 || y < 140 || y >= 260) return {90, 60, 30};
+        auto mix = [](int top, int bottom) { return (top * 40 + bottom * 215 + 127) / 255; };
+        return {mix(90, under.r), mix(60, under.g), mix(30, under.b)};
+    };
+    int wrong = 0, black = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(img.height - 1 - y) * img.width + x) * 4];
+            const Rgb got{p[0], p[1], p[2]};
+            black += got.r == 0 && got.g == 0 && got.b == 0;
+            // The waving picture (about 595..905 by 385..615) is its own pattern.
+            if (x >= 580 && x < 920 && y >= 370 && y < 630) continue;
+            wrong += !near(got, expected(x, y), 1);
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(black, 0);  // nothing left uncovered, under the waves either
 }
 
 TEST_F(RenderTest, APictureAtItsOwnSizeStaysSharpOffTheGridAndAScaledOneIsSmoothed) {
@@ -341,6 +410,94 @@ TEST_F(RenderTest, WavesAndParticlesChangeThePictureOverTime) {
     EXPECT_LT(count_lit(first, 550, 220, 850, 520), 50);
     EXPECT_GT(count_lit(later, 550, 220, 850, 520), count_lit(first, 550, 220, 850, 520) + 200);
     EXPECT_GT(differing(later, latest, 550, 220, 850, 520), 200);
+}
+
+// The same picture under the same grid, drawn two triangles a cell with each
+// corner worked out per triangle: what the grid looked like before it was drawn
+// with fewer vertices.
+class CellByCell : public Sprite {
+public:
+    explicit CellByCell(const engine::Texture* t) : Sprite(t) {}
+
+protected:
+    void draw(engine::DrawList& list, const engine::Affine& world) const override {
+        engine::draw_waves_cells(list, texture(), world, content_size(), *grid(), color(), opacity());
+    }
+};
+
+TEST_F(RenderTest, AWavesGridGivesTheSamePixelsAsItsCellsDrawnOneByOne) {
+    struct Case {
+        const char* picture;
+        bool plain;  // untinted and fully opaque: it hides the background under it
+        bool horizontal, vertical;
+        int columns, rows;
+        float scale_x, scale_y;
+        std::size_t vertices;  // drawn for the grid
+        std::size_t indices;  // none: one quad per row or column
+    };
+    const Case cases[] = {
+        {"BG_Water.png", true, false, true, 50, 50, 1.0f, 1.0f, 50 * 6, 0},  // case 1's water: each row sways as one
+        {"pattern.png", false, false, true, 50, 50, 1.0f, 1.0f, 50 * 6, 0},
+        {"pattern.png", false, true, false, 40, 30, 1.37f, 0.83f, 40 * 6, 0},  // each column bobs; scaled, so filtered
+        {"pattern.png", true, true, true, 50, 50, 1.0f, 1.0f, 51 * 51, 50 * 50 * 6},
+        {"pattern.png", false, true, true, 23, 17, 1.41f, 1.19f, 24 * 18, 23 * 17 * 6},
+        {"pattern.png", false, false, false, 8, 8, 1.2f, 1.2f, 6, 0},  // a grid that does not wave at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.picture << ", horizontal " << c.horizontal << ", vertical " << c.vertical << ", "
+                                          << c.columns << " x " << c.rows);
+        engine::WavesGrid grid;
+        grid.columns = c.columns;
+        grid.rows = c.rows;
+        grid.waves = 2;
+        grid.amplitude = 12.5f;
+        grid.horizontal = c.horizontal;
+        grid.vertical = c.vertical;
+        grid.duration = 4.0f;
+        grid.time = 1.3f;
+        auto shown = [&](std::unique_ptr<Sprite> s) {
+            engine::Layer* layer = boot();
+            sprite(layer, "back.png", 512, 384);
+            if (std::strcmp(c.picture, "BG_Water.png") == 0) {
+                s->set_position(418, 373);  // as case 1 shows it
+            } else {
+                s->set_position(487.3f, 371.6f);
+                s->set_scale(c.scale_x, c.scale_y);
+            }
+            if (!c.plain) {
+                s->set_color({250, 230, 255});
+                s->set_opacity(230);
+            }
+            s->set_grid(grid);
+            layer->add_child(std::move(s));
+            return frame();
+        };
+        const engine::Image fewer = shown(Sprite::create(c.picture));
+        const engine::DrawList& list = engine::director().draw_list();
+        ASSERT_EQ(list.commands().size(), 2u);
+        EXPECT_EQ(list.commands()[1].vertex_count, c.vertices);
+        EXPECT_EQ(list.commands()[1].index_count, c.indices);
+        const engine::Image cells =
+            shown(std::make_unique<CellByCell>(engine::texture_cache().get(c.picture)));
+        EXPECT_EQ(list.commands()[1].vertex_count, static_cast<std::size_t>(c.columns * c.rows * 6));
+        ASSERT_EQ(fewer.rgba.size(), cells.rgba.size());
+        std::size_t differing = 0;
+        int worst = 0;  // the biggest step of a channel
+        for (std::size_t i = 0; i < fewer.rgba.size(); i += 4) {
+            differing += std::memcmp(&fewer.rgba[i], &cells.rgba[i], 4) != 0;
+            for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(fewer.rgba[i + k] - cells.rgba[i + k]));
+        }
+        if (c.indices > 0 || !(c.horizontal || c.vertical)) {
+            // The very triangles of the cells, or no cells at all: the very pixels.
+            EXPECT_EQ(differing, 0u);
+        } else {
+            // One quad across a row: the rasteriser works the texture
+            // coordinates out over a longer triangle, and a few pixels
+            // round the other way.
+            EXPECT_LE(worst, 1);
+            EXPECT_LT(differing, fewer.rgba.size() / 4 / 1000);
+        }
+    }
 }
 
 TEST_F(RenderTest, APictureThatDoesNotDecodeShowsTheStandInOnce) {

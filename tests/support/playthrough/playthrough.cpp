@@ -6,6 +6,7 @@
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
 #include "shell/native.h"
+#include "tests/support/playthrough/episode_play.h"
 #include "tests/support/playthrough/series_one_play.h"
 #include "tests/support/playthrough/fingerprint_play.h"
 #include "tests/support/playthrough/series_two_play.h"
@@ -21,18 +22,19 @@ const std::vector<Route>& routes() {
         {3, &series_one_play::play, false},
         {4, &series_one_play::play, false},
         {5, &series_one_play::play, false},
-        {6, nullptr, false},
-        {7, nullptr, false},
-        {8, &series_two_play::play, true, true},
-        {9, &series_two_play::play, true, true},
-        {10, &series_two_play::play, true, true},
-        {11, &series_two_play::play, true, true},
-        {12, &fingerprint_play::play, true, true},
-        {13, &series_two_play::play, true, true},
-        {14, &series_two_play::play, true, true},
-        {15, &series_two_play::play, true, true},
-        {16, &series_two_play::play, true, true},
-        {17, &fingerprint_play::play, true, true},
+        {6, &episode_play::bomb, true, true},
+        {7, &episode_play::call, false},
+        // Series two: the clock fails the case, no wrong move, the search completes it.
+        {8, &series_two_play::play, true, false, true},
+        {9, &series_two_play::play, true, false, true},
+        {10, &series_two_play::play, true, false, true},
+        {11, &series_two_play::play, true, false, true},
+        {12, &fingerprint_play::play, true, false, true},
+        {13, &series_two_play::play, true, false, true},
+        {14, &series_two_play::play, true, false, true},
+        {15, &series_two_play::play, true, false, true},
+        {16, &series_two_play::play, true, false, true},
+        {17, &fingerprint_play::play, true, false, true},
     };
     return table;
 }
@@ -74,6 +76,12 @@ void Driver::touch_began(engine::Point design) {
     shell::touches_began(&id, &v.x, &v.y, 1);
 }
 
+void Driver::touch_moved(engine::Point design) {
+    const engine::Point v = view_of(design);
+    const int id = 0;
+    shell::touches_moved(&id, &v.x, &v.y, 1);
+}
+
 void Driver::touch_ended(engine::Point design) {
     const engine::Point v = view_of(design);
     const int id = 0;
@@ -105,6 +113,17 @@ bool Bot::fail(const std::string& why) {
 void Bot::tap_at(engine::Point design) {
     driver_.touch_began(design);
     driver_.touch_ended(design);
+}
+
+void Bot::drag(engine::Point from, engine::Point to) {
+    constexpr int steps = 8;
+    driver_.touch_began(from);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        driver_.touch_moved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        driver_.frame();
+    }
+    driver_.touch_ended(to);
 }
 
 bool Bot::tap(const engine::Node* node, const char* what) {
@@ -243,6 +262,7 @@ bool Bot::play_case(const Route& route, Report& report) {
         const bool pick_opens = route.completes_on_search;
         if (!pick_opens && !attempt(route, Attempt::innocent, report)) return false;
         if (route.clock_fails && !attempt(route, Attempt::time_out, report)) return false;
+        if (route.wrong_move_fails && !attempt(route, Attempt::wrong_move, report)) return false;
         // A failed case opens nothing: the next card keeps its lock, and so does
         // every card after it. Knock on the next one, and on the next built one
         // (where a lock that let go would show as a case opening).

@@ -35,7 +35,8 @@ namespace playthrough {
 // What the bot does besides solving each case.
 struct Options {
     // Each case is first failed on purpose (the innocent suspect picked, and,
-    // where the case's clock can fail it, the clock let run out), then solved.
+    // where the case's clock can fail it, the clock let run out, and where it
+    // has a wrong move of its own, that move made), then solved.
     // After the failures the bot touches the locked cards after the case (the
     // next one and the next built one) and checks that none opens.
     bool fail_first = false;
@@ -54,6 +55,7 @@ public:
     static constexpr double frame_seconds = 1.0 / 60.0;
     virtual ~Driver() = default;
     virtual void touch_began(engine::Point design);
+    virtual void touch_moved(engine::Point design);
     virtual void touch_ended(engine::Point design);
     virtual void back();  // the Back key
     virtual void frame();
@@ -61,7 +63,7 @@ public:
 
 enum class Outcome {
     solved,    // the solved banner came up
-    failed,    // the failed banner came up (the innocent suspect, or the clock)
+    failed,    // the failed banner came up (the innocent suspect, the clock, a wrong move)
     stand_in,  // not built yet: its flag was set in place of solving it
 };
 const char* outcome_name(Outcome o);
@@ -87,6 +89,7 @@ enum class Attempt {
     solve,     // the culprit
     innocent,  // the innocent suspect: the case fails
     time_out,  // the clock let run out where that fails the case
+    wrong_move,  // the case's own wrong move where it has one (the bomb's red wire)
 };
 
 class Bot;
@@ -103,6 +106,7 @@ struct Route {
     int card;
     CasePlay play;
     bool clock_fails;  // its countdown fails the case when it runs out
+    bool wrong_move_fails = false;  // it has a wrong move of its own that fails it
     // Its flag rises as soon as its objects are found, whatever the verdict
     // (series two): a failed pick opens the next card too.
     bool completes_on_search = false;
@@ -141,6 +145,8 @@ public:
     // Touches the centre of a node's box; it must be on screen.
     bool tap(const engine::Node* node, const char* what);
     void tap_at(engine::Point design);
+    // A finger put down at `from`, moved to `to` over a few frames, and lifted there.
+    void drag(engine::Point from, engine::Point to);
     void frame() { driver_.frame(); }
     // Steps frames until `done` holds; false (and a failure naming `what`) after `limit` seconds.
     bool wait_for(const std::function<bool()>& done, double limit, const std::string& what);

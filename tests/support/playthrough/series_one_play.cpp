@@ -44,6 +44,11 @@ engine::Sprite* suspect(const case_level& c, bool culprit) {
 
 case_level* running_case(Bot& bot, int card) { return bot.running_case<case_level>(card, "series-one"); }
 
+bool run_out_clock(Bot& bot, case_level& c) {
+    return !bot.options().run_out_clock ||
+           bot.wait_for([&] { return c.remaining_time < 0; }, whole_clock, "the countdown to run out");
+}
+
 bool search(Bot& bot, case_level& c) {
     // Each hint makes the next unfound object pulse under a sparkle: touch it there.
     while (bot.options().spend_hints && hint >= 1 && any_unfound(c)) {
@@ -109,9 +114,8 @@ bool play(Bot& bot, int card, Attempt attempt) {
     case_level* c = running_case(bot, card);
     if (!c) return false;
     if (attempt == Attempt::time_out) return bot.fail(case_name(card) + ": its clock does not fail the case");
-    if (bot.options().run_out_clock &&
-        !bot.wait_for([&] { return c->remaining_time < 0; }, whole_clock, "the countdown to run out"))
-        return false;
+    if (attempt == Attempt::wrong_move) return bot.fail(case_name(card) + ": it has no wrong move of its own");
+    if (!run_out_clock(bot, *c)) return false;
     const bool culprit = attempt == Attempt::solve;
     if (!(clear_intro(bot, *c) && search(bot, *c) && bring_suspects(bot, *c) && choose(bot, *c, culprit) &&
           verdict(bot, *c, culprit)))

@@ -15,6 +15,8 @@ namespace playthrough::series_one_play {
 // The running case, if it is the series-one case behind `card`; else null and a failure.
 series_one::case_level* running_case(Bot& bot, int card);
 
+// When the bot is asked to, lets the three-minute countdown run out (it only informs).
+bool run_out_clock(Bot& bot, series_one::case_level& c);
 // Spends the hints (when asked), touching the object each one points at, then
 // touches every object still in the picture and lets each fly home.
 bool search(Bot& bot, series_one::case_level& c);

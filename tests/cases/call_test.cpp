@@ -1,0 +1,168 @@
+// Case 7: the phone call in place of the scan: both numbers, the pause
+// before the suspects answer, and leaving while the phone rings.
+
+#include "cases/series_one/level7.h"
+#include "tests/cases/case_fixture.h"
+
+namespace case_tests {
+namespace {
+
+using engine::Point;
+using series_one::FAR_PARK_POINT;
+using series_one::PARK_POINT;
+
+constexpr const char* ringing = "Telephone_Theme_Sound.wav";
+constexpr Point gone{200000, 20000};
+
+struct Call : CaseFixture {
+    void SetUp() override { h.boot(level7::scene()); }
+    void TearDown() override {
+        if (!h.layer<level7>()) return;
+        h.back();
+        h.frame();
+        EXPECT_TRUE(h.audio().looping().empty());
+    }
+    level7* c() const { return h.layer<level7>(); }
+    // The evidence touched and its 2.0 s pause over: the suspects answer.
+    void suspects_answer() {
+        open_case_screen();
+        tap(c()->evidence);
+        EXPECT_EQ(c()->stage, 1);
+        h.advance(2.0);
+        ASSERT_EQ(c()->stage, 2);
+    }
+};
+
+TEST_F(Call, OpensOnTheSceneWithTheObjectsUnderThePanel) {
+    level7* l = c();
+    EXPECT_EQ(h.audio().effects(), std::vector<std::string>{"scary-girl.mp3"});
+    EXPECT_EQ(l->time_label->text(), "03:00");
+    EXPECT_EQ(picture(l->evidence), "Find_Number_Call.png");
+    // Drawn in the order made: every hidden object under the bottom panel.
+    std::vector<const engine::Node*> order;
+    l->for_each_child([&](engine::Node& n) { order.push_back(&n); });
+    const auto at = [&](const engine::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_LT(at(l->hidden_objects[k]), at(l->bottom_panel));
+        EXPECT_EQ(picture(l->panel_icons[k]), picture(l->hidden_objects[k]));
+        EXPECT_FLOAT_EQ(l->panel_icons[k]->scale_x(), 0.5f);
+    }
+    EXPECT_EQ(l->match_stamp, nullptr);
+    EXPECT_EQ(l->search_panel, nullptr);
+    for (const engine::Sprite* s : {l->call_button_one, l->call_button_two, l->culprit_call, l->innocent_call,
+                                    l->wrong_number, l->case_board})
+        EXPECT_TRUE(off_frame(s)) << picture(s);
+}
+
+TEST_F(Call, SuspectsAnswerOnlyTwoSecondsAfterTheEvidence) {
+    open_case_screen();
+    level7* l = c();
+    EXPECT_EQ(l->new_evidence->position(), (Point{512, 200}));
+    tap(l->evidence);
+    EXPECT_EQ(l->evidence->position(), PARK_POINT);
+    EXPECT_EQ(l->new_evidence->position(), PARK_POINT);
+    EXPECT_EQ(l->suspect_two->position(), (Point{798, 437}));
+    h.advance(2.0 - frame);
+    tap(l->suspect_two);
+    EXPECT_EQ(l->stage, 1);
+    EXPECT_TRUE(off_frame(l->call_button_two));
+    h.frame();
+    EXPECT_EQ(l->stage, 2);
+}
+
+struct Number {
+    const char* name;
+    bool culprit;  // suspect_two, who answers as "Lisa_Call.png"
+};
+
+const Number numbers[] = {{"the_culprits_number", true}, {"the_wrong_number", false}};
+void PrintTo(const Number& n, std::ostream* os) { *os << n.name; }
+
+struct Numbers : Call, ::testing::WithParamInterface<Number> {};
+
+TEST_P(Numbers, RingsTwoSecondsAndEndsAsTheAnswerSays) {
+    const bool culprit = GetParam().culprit;
+    suspects_answer();
+    level7* l = c();
+    h.urls().clear();
+
+    tap(culprit ? l->suspect_two : l->suspect_one);
+    EXPECT_EQ(l->stage, 3);
+    engine::Sprite* button = culprit ? l->call_button_two : l->call_button_one;
+    EXPECT_EQ(button->position(), culprit ? (Point{796, 150}) : (Point{248, 150}));
+    tap(culprit ? l->suspect_one : l->suspect_two);  // the choice cannot be taken back
+    EXPECT_TRUE(off_frame(culprit ? l->call_button_one : l->call_button_two));
+
+    const Point where = button->position();
+    tap(button);
+    engine::Sprite* answering = culprit ? l->culprit_call : l->innocent_call;
+    EXPECT_EQ(answering->position(), (Point{512, 384}));
+    EXPECT_EQ(h.audio().looping().count(ringing), 1u);
+    for (const engine::Sprite* s : {l->suspect_one, l->suspect_two, l->call_button_one, l->call_button_two})
+        EXPECT_EQ(s->position(), gone);
+    const std::size_t rings = count_effect(ringing);
+    h.tap(where.x, where.y);  // parked: a second touch there does not call again
+    EXPECT_EQ(count_effect(ringing), rings);
+
+    h.advance(2.0 - frame);
+    EXPECT_EQ(h.audio().looping().count(ringing), 1u);
+    h.frame();
+    EXPECT_TRUE(h.audio().looping().empty());  // the ringing lasts the 2.0 s exactly
+    EXPECT_EQ(answering->position(), FAR_PARK_POINT);
+    EXPECT_EQ(l->suspect_one->position(), (Point{233, 437}));
+    EXPECT_EQ(l->suspect_two->position(), (Point{798, 437}));
+
+    if (!culprit) {
+        EXPECT_EQ(l->stage, 3);
+        EXPECT_EQ(l->wrong_number->position(), (Point{248, 150}));
+        h.advance(2.0 - frame);
+        EXPECT_TRUE(off_frame(l->case_failed_banner));
+        h.frame();
+        EXPECT_EQ(l->case_failed_banner->position(), (Point{512, 437}));
+        EXPECT_EQ(l->level_button->position(), (Point{512, 300}));
+        for (const engine::Sprite* s : {l->suspect_one, l->suspect_two, l->wrong_number, l->innocent_call})
+            EXPECT_TRUE(off_frame(s)) << picture(s);
+        h.advance(3.0);
+        EXPECT_EQ(l->stage, 3);
+        EXPECT_EQ(level7_complete, 0);
+        EXPECT_TRUE(h.urls().texts().empty());
+        return;
+    }
+    EXPECT_EQ(l->stage, 4);
+    EXPECT_EQ(l->arrest_button->position(), (Point{806, 147}));
+    tap(l->arrest_button);
+    EXPECT_EQ(l->stage, 5);
+    EXPECT_EQ(l->jail->position(), (Point{798, 437}));
+    EXPECT_EQ(l->police->position(), (Point{233, 360}));
+    EXPECT_EQ(l->suspect_one->position(), gone);
+    EXPECT_EQ(l->innocent_call->position(), gone);
+    EXPECT_EQ(l->call_button_two->position(), PARK_POINT);
+    h.advance(2.0);
+    EXPECT_EQ(h.urls().texts(), std::vector<std::string>{"charstboost"});
+    EXPECT_EQ(level7_complete, 1);
+    EXPECT_EQ(l->case_solved_banner->position(), (Point{512, 437}));
+    for (const engine::Sprite* s : {l->suspect_two, l->jail, l->police, l->culprit_call}) EXPECT_TRUE(off_frame(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, Numbers, ::testing::ValuesIn(numbers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Call, BackWhileItRingsStopsTheRingingAndTheCallNeverEnds) {
+    suspects_answer();
+    level7* l = c();
+    tap(l->suspect_two);
+    tap(l->call_button_two);
+    ASSERT_EQ(h.audio().looping().count(ringing), 1u);
+    h.advance(1.0);
+    h.back();
+    EXPECT_TRUE(h.audio().looping().empty());
+    EXPECT_EQ(h.audio().calls().back().what, std::string("stop effect ") + ringing);  // that loop alone
+    h.frame();
+    ASSERT_NE(h.layer<levelselection>(), nullptr);
+    h.advance(3.0);
+    EXPECT_TRUE(h.audio().looping().empty());
+    EXPECT_EQ(level7_complete, 0);
+}
+
+}  // namespace
+}  // namespace case_tests
