@@ -206,6 +206,10 @@ struct GLRenderer::State {
     };
 
     std::vector<std::unique_ptr<Page>> pages;
+    // One emptied page of passing pictures, its texture kept for the next
+    // case's: freeing and making a page for every case would leave the
+    // allocator's heap, and the resident set, a little bigger each time.
+    std::unique_ptr<Page> spare;
     std::unordered_map<const Texture*, Slot> slots;
     std::uint64_t releases_seen = 0;
     int max_texture = 0;  // GL_MAX_TEXTURE_SIZE, 0 until asked
@@ -305,6 +309,7 @@ GLRenderer::~GLRenderer() {
     State& s = *state_;
     for (auto& p : s.pages)
         if (p->texture) glDeleteTextures(1, &p->texture);
+    if (s.spare && s.spare->texture) glDeleteTextures(1, &s.spare->texture);
     if (s.buffer) glDeleteBuffers(1, &s.buffer);
     if (s.index_buffer) glDeleteBuffers(1, &s.index_buffer);
     if (s.program) glDeleteProgram(s.program);
@@ -317,6 +322,7 @@ int GLRenderer::page_size() const { return state_->page_side(); }
 long long GLRenderer::atlas_texels() const {
     long long n = 0;
     for (const auto& p : state_->pages) n += static_cast<long long>(p->width) * p->height;
+    if (const auto& p = state_->spare; p && p->texture) n += static_cast<long long>(p->width) * p->height;
     return n;
 }
 
@@ -330,6 +336,7 @@ void GLRenderer::forget_gl_objects() {
     State& s = *state_;
     s.gl_state_known = false;
     for (auto& p : s.pages) p->texture = 0;
+    if (s.spare) s.spare->texture = 0;
     s.buffer = 0;
     s.index_buffer = 0;
     s.program = 0;
@@ -493,6 +500,7 @@ void GLRenderer::reload_textures() {
     State& s = *state_;
     s.texture_known = false;
     for (auto& p : s.pages) p->texture = 0;  // they died with the old context
+    s.spare.reset();
     // Only what the cache still holds comes back.
     s.sweep();
     for (auto& p : s.pages) {
@@ -594,6 +602,12 @@ void GLRenderer::State::sweep() {
             kept.push_back(std::move(pages[i]));
             continue;
         }
+        if (!p.resident && p.shared && !spare) {
+            stbrp_init_target(&p.packer, p.width, p.width, p.nodes.data(), p.width);
+            p.packed = p.live = 0;
+            spare = std::move(pages[i]);
+            continue;
+        }
         if (p.texture) glDeleteTextures(1, &p.texture);
         texture_known = false;
     }
@@ -629,19 +643,29 @@ bool GLRenderer::State::place(int w, int h, bool resident, Slot& slot) {
             // A page is packed as a square of `side` but its texture only as
             // tall as its pictures reach: the packer fills it from the top
             // row down, and the texture doubles in height as they go.
-            auto p = std::make_unique<Page>();
-            p->width = side;
-            p->resident = resident;
-            p->nodes.resize(static_cast<std::size_t>(side));
-            stbrp_init_target(&p->packer, side, side, p->nodes.data(), side);
+            std::unique_ptr<Page> p;
+            if (!resident && spare && spare->width == side) {
+                p = std::move(spare);  // its texture as it was, already as tall as a case needed
+            } else {
+                p = std::make_unique<Page>();
+                p->width = side;
+                p->resident = resident;
+                p->nodes.resize(static_cast<std::size_t>(side));
+                stbrp_init_target(&p->packer, side, side, p->nodes.data(), side);
+            }
             if (!stbrp_pack_rects(&p->packer, &r, 1) || !r.was_packed) return false;
             x = r.x;
             y = r.y;
-            p->height = std::min(side, std::max(first_page_height, power_of_two_at_least(y + ph)));
-            make_page_texture(p->texture, p->width, p->height);
+            const int needed = std::min(side, std::max(first_page_height, power_of_two_at_least(y + ph)));
+            if (!p->texture) {
+                p->height = std::max(p->height, needed);
+                make_page_texture(p->texture, p->width, p->height);
+                p->nearest = false;
+            }
             texture_known = false;
             pages.push_back(std::move(p));
             page = static_cast<int>(pages.size()) - 1;
+            if (needed > pages[page]->height) grow(page, needed);
         } else if (y + ph > pages[page]->height) {
             grow(page, std::min(side, power_of_two_at_least(y + ph)));
         }

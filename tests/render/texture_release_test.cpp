@@ -1,6 +1,7 @@
-// Leaving a scene frees the GPU place of the pictures that went with it; what
-// is still in use keeps drawing, and a lost context afterwards brings back
-// only what is in use.
+// Leaving a scene frees the GPU place of the pictures that went with it for
+// the next scene's (the atlas does not grow from case to case); what is still
+// in use keeps drawing, and a lost context afterwards brings back only what
+// is in use.
 
 #include "engine/texture_cache.h"
 #include "render_fixture.h"
@@ -46,11 +47,20 @@ TEST_F(TextureRelease, ALeftScenesPicturesFreeTheirPlaceAndWhatIsInUseStillDraws
     const engine::Image img = go_to({"green.png", "blue.png"});
     EXPECT_EQ(engine::texture_cache().find("back.png"), nullptr);
     EXPECT_EQ(engine::texture_cache().find("red.png"), nullptr);
-    EXPECT_LT(renderer_->atlas_texels(), with_back / 2) << "the full-window picture's place was not freed";
     EXPECT_EQ(renderer_->atlas_pages(), 1);
     EXPECT_TRUE(near(at(img, 100, 100), green)) << at(img, 100, 100);
     EXPECT_TRUE(near(at(img, 200, 100), blue)) << at(img, 200, 100);
     EXPECT_TRUE(near(at(img, 600, 600), {0, 0, 0}));
+
+    // Scene after scene, each with a full-window picture of its own: the atlas
+    // stays the size one of them needs.
+    for (int k = 0; k < 4; ++k) {
+        const bool odd = k % 2 == 1;
+        const engine::Image again = odd ? go_to({"back.png", "red.png"}) : go_to({"stripes.png", "green.png"});
+        EXPECT_LE(renderer_->atlas_texels(), with_back) << "scene " << k;
+        const Rgb shown = at(again, odd ? 100 : 200, 100);
+        EXPECT_TRUE(near(shown, odd ? red : green)) << "scene " << k << ": " << shown;
+    }
 }
 
 TEST_F(TextureRelease, AFrontScenesPicturesStayOnTheirOwnPageWhileCasesComeAndGo) {
