@@ -15,6 +15,9 @@
 #include "cases/series_two/level_14.h"
 #include "cases/series_two/level_15.h"
 #include "cases/series_two/level_16.h"
+#include "cases/series_two/level_11.h"
+#include "cases/series_two/level_12.h"
+#include "cases/series_two/level_17.h"
 
 namespace cases {
 namespace {
@@ -32,13 +35,13 @@ const CaseEntry table[] = {
     {8, &level7_complete, &level_8::scene},
     {9, &level8_complete, &level_9::scene},
     {10, &level9_complete, &level_10::scene},
-    {11, &level10_complete, nullptr},
-    {12, &level11_complete, nullptr},
+    {11, &level10_complete, &level_11::scene},
+    {12, &level11_complete, &level_12::scene},
     {13, &level12_complete, &level_13::scene},
     {14, &level13_complete, &level_14::scene},
     {15, &level14_complete, &level_15::scene},
     {16, &level15_complete, &level_16::scene},
-    {17, &level16_complete, nullptr},
+    {17, &level16_complete, &level_17::scene},
 };
 
 }  // namespace

@@ -192,7 +192,7 @@ private:
 
 class Animate : public Timed {
 public:
-    Animate(std::vector<const Texture*> frames, float per_frame)
+    Animate(std::vector<TextureRef> frames, float per_frame)
         : Timed(per_frame * static_cast<float>(frames.size())), frames_(std::move(frames)) {}
     void start(Node& target) override {
         Timed::start(target);
@@ -210,7 +210,7 @@ private:
             shown_ = i;
         }
     }
-    std::vector<const Texture*> frames_;
+    std::vector<TextureRef> frames_;
     Sprite* sprite_ = nullptr;
     std::size_t shown_ = 0;
 };
@@ -249,7 +249,7 @@ ActionPtr repeat_forever(ActionPtr inner) {
     return std::make_unique<RepeatForever>(std::move(inner));
 }
 ActionPtr animate(std::vector<std::string> pictures, float seconds_per_frame) {
-    std::vector<const Texture*> frames;
+    std::vector<TextureRef> frames;
     frames.reserve(pictures.size());
     for (const std::string& p : pictures) frames.push_back(texture_cache().get(p));
     return std::make_unique<Animate>(std::move(frames), seconds_per_frame);

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/render_backend.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 
@@ -64,6 +65,7 @@ void Director::run_with_scene(std::unique_ptr<Scene> scene) {
         return;
     }
     running_ = std::move(scene);
+    if (running_->keeps_pictures()) texture_cache().keep_in_use();
     for (auto& o : scene_observers_) o(*running_);
 }
 
@@ -109,6 +111,7 @@ void Director::main_loop(float dt) {
         old_scene_touches_.insert(old_scene_touches_.end(), active_touches_.begin(), active_touches_.end());
         active_touches_.clear();
         running_ = std::move(pending_);
+        release_pictures();
         for (auto& o : scene_observers_) o(*running_);
     }
     game_time_ += dt;
@@ -123,6 +126,14 @@ void Director::main_loop(float dt) {
         backend_->render(draw_list_, design.width, design.height, static_cast<int>(frame.width),
                          static_cast<int>(frame.height));
     }
+}
+
+void Director::release_pictures() {
+    // The old scene is gone: what only it held goes too, and the renderer frees
+    // its place at the next frame. The front end's pictures stay.
+    TextureCache& cache = texture_cache();
+    if (running_->keeps_pictures()) cache.keep_in_use();
+    if (cache.release_unused() > 0) draw_list_.clear();  // it pointed at them
 }
 
 void Director::build_draw_list() {

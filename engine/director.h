@@ -5,7 +5,9 @@
 // A frame (main_loop): (1) a pending scene replacement takes effect: the old
 // scene is destroyed with its timers, actions and pending call-backs; (2) every
 // running action steps; (3) timers fire; (4) the frame is drawn. Input that
-// arrives between frames is dispatched at once to the running scene.
+// arrives between frames is dispatched at once to the running scene. After a
+// replacement the pictures that nothing holds any more are released (those of
+// a scene that keeps its pictures excepted).
 
 #include <functional>
 #include <memory>
@@ -114,6 +116,7 @@ private:
     enum class Phase { began, moved, ended, cancelled };
     void dispatch(Phase phase, const TouchSet& touches);
     void tear_down();
+    void release_pictures();
 
     std::unique_ptr<Scene> running_;
     std::unique_ptr<Scene> pending_;

@@ -121,19 +121,21 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const Font& font, char32_t codepoint)
 }
 
 const Texture* GlyphAtlas::texture() {
-    // A texture cache that was emptied (or refilled) since may no longer hold ours.
-    const auto& all = texture_cache().all();
-    if (texture_ && all.size() != cache_size_seen_) {
+    // A texture cache that was emptied since no longer holds ours.
+    TextureCache& cache = texture_cache();
+    if (texture_ && cache.releases() != releases_seen_) {
+        const auto& all = cache.all();
         const bool still_there = std::any_of(all.begin(), all.end(), [this](const std::unique_ptr<Texture>& t) {
-            return t.get() == texture_ && t->name == name_;
+            return t.get() == texture_ && t->serial == serial_;
         });
         if (!still_there) texture_ = nullptr;
     }
     if (dirty_ || !texture_) {
-        texture_ = texture_cache().put(name_, image_);
+        texture_ = cache.put(name_, image_);
+        serial_ = texture_->serial;
         dirty_ = false;
     }
-    cache_size_seen_ = all.size();
+    releases_seen_ = cache.releases();
     return texture_;
 }
 

@@ -3,6 +3,7 @@
 // engine-made texture of the texture cache, for labels to draw from.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -44,7 +45,8 @@ private:
     int pen_x_ = 0, pen_y_ = 0, row_height_ = 0;
     std::unordered_map<char32_t, Glyph> glyphs_;
     Texture* texture_ = nullptr;
-    std::size_t cache_size_seen_ = 0;
+    std::uint64_t serial_ = 0;         // of texture_, which a later texture at its address would not share
+    std::uint64_t releases_seen_ = 0;  // the texture cache's count of releases when texture_ was last seen there
     bool dirty_ = true;
 };
 

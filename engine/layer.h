@@ -47,8 +47,17 @@ public:
     // The scene's layer (the first layer child), or null.
     Layer* layer() const;
 
+    // A scene whose pictures stay loaded after it is left (the front end,
+    // visited again and again); a scene's pictures are otherwise released
+    // when it is replaced, unless the next scene uses them too.
+    void set_keeps_pictures(bool on) { keeps_pictures_ = on; }
+    bool keeps_pictures() const { return keeps_pictures_; }
+
 protected:
     Scene();
+
+private:
+    bool keeps_pictures_ = false;
 };
 
 // Makes a layer of class T with its set-up run: null when the set-up fails.

@@ -12,8 +12,6 @@
 
 namespace engine {
 
-struct Texture;
-
 class MenuItemImage : public Node {
 public:
     template <class T>
@@ -37,8 +35,8 @@ protected:
     void draw(DrawList& list, const Affine& world) const override;
 
 private:
-    const Texture* normal_;
-    const Texture* selected_picture_;
+    TextureRef normal_;
+    TextureRef selected_picture_;
     std::function<void()> callback_;
     bool selected_ = false;
 };

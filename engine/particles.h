@@ -12,6 +12,7 @@
 
 #include "engine/geometry.h"
 #include "engine/node.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 
@@ -68,7 +69,7 @@ protected:
 private:
     void emit_one();
     EmitterConfig config_;
-    const Texture* texture_ = nullptr;
+    TextureRef texture_;
     std::vector<Particle> particles_;
     std::mt19937 random_;
     float emit_counter_ = 0.0f;

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "engine/node.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
-
-struct Texture;
 
 // Whether a box of `size` in node space, mapped by `world`, can be seen in the design frame.
 bool on_screen(const Affine& world, Size size);
@@ -44,7 +43,7 @@ protected:
     void draw(DrawList& list, const Affine& world) const override;
 
 private:
-    const Texture* texture_;
+    TextureRef texture_;
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ const Texture* TextureCache::get(const std::string& name) {
     if (auto it = by_name_.find(name); it != by_name_.end()) return it->second;
     auto tex = std::make_unique<Texture>();
     tex->name = name;
+    tex->serial = next_serial_++;
     if (auto size = texture_source().size_of(name)) {
         tex->size = *size;
     } else {
@@ -55,6 +56,8 @@ Texture* TextureCache::put(const std::string& name, Image image) {
         textures_.push_back(std::make_unique<Texture>());
         tex = textures_.back().get();
         tex->name = name;
+        tex->serial = next_serial_++;
+        tex->made = true;
         by_name_.emplace(name, tex);
     }
     tex->size = {static_cast<float>(image.width), static_cast<float>(image.height)};
@@ -65,13 +68,32 @@ Texture* TextureCache::put(const std::string& name, Image image) {
 }
 
 void TextureCache::clear() {
+    if (!textures_.empty()) ++releases_;
     by_name_.clear();
     textures_.clear();
 }
 
+void TextureCache::keep_in_use() {
+    for (auto& t : textures_)
+        if (t->users > 0) t->kept = true;
+}
+
+std::size_t TextureCache::release_unused() {
+    const std::size_t before = textures_.size();
+    std::erase_if(textures_, [this](const std::unique_ptr<Texture>& t) {
+        if (t->users > 0 || t->kept || t->made) return false;
+        by_name_.erase(t->name);
+        return true;
+    });
+    const std::size_t gone = before - textures_.size();
+    if (gone > 0) ++releases_;
+    return gone;
+}
+
 TextureCache& texture_cache() {
-    static TextureCache cache;
-    return cache;
+    // Never destroyed: nodes torn down at exit may still let go of their pictures.
+    static TextureCache* cache = new TextureCache;
+    return *cache;
 }
 
 }  // namespace engine

@@ -1,10 +1,15 @@
 #pragma once
-// Pictures by name, loaded once and kept for the life of the process.
+// Pictures by name. A picture is loaded once and stays while anything holds
+// it (through a TextureRef: sprites, buttons, particle systems, frame
+// animations) or while it is kept; the director releases the others when a
+// scene is replaced, and the renderer then frees their place on the GPU.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -21,6 +26,39 @@ struct Texture {
     std::optional<Image> image;
     // Bumped when `image` changes, so a renderer knows to upload it again.
     unsigned revision = 0;
+    // Never the same for two textures, even at one address one after the other.
+    std::uint64_t serial = 0;
+    // Made by the engine (put): never released while the cache lives.
+    bool made = false;
+    // Kept on purpose (the front end's pictures): stays when nothing holds it.
+    bool kept = false;
+    // How many TextureRefs hold it.
+    mutable int users = 0;
+};
+
+// A counted hold on a texture of the cache: while one exists the texture is
+// not released. Nodes and actions hold their pictures through it.
+class TextureRef {
+public:
+    TextureRef() = default;
+    TextureRef(const Texture* t) : t_(t) {  // NOLINT: converts like the pointer it holds
+        if (t_) ++t_->users;
+    }
+    TextureRef(const TextureRef& o) : TextureRef(o.t_) {}
+    TextureRef& operator=(const TextureRef& o) {
+        TextureRef copy(o);
+        std::swap(t_, copy.t_);
+        return *this;
+    }
+    ~TextureRef() {
+        if (t_) --t_->users;
+    }
+    const Texture* get() const { return t_; }
+    operator const Texture*() const { return t_; }  // NOLINT
+    const Texture* operator->() const { return t_; }
+
+private:
+    const Texture* t_ = nullptr;
 };
 
 class TextureCache {
@@ -40,9 +78,20 @@ public:
     // Empties the cache. Only while no node holds one of its textures (between tests).
     void clear();
 
+    // Keeps every picture held now: it stays after its holders are gone.
+    void keep_in_use();
+    // Drops every picture that nothing holds and that is neither kept nor
+    // made by the engine; returns how many went.
+    std::size_t release_unused();
+    // Counts the releases (and clears) that dropped something, so that a
+    // renderer knows when to free the place of what went.
+    std::uint64_t releases() const { return releases_; }
+
 private:
     std::vector<std::unique_ptr<Texture>> textures_;
     std::unordered_map<std::string, Texture*> by_name_;
+    std::uint64_t next_serial_ = 1;
+    std::uint64_t releases_ = 0;
 };
 
 TextureCache& texture_cache();

@@ -17,7 +17,11 @@ float uniform_scale(float scale_x, float scale_y, double factor) {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> HelloWorld::scene() { return engine::scene_holding(create()); }
+std::unique_ptr<engine::Scene> HelloWorld::scene() {
+    auto s = engine::scene_holding(create());
+    if (s) s->set_keeps_pictures(true);  // the front end's pictures stay loaded
+    return s;
+}
 
 std::unique_ptr<HelloWorld> HelloWorld::create() { return engine::create_layer<HelloWorld>(); }
 

@@ -46,7 +46,11 @@ void blink(engine::Node* node, bool resting_visible) {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> levelselection::scene() { return engine::scene_holding(create()); }
+std::unique_ptr<engine::Scene> levelselection::scene() {
+    auto s = engine::scene_holding(create());
+    if (s) s->set_keeps_pictures(true);  // shown between every two cases: its pictures stay loaded
+    return s;
+}
 
 std::unique_ptr<levelselection> levelselection::create() { return engine::create_layer<levelselection>(); }
 

@@ -2,7 +2,9 @@
 // the card to the end of the case's first frame (the card's handler builds
 // the case; the next frame drops level selection and runs the case).
 //
-//   warm   the case was opened before in this process: every picture known
+//   warm   the case was opened before in this process and left again; its
+//          own pictures went with it (only the front end's stay loaded), so
+//          they are read again, on a renderer whose atlas is already made
 //   cold   the first opening in a process: the texture cache was emptied
 //          before the launch, so the case's own pictures are read now (the
 //          title and level selection have read theirs)

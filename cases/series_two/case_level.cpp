@@ -107,6 +107,10 @@ void case_level::build_case_screen() {
     jail = add_sprite_at_window("Jail.png", NEAR_PARK_POINT, 20);
     suspect_one = add_sprite_at_window(content_.suspect_one, NEAR_PARK_POINT, 10);
     suspect_two = add_sprite_at_window(content_.suspect_two, NEAR_PARK_POINT);
+    build_endings();
+}
+
+void case_level::build_endings() {
     case_solved_banner = add_sprite_at_window("congratulations_Case_Solved.png", NEAR_PARK_POINT, 20);
     case_failed_banner = add_sprite_at_window("Case_Failed.png", NEAR_PARK_POINT, 20);
     level_button = add_sprite_at_window("Level_Button.png", NEAR_PARK_POINT, 20);
@@ -135,7 +139,7 @@ void case_level::show_time_out() {
     case_board->set_position(to_screen(512, 384));
     case_failed_banner->set_position(to_screen(512, 384));
     level_button->set_position(to_screen(512, 200));
-    park(hint_count_label);
+    if (time_out_parks_hint_count()) park(hint_count_label);
 }
 
 // ------------------------------------------------------------ touches
@@ -155,11 +159,15 @@ void case_level::route_touch() {
 }
 
 void case_level::case_screen_tests() {
-    if (suspects_shown == 0 && touched(evidence)) lay_out_suspects();
+    board_test();
     if (suspect_chosen == 0 && touched(suspect_one)) pick(suspect::one);
     // Read again: the first pick closes the second.
     if (suspect_chosen == 0 && touched(suspect_two)) pick(suspect::two);
     if (touched(arrest_button)) arrest();
+}
+
+void case_level::board_test() {
+    if (suspects_shown == 0 && touched(evidence)) lay_out_suspects();
 }
 
 void case_level::level_button_test() { case_scene::level_button_test(level_button, level_button_sound()); }
@@ -236,10 +244,17 @@ void case_level::transparant() {
 void case_level::open_case_screen() {
     case_board->set_position(to_screen(512, 384));
     evidence->set_position(to_screen(512, 384));
+    clear_hud();
+}
+
+void case_level::clear_hud() {
     park(bottom_panel);
     for (engine::Sprite* icon : panel_icons) park(icon);
-    for (engine::Node* n : std::initializer_list<engine::Node*>{hint_count_label, time_label, hint_caption, time_caption})
-        park(n);
+    park(hint_count_label);
+    park(time_label, time_park());
+    if (captions_stay()) return;
+    park(hint_caption);
+    park(time_caption, time_park());
 }
 
 // ------------------------------------------------------------ the case screen
@@ -252,18 +267,19 @@ void case_level::lay_out_suspects() {
 }
 
 void case_level::pick(suspect who) {
-    play("button_click.mp3");
+    if (const char* sound = pick_sound()) play(sound);
     suspect_chosen = 1;
+    schedule_verdict(who);
     clear_for_scan(who);
     run_sweep(who);
-    if (who == content_.culprit) {
-        match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
-        timers().schedule_once(this, &case_level::hand_match, content_.verdict_delay);
-    } else {
-        not_match_stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
-        timers().schedule_once(this, &case_level::level_casefailed, content_.verdict_delay);
-    }
+    engine::Sprite* stamp = who == content_.culprit ? match_stamp : not_match_stamp;
+    stamp->run_action(act::sequence(act::delay(content_.scan_delay), act::show()));
     (who == suspect::one ? suspect_one_picked : suspect_two_picked) = 1;
+}
+
+void case_level::schedule_verdict(suspect who) {
+    if (who == content_.culprit) timers().schedule_once(this, &case_level::hand_match, content_.verdict_delay);
+    else timers().schedule_once(this, &case_level::level_casefailed, content_.verdict_delay);
 }
 
 void case_level::clear_for_scan(suspect who) {
@@ -302,12 +318,12 @@ void case_level::hand_match() {
 }
 
 void case_level::arrest() {
-    play("button_click.mp3");
+    if (const char* sound = arrest_sound()) play(sound);
     park(innocent_sprite());
     park(arrest_button);
     park(match_stamp);
-    police->set_position(to_screen(772, 365));
-    jail->set_position(to_screen(250, 384));
+    police->set_position(to_screen(police_place()));
+    jail->set_position(to_screen(jail_place()));
     play("jailsound.mp3");
     play("policeavechhe.mp3");
     timers().schedule_once(this, &case_level::level_casesolved, 2.0f);
@@ -324,8 +340,8 @@ void case_level::level_casesolved() {
 
 void case_level::level_casefailed() {
     // The light and the scanner of case 8 stay under the banner; every other tool goes.
-    if (!fingerprint_scanner) park(scan_tool, PARK_POINT);
-    play("ohono.mp3");
+    if (!content_.fingerprint_scanner) park(scan_tool, PARK_POINT);
+    if (const char* sound = failed_sound()) play(sound);
     park(not_match_stamp);
     park(suspect_one);
     park(suspect_two);

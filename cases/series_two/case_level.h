@@ -81,6 +81,8 @@ public:
     virtual void level_casefailed();
 
     const case_content& content() const { return content_; }
+    // How long after a touch ends the all-found check (transparant) runs.
+    virtual float transparant_delay() const { return 2.0f; }
     // The clock ran out with an object still unfound: the failed banner is up
     // and nothing of the case answers any more.
     bool timed_out() const { return timed_out_; }
@@ -151,14 +153,34 @@ protected:
     void level_button_test();
 
     // --- steps the cases shape ---
-    virtual float transparant_delay() const { return 2.0f; }
     virtual const char* find_sound() const { return "button_click.mp3"; }
     virtual const char* hint_sound() const { return "hintsound.mp3"; }
     virtual const char* level_button_sound() const { return "button_click.mp3"; }
+    // Null: the pick, the arrest or the failed banner is silent.
+    virtual const char* pick_sound() const { return "button_click.mp3"; }
+    virtual const char* failed_sound() const { return "ohono.mp3"; }
+    virtual const char* arrest_sound() const { return "button_click.mp3"; }
+    // Where the arrest brings the police and the jail (over the culprit).
+    virtual engine::Point police_place() const { return {772, 365}; }
+    virtual engine::Point jail_place() const { return {250, 384}; }
     // What the time-out shows when it fails the case.
     virtual void show_time_out();
+    // Whether the time-out takes the hint count away.
+    virtual bool time_out_parks_hint_count() const { return true; }
     // transparant's moves once the five are found: the case screen up, the HUD away.
     virtual void open_case_screen();
+    // The HUD and the bottom panel leave for the case screen: the clock goes
+    // to `time_park()`; the HINT and TIME captions too unless they stay.
+    void clear_hud();
+    virtual engine::Point time_park() const { return NEAR_PARK_POINT; }
+    virtual bool captions_stay() const { return false; }
+    // The case screen's first test: the touch on the evidence board.
+    virtual void board_test();
+    // The outcome a pick leads to, `verdict_delay` later: hand_match for the
+    // culprit, level_casefailed for the other.
+    virtual void schedule_verdict(suspect who);
+    // The banners and the level button, the last rows of the set-up.
+    void build_endings();
     virtual void lay_out_suspects();
     virtual void pick(suspect who);
     // Where the picked suspect waits during the scan, and the others go.

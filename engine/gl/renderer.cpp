@@ -185,6 +185,11 @@ struct GLRenderer::State {
         int width = 0, height = 0;
         bool shared = true;  // packs many pictures
         bool nearest = false;  // the filter GL has for it now
+        // Holds pictures that stay (kept or made by the engine); the others go
+        // on pages of their own, which empty when their scene is left.
+        bool resident = false;
+        long long packed = 0;  // pixels ever packed on it, gutters included
+        long long live = 0;    // of those, the pixels of pictures still placed
         stbrp_context packer{};
         std::vector<stbrp_node> nodes;
     };
@@ -192,6 +197,7 @@ struct GLRenderer::State {
     struct Slot {
         std::string name;
         unsigned revision = 0;
+        std::uint64_t serial = 0;
         int page = -1;
         int x = 0, y = 0, w = 0, h = 0;  // the picture inside its gutter, in page pixels
         float u0 = 0, v0 = 0, su = 1, sv = 1;
@@ -200,8 +206,12 @@ struct GLRenderer::State {
     };
 
     std::vector<std::unique_ptr<Page>> pages;
+    // One emptied page of passing pictures, its texture kept for the next
+    // case's: freeing and making a page for every case would leave the
+    // allocator's heap, and the resident set, a little bigger each time.
+    std::unique_ptr<Page> spare;
     std::unordered_map<const Texture*, Slot> slots;
-    std::size_t cache_size_seen = 0;
+    std::uint64_t releases_seen = 0;
     int max_texture = 0;  // GL_MAX_TEXTURE_SIZE, 0 until asked
     int page_cap = default_page_side;
     // The page this frame's last new picture went to: the frame's later new
@@ -270,13 +280,18 @@ struct GLRenderer::State {
     // The biggest picture side a texture of this GPU holds with its gutter.
     int picture_limit() const { return std::max(1, (max_texture > 0 ? max_texture : default_page_side) - 2 * gutter); }
     const Slot* slot_for(const Texture* tex);
-    bool place(int w, int h, Slot& slot);
+    bool place(int w, int h, bool resident, Slot& slot);
+    // Forgets where a picture sat; its pixels become dead space on its page.
+    void forget(const Slot& slot);
+    // After the texture cache released pictures: forgets theirs, frees every
+    // page left empty and empties a page of passing pictures that is mostly
+    // dead space (what still lives there is placed again when next drawn).
+    void sweep();
     void upload(const Slot& slot, const Image& img);
     // Uploads the pictures of one page again (-1: of every page) from their sources.
     void reupload(int page);
     // Makes a page's texture `height` tall, keeping what it holds.
     void grow(int page, int height);
-    void drop_textures();
     void bind(GLuint texture);
     void set_mode(Mode m);
     // Whether a quad (as the draw list lays them out: bottom-left,
@@ -294,6 +309,7 @@ GLRenderer::~GLRenderer() {
     State& s = *state_;
     for (auto& p : s.pages)
         if (p->texture) glDeleteTextures(1, &p->texture);
+    if (s.spare && s.spare->texture) glDeleteTextures(1, &s.spare->texture);
     if (s.buffer) glDeleteBuffers(1, &s.buffer);
     if (s.index_buffer) glDeleteBuffers(1, &s.index_buffer);
     if (s.program) glDeleteProgram(s.program);
@@ -302,6 +318,13 @@ GLRenderer::~GLRenderer() {
 
 int GLRenderer::atlas_pages() const { return static_cast<int>(state_->pages.size()); }
 int GLRenderer::page_size() const { return state_->page_side(); }
+
+long long GLRenderer::atlas_texels() const {
+    long long n = 0;
+    for (const auto& p : state_->pages) n += static_cast<long long>(p->width) * p->height;
+    if (const auto& p = state_->spare; p && p->texture) n += static_cast<long long>(p->width) * p->height;
+    return n;
+}
 
 void GLRenderer::set_max_page_size(int side) {
     int p = 64;
@@ -313,6 +336,7 @@ void GLRenderer::forget_gl_objects() {
     State& s = *state_;
     s.gl_state_known = false;
     for (auto& p : s.pages) p->texture = 0;
+    if (s.spare) s.spare->texture = 0;
     s.buffer = 0;
     s.index_buffer = 0;
     s.program = 0;
@@ -475,8 +499,11 @@ Image pixels_for(const Texture& t, bool log_failure) {
 void GLRenderer::reload_textures() {
     State& s = *state_;
     s.texture_known = false;
+    for (auto& p : s.pages) p->texture = 0;  // they died with the old context
+    s.spare.reset();
+    // Only what the cache still holds comes back.
+    s.sweep();
     for (auto& p : s.pages) {
-        p->texture = 0;
         make_page_texture(p->texture, p->width, p->height);
         p->nearest = false;
     }
@@ -490,7 +517,7 @@ void GLRenderer::State::reupload(int page) {
     for (auto& [tex, slot] : slots) {
         if (page >= 0 && slot.page != page) continue;
         auto it = by_name.find(slot.name);
-        if (it == by_name.end() || it->second != tex) continue;  // gone from the cache; its place stays empty
+        if (it == by_name.end() || it->second != tex || tex->serial != slot.serial) continue;  // gone from the cache
         Image img = pixels_for(*tex, false);
         if (img.width > picture_limit() || img.height > picture_limit()) img = shrink_to(img, picture_limit());
         if (img.width != slot.w || img.height != slot.h) continue;
@@ -547,15 +574,56 @@ void GLRenderer::State::set_mode(Mode m) {
     mode = m;
 }
 
-void GLRenderer::State::drop_textures() {
-    for (auto& p : pages)
-        if (p->texture) glDeleteTextures(1, &p->texture);
-    pages.clear();
-    slots.clear();
-    texture_known = false;
+void GLRenderer::State::forget(const Slot& slot) {
+    if (slot.page >= 0 && slot.page < static_cast<int>(pages.size()))
+        pages[slot.page]->live -= static_cast<long long>(slot.w + 2 * gutter) * (slot.h + 2 * gutter);
 }
 
-bool GLRenderer::State::place(int w, int h, Slot& slot) {
+void GLRenderer::State::sweep() {
+    releases_seen = texture_cache().releases();
+    std::unordered_map<const Texture*, std::uint64_t> alive;
+    for (const auto& t : texture_cache().all()) alive.emplace(t.get(), t->serial);
+    for (auto it = slots.begin(); it != slots.end();) {
+        auto a = alive.find(it->first);
+        if (a == alive.end() || a->second != it->second.serial) {
+            forget(it->second);
+            it = slots.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::vector<int> moved_to(pages.size(), -1);
+    std::vector<std::unique_ptr<Page>> kept;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        Page& p = *pages[i];
+        const bool mostly_dead = !p.resident && p.shared && p.live * 2 < p.packed;
+        if (p.live > 0 && !mostly_dead) {
+            moved_to[i] = static_cast<int>(kept.size());
+            kept.push_back(std::move(pages[i]));
+            continue;
+        }
+        if (!p.resident && p.shared && !spare) {
+            stbrp_init_target(&p.packer, p.width, p.width, p.nodes.data(), p.width);
+            p.packed = p.live = 0;
+            spare = std::move(pages[i]);
+            continue;
+        }
+        if (p.texture) glDeleteTextures(1, &p.texture);
+        texture_known = false;
+    }
+    for (auto it = slots.begin(); it != slots.end();) {
+        const int to = moved_to[static_cast<std::size_t>(it->second.page)];
+        if (to < 0) {
+            it = slots.erase(it);
+        } else {
+            it->second.page = to;
+            ++it;
+        }
+    }
+    pages = std::move(kept);
+}
+
+bool GLRenderer::State::place(int w, int h, bool resident, Slot& slot) {
     const int pw = w + 2 * gutter, ph = h + 2 * gutter;
     const int side = page_side();
     int page = -1, x = 0, y = 0;
@@ -564,7 +632,7 @@ bool GLRenderer::State::place(int w, int h, Slot& slot) {
         r.w = pw;
         r.h = ph;
         for (std::size_t i = static_cast<std::size_t>(placing_from); i < pages.size() && page < 0; ++i) {
-            if (!pages[i]->shared) continue;
+            if (!pages[i]->shared || pages[i]->resident != resident) continue;
             if (stbrp_pack_rects(&pages[i]->packer, &r, 1) && r.was_packed) {
                 page = static_cast<int>(i);
                 x = r.x;
@@ -575,18 +643,29 @@ bool GLRenderer::State::place(int w, int h, Slot& slot) {
             // A page is packed as a square of `side` but its texture only as
             // tall as its pictures reach: the packer fills it from the top
             // row down, and the texture doubles in height as they go.
-            auto p = std::make_unique<Page>();
-            p->width = side;
-            p->nodes.resize(static_cast<std::size_t>(side));
-            stbrp_init_target(&p->packer, side, side, p->nodes.data(), side);
+            std::unique_ptr<Page> p;
+            if (!resident && spare && spare->width == side) {
+                p = std::move(spare);  // its texture as it was, already as tall as a case needed
+            } else {
+                p = std::make_unique<Page>();
+                p->width = side;
+                p->resident = resident;
+                p->nodes.resize(static_cast<std::size_t>(side));
+                stbrp_init_target(&p->packer, side, side, p->nodes.data(), side);
+            }
             if (!stbrp_pack_rects(&p->packer, &r, 1) || !r.was_packed) return false;
             x = r.x;
             y = r.y;
-            p->height = std::min(side, std::max(first_page_height, power_of_two_at_least(y + ph)));
-            make_page_texture(p->texture, p->width, p->height);
+            const int needed = std::min(side, std::max(first_page_height, power_of_two_at_least(y + ph)));
+            if (!p->texture) {
+                p->height = std::max(p->height, needed);
+                make_page_texture(p->texture, p->width, p->height);
+                p->nearest = false;
+            }
             texture_known = false;
             pages.push_back(std::move(p));
             page = static_cast<int>(pages.size()) - 1;
+            if (needed > pages[page]->height) grow(page, needed);
         } else if (y + ph > pages[page]->height) {
             grow(page, std::min(side, power_of_two_at_least(y + ph)));
         }
@@ -597,12 +676,15 @@ bool GLRenderer::State::place(int w, int h, Slot& slot) {
         p->width = pw;
         p->height = ph;
         p->shared = false;
+        p->resident = resident;
         make_page_texture(p->texture, pw, ph);
         texture_known = false;
         pages.push_back(std::move(p));
         page = static_cast<int>(pages.size()) - 1;
     }
-    const Page& pg = *pages[page];
+    Page& pg = *pages[page];
+    pg.packed += static_cast<long long>(pw) * ph;
+    pg.live += static_cast<long long>(pw) * ph;
     slot.page = page;
     slot.x = x + gutter;
     slot.y = y + gutter;
@@ -624,9 +706,15 @@ void GLRenderer::State::upload(const Slot& slot, const Image& img) {
 
 const GLRenderer::State::Slot* GLRenderer::State::slot_for(const Texture* tex) {
     auto it = slots.find(tex);
-    if (it != slots.end() && it->second.name == tex->name && it->second.revision == tex->revision) return &it->second;
+    if (it != slots.end() && it->second.serial != tex->serial) {
+        // A texture made since at the address of one that went.
+        forget(it->second);
+        slots.erase(it);
+        it = slots.end();
+    }
+    if (it != slots.end() && it->second.revision == tex->revision) return &it->second;
 
-    const bool known = it != slots.end() && it->second.name == tex->name;
+    const bool known = it != slots.end();
     Image img = pixels_for(*tex, !known);
     const int limit = picture_limit();
     if (img.width > limit || img.height > limit) {
@@ -642,12 +730,17 @@ const GLRenderer::State::Slot* GLRenderer::State::slot_for(const Texture* tex) {
         upload(it->second, img);
         return &it->second;
     }
+    if (known) {
+        forget(it->second);  // it grew: placed anew, its old place is dead space
+        slots.erase(it);
+    }
     Slot slot;
     slot.name = tex->name;
     slot.revision = tex->revision;
+    slot.serial = tex->serial;
     slot.opaque = all_opaque(img);
     slot.bands = opaque_bands(img);
-    if (!place(img.width, img.height, slot)) return nullptr;
+    if (!place(img.width, img.height, tex->kept || tex->made, slot)) return nullptr;
     upload(slot, img);
     return &(slots[tex] = std::move(slot));
 }
@@ -804,10 +897,8 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
     glClear(GL_COLOR_BUFFER_BIT);
     if (!s.program) return;
 
-    // A cleared texture cache frees its textures: start the atlas afresh.
-    const std::size_t cache_size = texture_cache().all().size();
-    if (cache_size < s.cache_size_seen) s.drop_textures();
-    s.cache_size_seen = cache_size;
+    // Pictures the texture cache let go free their place.
+    if (texture_cache().releases() != s.releases_seen) s.sweep();
 
     // Vertices with u, v moved into their pages; consecutive commands on one
     // page with one blend become one run, one draw call. Opaque pictures at

@@ -54,6 +54,9 @@ public:
     // Atlas pages in use, and their side in pixels (for tests and benchmarks).
     int atlas_pages() const;
     int page_size() const;
+    // Texels of every atlas page's texture, the emptied page kept for the next
+    // case's pictures included: what the atlas takes on the GPU (four bytes each).
+    long long atlas_texels() const;
     // Caps the side of the atlas pages (a power of two; before the first frame).
     // The default is 2048, or GL_MAX_TEXTURE_SIZE when that is smaller.
     void set_max_page_size(int side);

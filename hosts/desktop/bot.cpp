@@ -37,9 +37,9 @@ namespace {
 const char* const bot_usage = R"(usage:
   detective --headless --bot[=WHAT,...] [--trace FILE] [--shot SECONDS:FILE.png ...] [--size WxH]
             [--assets DIR] [--verbose]
-      The playthrough bot plays the game from its launch: every built case in
+      The playthrough bot plays the game from its launch: all 17 cases in
       the order the cards unlock, each to its solved banner, then back to the
-      title. Cases not built yet get their flag set in their place (logged).
+      title.
       WHAT: fail   fail each case once first (the innocent suspect; the bomb
                    also set off by the red wire and left to its fuse; in
                    series two the clock also let run out)

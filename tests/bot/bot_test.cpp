@@ -104,8 +104,7 @@ struct BotRun : ::testing::Test {
         for (const auto& s : driver.starts)
             if (s.kind == "case") case_starts.push_back(&s);
         std::vector<int> attempted;
-        for (const auto& c : r.cases)
-            if (c.outcome != Outcome::stand_in) attempted.push_back(c.card);
+        for (const auto& c : r.cases) attempted.push_back(c.card);
         ASSERT_EQ(case_starts.size(), attempted.size());
         std::map<int, int> tries;
         for (std::size_t i = 0; i < attempted.size(); ++i) {
@@ -124,15 +123,6 @@ struct BotRun : ::testing::Test {
             ++tries[card];
         }
         EXPECT_EQ(driver.badge_faults, std::vector<std::string>{});
-    }
-
-    void expect_stand_ins_logged() {
-        for (int k = 1; k < last_built(); ++k)
-            if (!built(k)) {
-                const std::string line = "playthrough: case " + std::to_string(k) + " is not built yet; level" +
-                                         std::to_string(k) + "_complete set to 1 in place of solving it";
-                EXPECT_EQ(h().log().count(line), 1u) << line;
-            }
     }
 
     // Every case up to the last built is complete; nothing beyond it.
@@ -172,7 +162,7 @@ const SolvingRow solving_rows[] = {
 struct SolvesEveryCase : BotRun, ::testing::WithParamInterface<SolvingRow> {};
 
 TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
-    ASSERT_GE(last_built(), 1);
+    for (int k = 1; k <= 17; ++k) ASSERT_TRUE(built(k)) << "card " << k << " opens no case";
     const playthrough::Options o = GetParam().options;
     const playthrough::Report r = playthrough::Bot(driver, o).play();
     ASSERT_TRUE(r.ok()) << r.error;
@@ -180,8 +170,7 @@ TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
     std::vector<std::pair<int, Outcome>> expected;
     int solved = 0, informing_clocks = 0;
     for (int k = 1; k <= last_built(); ++k) {
-        expected.emplace_back(k, built(k) ? Outcome::solved : Outcome::stand_in);
-        if (!built(k)) continue;
+        expected.emplace_back(k, Outcome::solved);
         ++solved;
         const playthrough::Route* route = route_of(k);
         if (route && !route->clock_fails) ++informing_clocks;
@@ -190,7 +179,6 @@ TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
     EXPECT_EQ(h().urls().texts(), bot_tests::expected_commands());
 
     expect_cases_opened_in_order(r);
-    expect_stand_ins_logged();
     expect_final_flags();
     EXPECT_NE(h().layer<HelloWorld>(), nullptr);
     const Series series = built_by_series();
@@ -199,7 +187,9 @@ TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
 
     // Two hints for the whole first series, both spent in the first case; two of its own in each later one.
     EXPECT_EQ(hint, o.spend_hints ? 0 : 2);
-    EXPECT_EQ(effects_named("hintsound.mp3"), o.spend_hints ? 2u + 2u * series.two : 0u);
+    // Case 11 gives its hints with "Change_Sound.mp3".
+    const unsigned own_hint_sound = built(11) ? 1u : 0u;
+    EXPECT_EQ(effects_named("hintsound.mp3"), o.spend_hints ? 2u + 2u * (series.two - own_hint_sound) : 0u);
     // The series-one clock only informs: it runs out and the case is still
     // solved. A series-two case whose last object is found in the clock's last
     // second is solved too. A clock that fails a case of the first series (the
@@ -221,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Bot, SolvesEveryCase, ::testing::ValuesIn(solving_rows)
 // ------------------------------------------------------------ failed first
 
 TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
-    ASSERT_GE(last_built(), 1);
+    for (int k = 1; k <= 17; ++k) ASSERT_TRUE(built(k)) << "card " << k << " opens no case";
     const playthrough::Report r = playthrough::Bot(driver, {.fail_first = true}).play();
     ASSERT_TRUE(r.ok()) << r.error;
 
@@ -231,10 +221,6 @@ TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
     std::vector<std::string> commands = {ad, ad, "fullad"};
     int reached_the_case_screen = 0, solved = 0;
     for (int k = 1; k <= last_built(); ++k) {
-        if (!built(k)) {
-            expected.emplace_back(k, Outcome::stand_in);
-            continue;
-        }
         const playthrough::Route* route = route_of(k);
         ASSERT_NE(route, nullptr);
         ASSERT_NE(route->play, nullptr);
@@ -260,7 +246,6 @@ TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
     // Each reopening after a failure still found the case's flag at 0 (and the
     // bot found the next card still locked: it touched it and nothing opened).
     expect_cases_opened_in_order(r);
-    expect_stand_ins_logged();
     expect_final_flags();
     EXPECT_GT(reached_the_case_screen, 0);
     EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(reached_the_case_screen));

@@ -127,6 +127,10 @@ struct Faults : Game {
             if (!m.applies(*this)) return;
         }
         const double watch = 6.0;  // seconds of game time watched after the moment
+        if (m.applies) {
+            launch_and_open(c);
+            if (!m.applies(*this)) return;
+        }
         // Plays to the moment, applies the fault (if any) and watches.
         auto play = [&](const Fault* fault, double& due) {
             Trace t;

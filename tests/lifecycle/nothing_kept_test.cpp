@@ -2,12 +2,10 @@
 // the title, and the live nodes, the timers and the running actions are the
 // title's own, exactly as at launch.
 //
-// The texture cache is the one thing that outlives a scene, on purpose: it
-// keeps each picture for the life of the process, by name, so reopening a
-// scene loads nothing again (and a lost context rebuilds them all). It is
-// bounded by the number of distinct picture names the scenes use, plus the
-// few textures the engine makes itself; walking every scene a second time
-// adds nothing to it.
+// The texture cache keeps the front end's pictures (the title and level
+// selection, shown between every two cases) and the few textures the engine
+// makes itself; a case's own pictures go when the case is left. Walking every
+// case a second time adds nothing to it.
 
 #include <filesystem>
 #include <set>
@@ -68,7 +66,7 @@ const Depth series_two_depths[] = {
     {"the scan", [](Game& g) { g.pick(true); g.h.advance(4.0); }, false},
     {"the failed banner pending", [](Game& g) { g.run_until(g.pick(false) + 10.5); }, false},
     {"the solved banner pending", [](Game& g) { g.arrest_two(); g.h.advance(1.0); }, false},
-    {"the solved banner", [](Game& g) { g.arrest_two(); g.h.advance(2.5); }, true},
+    {"the solved banner", [](Game& g) { g.arrest_two(); g.h.advance(3.5); }, true},  // case 11's: 3.0 s on
     {"the failed banner", [](Game& g) { g.run_until(g.pick(false) + 13.5); }, true},
     {"timed out", [](Game& g) { g.h.advance(clock_out + 0.5); }, true},
 };
@@ -166,27 +164,35 @@ std::set<std::string> cached_names() {
     return out;
 }
 
-TEST_F(NothingKept, TheTextureCacheHoldsEachPictureOnceByName) {
+TEST_F(NothingKept, TheTextureCacheKeepsTheFrontEndAndLetsEachCaseGo) {
+    auto front = [&] {
+        launch();
+        play_button();
+        for (int k = 1; k < 18; ++k) tap(selection()->next_arrow);  // every card and badge
+        for (int k = 1; k < 18; ++k) tap(selection()->previous_arrow);
+    };
+    front();
+    const std::set<std::string> front_end = cached_names();
     auto walk = [&] {
         for (const SeriesOneCase& c : series_one_cases) {
-            launch();
-            play_button();
-            for (int k = 1; k < 18; ++k) tap(selection()->next_arrow);  // every card and badge
-            for (int k = 1; k < 18; ++k) tap(selection()->previous_arrow);
+            SCOPED_TRACE(c.name);
+            front();
             open(c);
             arrest();
             h.advance(2.5);
             h.back();
             h.frame();
+            EXPECT_EQ(cached_names(), front_end) << "back on level selection, a case's pictures are still loaded";
         }
         for (const SeriesTwoCase& c : series_two_cases) {
             launch();
             play_button();
             open(c);
             arrest_two();
-            h.advance(2.5);
+            h.advance(3.5);
             h.back();
             h.frame();
+            EXPECT_EQ(cached_names(), front_end) << c.name << ": back on level selection, its pictures are still loaded";
         }
     };
     walk();

@@ -16,6 +16,7 @@
 #include "cases/series_one/level7.h"
 #include "cases/series_one/magnifier_case.h"
 #include "cases/series_two/case_level.h"
+#include "cases/series_two/fingerprint_case.h"
 #include "engine/director.h"
 #include "engine/headless/harness.h"
 #include "engine/label.h"
@@ -69,6 +70,10 @@ inline const SeriesTwoCase series_two_cases[] = {
     {"case 10", 10, &level9_complete, &level10_complete},  {"case 13", 13, &level12_complete, &level13_complete},
     {"case 14", 14, &level13_complete, &level14_complete}, {"case 15", 15, &level14_complete, &level15_complete},
     {"case 16", 16, &level15_complete, &level16_complete},
+    // The three whose case screens go their own ways: the slides and the ID
+    // card, and the fingerprint search of 12 and 17.
+    {"case 11", 11, &level10_complete, &level11_complete}, {"case 12", 12, &level11_complete, &level12_complete},
+    {"case 17", 17, &level16_complete, &level17_complete},
 };
 
 // Series two: from a find until the objects answer again; the clock's step;
@@ -236,10 +241,18 @@ struct Game : ::testing::Test {
     }
     // The case screen open and the evidence board touched: both suspects out.
     void suspects_out() {
-        run_until(find_five() + 2.0 + frame);
+        run_until(find_five() + two()->transparant_delay() + frame);
         ASSERT_EQ(two()->found_state[0], 2);
+        if (auto* f = dynamic_cast<series_two::fingerprint_case*>(two())) {
+            // Cases 12 and 17: the suspects come out of the magnifier's search.
+            tap(f->magnifier);
+            run_until(h.time() + 10.0 + frame);
+            ASSERT_TRUE(in_frame(f->suspect_one));
+            return;
+        }
         tap(two()->evidence);
         ASSERT_EQ(two()->suspects_shown, 1);
+        if (!in_frame(two()->suspect_one)) run_until(h.time() + 0.5 + frame);  // case 11's slide in
     }
     // Picks the culprit or the innocent suspect; returns the time of the pick.
     double pick(bool culprit) {

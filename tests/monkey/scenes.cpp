@@ -20,6 +20,9 @@
 #include "cases/series_two/level_14.h"
 #include "cases/series_two/level_15.h"
 #include "cases/series_two/level_16.h"
+#include "cases/series_two/level_11.h"
+#include "cases/series_two/level_12.h"
+#include "cases/series_two/level_17.h"
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
 
@@ -212,7 +215,7 @@ std::vector<const engine::Node*> series_two_targets(const engine::Layer& layer, 
                 if (c.found_state[k] == 0 && on_show(c.hidden_objects[k])) out.push_back(c.hidden_objects[k]);
     } else if (c.suspects_shown == 0) {
         out.push_back(c.evidence);
-    } else if (c.suspect_chosen == 0) {
+    } else if (c.suspect_one_picked == 0 && c.suspect_two_picked == 0) {
         out.push_back(c.suspect_one);
         out.push_back(c.suspect_two);
     } else if (in_frame(c.arrest_button)) {
@@ -243,6 +246,29 @@ SceneKind series_two_case(const char* name, int number) {
             &series_two_rules, true};
 }
 
+// Cases 12 and 17: the magnifier in place of the evidence board.
+std::vector<int> fingerprint_progress(const engine::Layer& layer) {
+    std::vector<int> out = series_two_progress(layer);
+    out.push_back(static_cast<const series_two::fingerprint_case&>(layer).magnifier_used);
+    return out;
+}
+
+std::vector<const engine::Node*> fingerprint_targets(const engine::Layer& layer, int goal) {
+    const auto& c = static_cast<const series_two::fingerprint_case&>(layer);
+    if (c.found_state[0] != 2 || in_frame(c.case_failed_banner) || in_frame(c.case_solved_banner))
+        return series_two_targets(layer, goal);
+    if (c.magnifier_used == 0) return {c.magnifier};
+    if (c.suspect_chosen == 0 && in_frame(c.suspect_one)) return {c.suspect_one, c.suspect_two};
+    if (in_frame(c.arrest_button)) return {c.arrest_button};
+    return {};
+}
+
+template <class L>
+SceneKind fingerprint_case(const char* name, int number) {
+    return {name, number, &is<L>, &fingerprint_progress, &series_two_failed, &fingerprint_targets, &series_two_rules,
+            true};
+}
+
 }  // namespace
 
 const std::vector<SceneKind>& scene_kinds() {
@@ -259,10 +285,13 @@ const std::vector<SceneKind>& scene_kinds() {
         series_two_case<level_8>("case 8", 8),
         series_two_case<level_9>("case 9", 9),
         series_two_case<level_10>("case 10", 10),
+        series_two_case<level_11>("case 11", 11),
+        fingerprint_case<level_12>("case 12", 12),
         series_two_case<level_13>("case 13", 13),
         series_two_case<level_14>("case 14", 14),
         series_two_case<level_15>("case 15", 15),
         series_two_case<level_16>("case 16", 16),
+        fingerprint_case<level_17>("case 17", 17),
     };
     return kinds;
 }

@@ -8,13 +8,14 @@
 #include "shell/native.h"
 #include "tests/support/playthrough/episode_play.h"
 #include "tests/support/playthrough/series_one_play.h"
+#include "tests/support/playthrough/fingerprint_play.h"
 #include "tests/support/playthrough/series_two_play.h"
 
 namespace playthrough {
 
 const std::vector<Route>& routes() {
-    // Card by card, up to the last case built. Null: not built yet, the bot
-    // sets its flag in its place.
+    // Card by card, every case: how the bot plays it. A case built later is
+    // one more line here.
     static const std::vector<Route> table = {
         {1, &series_one_play::play, false},
         {2, &series_one_play::play, false},
@@ -27,12 +28,13 @@ const std::vector<Route>& routes() {
         {8, &series_two_play::play, true, false, true},
         {9, &series_two_play::play, true, false, true},
         {10, &series_two_play::play, true, false, true},
-        {11, nullptr, false},
-        {12, nullptr, false},
+        {11, &series_two_play::play, true, false, true},
+        {12, &fingerprint_play::play, true, false, true},
         {13, &series_two_play::play, true, false, true},
         {14, &series_two_play::play, true, false, true},
         {15, &series_two_play::play, true, false, true},
         {16, &series_two_play::play, true, false, true},
+        {17, &fingerprint_play::play, true, false, true},
     };
     return table;
 }
@@ -61,7 +63,6 @@ const char* outcome_name(Outcome o) {
     switch (o) {
         case Outcome::solved: return "solved";
         case Outcome::failed: return "failed";
-        case Outcome::stand_in: return "stand-in";
     }
     return "?";
 }
@@ -217,20 +218,6 @@ bool Bot::back_to_title() {
 
 // ------------------------------------------------------------ the run
 
-bool Bot::stand_in(int card, Report& report) {
-    int* flag = progress::completion_flag(card);
-    if (!flag) return fail(card_name(card) + " has no completion flag");
-    // Only where a player would now open it: its card must have lost its lock.
-    if (!show_card(card)) return false;
-    if (locked(card)) return fail(card_name(card) + " still shows its lock badge");
-    *flag = 1;
-    engine::log("playthrough: case %d is not built yet; level%d_complete set to 1 in place of solving it", card,
-                card);
-    report.cases.push_back({card, Outcome::stand_in, now(), now()});
-    frame();  // level selection takes the flag in on its next frame
-    return true;
-}
-
 bool Bot::attempt(const Route& route, Attempt a, Report& report) {
     const int card = route.card;
     if (!open_card(card)) return false;
@@ -246,12 +233,7 @@ bool Bot::attempt(const Route& route, Attempt a, Report& report) {
 
 bool Bot::play_case(const Route& route, Report& report) {
     const int card = route.card;
-    if (!route.play) {
-        if (built(card))
-            return fail("case " + std::to_string(card) +
-                        " is built but the bot does not play it yet: give it its line in the bot's table");
-        return stand_in(card, report);
-    }
+    if (!route.play) return fail("the bot's table has no way to play case " + std::to_string(card));
     if (!built(card)) return fail("the bot's table plays case " + std::to_string(card) + ", which is not built");
     if (options_.fail_first) {
         // Where the search alone completes the case, the innocent pick opens the

@@ -8,9 +8,9 @@
 // Everything it touches it reads from the running layer's sprites at that
 // moment (their boxes on screen), never from a copy of the layout.
 //
-// Cases that are not built yet stand in the way of the ones after them (card 4
-// opens only once case 3 is solved). For those the bot sets the completion
-// flag itself, in place of solving the case, and says so in the log.
+// Each card opens only once the case before is solved, so the bot plays all
+// 17 in that order; a card with no case, or a case with no line in the bot's
+// table, is a failure of the run.
 //
 //     engine::headless::Harness h;     // or a host's own services
 //     shell::testing::relaunch();      // the title is running
@@ -64,7 +64,6 @@ public:
 enum class Outcome {
     solved,    // the solved banner came up
     failed,    // the failed banner came up (the innocent suspect, the clock, a wrong move)
-    stand_in,  // not built yet: its flag was set in place of solving it
 };
 const char* outcome_name(Outcome o);
 
@@ -72,7 +71,7 @@ const char* outcome_name(Outcome o);
 struct CaseRecord {
     int card = 0;
     Outcome outcome = Outcome::solved;
-    double opened_at = 0;  // game time the case scene started (stand-ins: when the flag was set)
+    double opened_at = 0;  // game time the case scene started
     double ended_at = 0;   // game time its banner came up
 };
 
@@ -100,8 +99,7 @@ class Bot;
 // go as the game says.
 using CasePlay = bool (*)(Bot& bot, int card, Attempt attempt);
 
-// One line per case, in card order: how the bot plays it, or null while the
-// case is not built yet. A newly built case is one line in the table.
+// One line per case, in card order: how the bot plays it.
 struct Route {
     int card;
     CasePlay play;
@@ -194,7 +192,6 @@ public:
 private:
     bool play_case(const Route& route, Report& report);
     bool attempt(const Route& route, Attempt a, Report& report);
-    bool stand_in(int card, Report& report);
 
     Driver& driver_;
     Options options_;

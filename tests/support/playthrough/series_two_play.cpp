@@ -78,7 +78,9 @@ bool verdict(Bot& bot, case_level& c, bool culprit) {
     return bot.await_outcome(c, culprit, patience);
 }
 
-bool play(Bot& bot, int card, Attempt attempt) {
+bool play(Bot& bot, int card, Attempt attempt) { return play_with(bot, card, attempt, &bring_suspects); }
+
+bool play_with(Bot& bot, int card, Attempt attempt, bool (*bring)(Bot&, case_level&)) {
     case_level* c = running_case(bot, card);
     if (!c) return false;
     if (attempt == Attempt::time_out) {
@@ -90,7 +92,7 @@ bool play(Bot& bot, int card, Attempt attempt) {
         // Letting the clock run out where it fails the case is the time-out
         // attempt; here the last object is found in the clock's last second.
         const bool culprit = attempt == Attempt::solve;
-        if (!(search(bot, *c, bot.options().run_out_clock) && bring_suspects(bot, *c) && verdict(bot, *c, culprit)))
+        if (!(search(bot, *c, bot.options().run_out_clock) && bring(bot, *c) && verdict(bot, *c, culprit)))
             return false;
     }
     bot.banner_up();

@@ -27,5 +27,7 @@ bool verdict(Bot& bot, series_two::case_level& c, bool culprit);
 // The whole attempt, from the opened scene to the banner and back to level
 // selection (a CasePlay).
 bool play(Bot& bot, int card, Attempt attempt);
+// The same with another way from the case screen to the two suspects.
+bool play_with(Bot& bot, int card, Attempt attempt, bool (*bring)(Bot&, series_two::case_level&));
 
 }  // namespace playthrough::series_two_play
