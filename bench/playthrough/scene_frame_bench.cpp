@@ -33,6 +33,7 @@
 #include <string>
 
 #include "bench/support/median_reporter.h"
+#include "bench/support/offscreen_gl.h"
 #include "cases/progress.h"
 #include "cases/series_one/case_level.h"
 #include "engine/director.h"
@@ -48,21 +49,8 @@ namespace {
 
 namespace s1 = playthrough::series_one_play;
 
-engine::OffscreenContext* gl_context() {
-    static std::unique_ptr<engine::OffscreenContext> context = [] {
-        std::string why;
-        auto c = engine::OffscreenContext::create(1024, 768, &why);
-        if (!c) std::fprintf(stderr, "bench_scene_frame: no offscreen OpenGL ES 2 context: %s\n", why.c_str());
-        return c;
-    }();
-    return context.get();
-}
-
-void finish_gl() {
-    std::uint8_t pixel[4];
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    benchmark::DoNotOptimize(pixel);
-}
+engine::OffscreenContext* gl_context() { return bench_support::gl_context("bench_scene_frame"); }
+using bench_support::finish_gl;
 
 // A moment of the game, reached from a fresh launch, that lasts `frames` frames.
 struct Moment {

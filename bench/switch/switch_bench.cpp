@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "cases/catalogue.h"
+#include "bench/support/offscreen_gl.h"
 #include "cases/progress.h"
 #include "engine/director.h"
 #include "engine/gl/offscreen.h"
@@ -49,21 +50,8 @@ using clock_type = std::chrono::steady_clock;
 // The renderer's atlas pages at their default size.
 constexpr int page_side = 2048;
 
-engine::OffscreenContext* gl_context() {
-    static std::unique_ptr<engine::OffscreenContext> context = [] {
-        std::string why;
-        auto c = engine::OffscreenContext::create(1024, 768, &why);
-        if (!c) std::fprintf(stderr, "bench_switch: no offscreen OpenGL ES 2 context: %s\n", why.c_str());
-        return c;
-    }();
-    return context.get();
-}
-
-void finish_gl() {
-    std::uint8_t pixel[4];
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    benchmark::DoNotOptimize(pixel);
-}
+engine::OffscreenContext* gl_context() { return bench_support::gl_context("bench_switch"); }
+using bench_support::finish_gl;
 
 class Driver : public playthrough::Driver {
 public:
