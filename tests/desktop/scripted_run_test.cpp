@@ -384,6 +384,22 @@ TEST_F(ScriptedRun, MissingContentIsToldWithWhereItWasLookedFor) {
 
 namespace {
 
+// The trace of a shipped script's run: every case from 1 to `last` is
+// started and solved in order, each card opening after the solve before it.
+void expect_solved_in_order(const std::vector<std::string>& t, int last) {
+    long at = 0;
+    for (int k = 1; k <= last; ++k) {
+        SCOPED_TRACE("case " + std::to_string(k));
+        // Series one's scenes are level1 to level7, series two's level_8 to level_17.
+        at = find_line(t, (k <= 7 ? "scene level" : "scene level_") + std::to_string(k), at);
+        ASSERT_GE(at, 0);
+        at = find_line(t, "command charstboost", at);
+        ASSERT_GE(at, 0) << "not solved";
+    }
+    EXPECT_EQ(count_lines(t, "command charstboost"), last);
+    EXPECT_EQ(count_lines(t, "log game over"), 0) << "the fuse was cut in time";
+}
+
 // The shipped script that plays cases 1 to 7 in order from the title solves
 // each one: the bomb defused, the culprit called, every card opening in turn.
 TEST_F(ScriptedRun, TheShippedScriptSolvesTheSeriesOneCasesInOrder) {
@@ -393,15 +409,7 @@ TEST_F(ScriptedRun, TheShippedScriptSolvesTheSeriesOneCasesInOrder) {
     SKIP_WITHOUT_CONTEXT();
     ASSERT_EQ(r.status, 0) << r.err;
     const auto t = lines_of(read_file(path("trace.txt")));
-    long at = 0;
-    for (int k = 1; k <= 7; ++k) {
-        SCOPED_TRACE("case " + std::to_string(k));
-        at = find_line(t, "scene level" + std::to_string(k), at);
-        ASSERT_GE(at, 0);
-        at = find_line(t, "command charstboost", at);
-        ASSERT_GE(at, 0) << "not solved";
-    }
-    EXPECT_EQ(count_lines(t, "command charstboost"), 7);
+    expect_solved_in_order(t, 7);
     // The ticking ends at the bomb touch, the ringing when the culprit answers.
     const long ticking = find_line(t, "sound effect bomb-timer-tick-clock-watch_fkBLK3Vu.mp3 loop");
     const long ringing = find_line(t, "sound effect Telephone_Theme_Sound.wav loop");
@@ -409,7 +417,18 @@ TEST_F(ScriptedRun, TheShippedScriptSolvesTheSeriesOneCasesInOrder) {
     ASSERT_GE(ringing, 0);
     EXPECT_GT(find_line(t, "sound stop effects", ticking), ticking);
     EXPECT_GT(find_line(t, "sound stop effects", ringing), ringing);
-    EXPECT_EQ(count_lines(t, "log game over"), 0) << "the fuse was cut in time";
+}
+
+// The shipped script that plays all 17 cases in order from the title solves
+// every one, the series-two cases each inside its clock.
+TEST_F(ScriptedRun, TheShippedScriptSolvesAllSeventeenCasesInOrder) {
+    const fs::path scripts = DETECTIVE_SCRIPTS_DIR;
+    const auto r = headless({"--script", (scripts / "cases1to17_solved.txt").string(), "--trace", path("trace.txt"),
+                             "--size", "256x192"});
+    SKIP_WITHOUT_CONTEXT();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto t = lines_of(read_file(path("trace.txt")));
+    expect_solved_in_order(t, 17);
 }
 
 }  // namespace
