@@ -68,10 +68,15 @@ def number_note(w, h):
 DRAWN = {"*bullet": bullet}
 
 
-def thing(name, w, h, rotate=0, seed=0):
+# A print left in the scene is dusted with grey powder, as a detective would
+# find it: light ridges over their dark shadow read on dark and light ground.
+DUSTED = (226, 228, 236)
+
+
+def thing(name, w, h, rotate=0, seed=0, dusted=False):
     """A hidden object or an icon: an emoji or one of the things drawn here."""
     if name == "*print":
-        return d.fingerprint((w, h), seed=seed)
+        return d.fingerprint((w, h), colour=DUSTED, seed=seed) if dusted else d.fingerprint((w, h), seed=seed)
     if name in DRAWN:
         image = DRAWN[name](w, h)
         box = image.getbbox()
@@ -84,7 +89,7 @@ def thing(name, w, h, rotate=0, seed=0):
 def hidden_object(case, k, w, h, shadow):
     name, rotate = CASES[case]["objects"][k - 1]
     margin = 4 if shadow else 2
-    image = thing(name, w - 2 * margin, h - 2 * margin, rotate, seed=case)
+    image = thing(name, w - 2 * margin, h - 2 * margin, rotate, seed=case, dusted=shadow)
     img = blank(w, h)
     if shadow:
         d.put(img, d.shadow_of(image, 2, 0.5), w / 2 + 2, h / 2 + 3)
