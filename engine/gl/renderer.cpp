@@ -23,17 +23,25 @@ constexpr int default_page_side = 2048;
 constexpr int first_page_height = 256;  // a page's texture starts this tall and grows
 constexpr int gutter = 1;  // edge pixels repeated around each picture, so filtering never reads a neighbour
 
+// One pair of shaders in two forms: tinted, carrying each vertex's colour and
+// opacity to its pixels, and plain, for pictures drawn as they are (white,
+// fully opaque vertices), with no colour to carry to every pixel, which a
+// software rasteriser feels. The tinted form is compiled with TINTED defined.
 const char* const vertex_shader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texcoord;
-attribute vec4 a_color;
 uniform vec4 u_frame;
 varying vec2 v_texcoord;
+#ifdef TINTED
+attribute vec4 a_color;
 varying vec4 v_color;
+#endif
 void main() {
     gl_Position = vec4(a_position * u_frame.xy + u_frame.zw, 0.0, 1.0);
     v_texcoord = a_texcoord;
+#ifdef TINTED
     v_color = a_color;
+#endif
 }
 )";
 
@@ -45,35 +53,15 @@ precision mediump float;
 #endif
 uniform sampler2D u_texture;
 varying vec2 v_texcoord;
+#ifdef TINTED
 varying vec4 v_color;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_texcoord) * v_color;
-}
-)";
-
-// The same for pictures drawn as they are (white, fully opaque vertices): no
-// colour to carry to every pixel, which a software rasteriser feels.
-const char* const plain_vertex_shader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texcoord;
-uniform vec4 u_frame;
-varying vec2 v_texcoord;
-void main() {
-    gl_Position = vec4(a_position * u_frame.xy + u_frame.zw, 0.0, 1.0);
-    v_texcoord = a_texcoord;
-}
-)";
-
-const char* const plain_fragment_shader = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
 #endif
-uniform sampler2D u_texture;
-varying vec2 v_texcoord;
 void main() {
+#ifdef TINTED
+    gl_FragColor = texture2D(u_texture, v_texcoord) * v_color;
+#else
     gl_FragColor = texture2D(u_texture, v_texcoord);
+#endif
 }
 )";
 
@@ -352,9 +340,10 @@ void GLRenderer::forget_gl_objects() {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+GLuint compile(GLenum kind, const char* source, bool tinted, std::string& error) {
     GLuint sh = glCreateShader(kind);
-    glShaderSource(sh, 1, &source, nullptr);
+    const char* sources[2] = {tinted ? "#define TINTED\n" : "", source};
+    glShaderSource(sh, 2, sources, nullptr);
     glCompileShader(sh);
     GLint ok = GL_FALSE;
     glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
@@ -374,8 +363,8 @@ namespace {
 
 // The linked program of two shader sources, or 0 with `error` saying why.
 GLuint link(const char* vertex_source, const char* fragment_source, bool tinted, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, error);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment_source, error) : 0;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, tinted, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment_source, tinted, error) : 0;
     GLuint prog = 0;
     if (vs && fs) {
         prog = glCreateProgram();
@@ -412,7 +401,7 @@ void GLRenderer::reload_shaders() {
     s.shader_failed = false;
     error_.clear();
     const GLuint tinted = link(vertex_shader, fragment_shader, true, error_);
-    const GLuint plain = tinted ? link(plain_vertex_shader, plain_fragment_shader, false, error_) : 0;
+    const GLuint plain = tinted ? link(vertex_shader, fragment_shader, false, error_) : 0;
     if (tinted && plain) {
         s.program = tinted;
         s.u_frame = glGetUniformLocation(tinted, "u_frame");
