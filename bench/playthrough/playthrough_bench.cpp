@@ -32,8 +32,8 @@
 #include "engine/director.h"
 #include "engine/gl/offscreen.h"
 #include "engine/gl/renderer.h"
-#include "tests/support/playthrough/fresh_process.h"
-#include "tests/support/playthrough/playthrough.h"
+#include "playthrough/fresh_process.h"
+#include "playthrough/playthrough.h"
 
 namespace {
 

@@ -41,9 +41,9 @@
 #include "engine/gl/renderer.h"
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
-#include "tests/support/playthrough/fresh_process.h"
-#include "tests/support/playthrough/playthrough.h"
-#include "tests/support/playthrough/series_one_play.h"
+#include "playthrough/fresh_process.h"
+#include "playthrough/playthrough.h"
+#include "playthrough/series_one_play.h"
 
 namespace {
 

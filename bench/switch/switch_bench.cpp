@@ -40,8 +40,8 @@
 #include "engine/services.h"
 #include "engine/texture_cache.h"
 #include "front/levelselection.h"
-#include "tests/support/playthrough/fresh_process.h"
-#include "tests/support/playthrough/playthrough.h"
+#include "playthrough/fresh_process.h"
+#include "playthrough/playthrough.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "engine/log.h"
 #include "hosts/desktop/host.h"
 #include "shell/native.h"
-#include "tests/support/playthrough/playthrough.h"
+#include "playthrough/playthrough.h"
 
 #ifndef DETECTIVE_ASSETS_DIR
 #define DETECTIVE_ASSETS_DIR "assets"

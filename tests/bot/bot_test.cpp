@@ -17,8 +17,8 @@
 #include "front/ad_unit.h"
 #include "front/levelselection.h"
 #include "tests/bot/expected_run.h"
-#include "tests/support/playthrough/fresh_process.h"
-#include "tests/support/playthrough/playthrough.h"
+#include "playthrough/fresh_process.h"
+#include "playthrough/playthrough.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "tests/support/playthrough/fingerprint_play.h"
+#include "playthrough/fingerprint_play.h"
 
 #include "cases/series_two/fingerprint_case.h"
-#include "tests/support/playthrough/series_two_play.h"
+#include "playthrough/series_two_play.h"
 
 namespace playthrough::fingerprint_play {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/playthrough/series_two_play.h"
+#include "playthrough/series_two_play.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "tests/support/playthrough/series_one_play.h"
+#include "playthrough/series_one_play.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "tests/support/playthrough/playthrough.h"
+#include "playthrough/playthrough.h"
 
 #include "cases/catalogue.h"
 #include "cases/progress.h"
@@ -6,10 +6,10 @@
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
 #include "shell/native.h"
-#include "tests/support/playthrough/episode_play.h"
-#include "tests/support/playthrough/series_one_play.h"
-#include "tests/support/playthrough/fingerprint_play.h"
-#include "tests/support/playthrough/series_two_play.h"
+#include "playthrough/episode_play.h"
+#include "playthrough/series_one_play.h"
+#include "playthrough/fingerprint_play.h"
+#include "playthrough/series_two_play.h"
 
 namespace playthrough {
 

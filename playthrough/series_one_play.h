@@ -4,7 +4,7 @@
 // Each step waits for what it needs to see on screen and fails after a while
 // if it does not come.
 
-#include "tests/support/playthrough/playthrough.h"
+#include "playthrough/playthrough.h"
 
 namespace series_one {
 class case_level;

@@ -2,7 +2,7 @@
 // How the bot plays cases 12 and 17, the fingerprint search: as any series-two
 // case, but the suspects come out of the magnifier's search over the print.
 
-#include "tests/support/playthrough/playthrough.h"
+#include "playthrough/playthrough.h"
 
 namespace playthrough::fingerprint_play {
 

@@ -1,10 +1,10 @@
-#include "tests/support/playthrough/episode_play.h"
+#include "playthrough/episode_play.h"
 
 #include <string>
 
 #include "cases/series_one/level6.h"
 #include "cases/series_one/level7.h"
-#include "tests/support/playthrough/series_one_play.h"
+#include "playthrough/series_one_play.h"
 
 namespace playthrough::episode_play {
 namespace {

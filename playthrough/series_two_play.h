@@ -3,7 +3,7 @@
 // the search against the fast clock, the evidence board, the pick, the scan
 // and the verdict, or the clock let run out.
 
-#include "tests/support/playthrough/playthrough.h"
+#include "playthrough/playthrough.h"
 
 namespace series_two {
 class case_level;

@@ -4,7 +4,7 @@
 // the phone call of case 7. The search and the verdict are the series' own
 // (series_one_play.h).
 
-#include "tests/support/playthrough/playthrough.h"
+#include "playthrough/playthrough.h"
 
 namespace playthrough::episode_play {
 
