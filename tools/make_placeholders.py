@@ -543,7 +543,7 @@ def write_credits(path, rows, icon_info):
         "# Where the game's content comes from",
         "",
         "Every file under this folder is made by `%s` from `manifest.txt`" % GENERATOR,
-        "(see the README). The pictures are drawn from the open emoji set below,",
+        "(see docs/content.md). The pictures are drawn from the open emoji set below,",
         "rasterised with librsvg and composed with Pillow; their words are set in",
         "DejaVu Sans. The sounds are synthesised with SoX and hold no recorded",
         "material. This file is written by the generator; the content test checks",
