@@ -190,8 +190,10 @@ void level6::bomb_panel_open() {
 void level6::tick(float dt) {
     case_level::tick(dt);  // a second off, the label, "game over" and the clock stopped when it runs out
     if (remaining_time < 0) {
-        if (bomb_state != bomb_cutting) return;
-        explode();
+        // The fuse ran out: a bomb still being cut goes off now. After a red
+        // cut the blast is already on screen; either way the failure shows at
+        // once, and the crash step still pending from the cut does nothing more.
+        if (bomb_state == bomb_cutting) explode();
         bomb_crash_method();
     } else if (remaining_time < 3) {
         play(warning);
@@ -200,8 +202,10 @@ void level6::tick(float dt) {
 
 void level6::explode() {
     bomb_state = bomb_ending;
-    // A bomb that has gone off has no fuse left to run out.
-    engine::director().scheduler().unschedule(this, &case_level::tick);
+    // A mend: the fuse keeps running after a red cut, its label counting on and
+    // its warnings sounding, until the failure is shown (by the crash step 2.0 s
+    // after the cut, or by the fuse if it runs out first). Only the failure
+    // stops it; it is shown once.
     blast->set_position(to_screen(512, 478));
     blast->run_action(act::animate(blast_frames(), 0.01f));
 }

@@ -73,7 +73,8 @@ protected:
 private:
     void bomb_test();
     void cut_tests();
-    // Sets the bomb off: the fuse stops and the blast plays on its spot.
+    // Sets the bomb off: the blast plays on its spot; the fuse runs on until
+    // the failure is shown.
     void explode();
     // The bomb episode is over: the panel, the cutter and the fuse leave the screen.
     void clear_bomb_panel();

@@ -252,21 +252,67 @@ TEST_P(CutOrder, EndsAsItShould) {
 INSTANTIATE_TEST_SUITE_P(Cuts, CutOrder, ::testing::ValuesIn(cut_rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Bomb, TheFailureRunsOnceWhenTheFuseWouldRunOutDuringTheBlast) {
+// A red cut does not stop the fuse: its label counts on and its warnings sound
+// until the failure is shown, once: by the crash step 2.0 s after the cut, or
+// by the fuse itself when it runs out first.
+struct FuseMark {
+    double after;  // seconds since the panel opened
+    const char* label;
+    std::size_t warnings;
+};
+struct RedCutRow {
+    const char* name;
+    double cut_after;      // seconds since the panel opened
+    double failure_after;  // when the failed banner comes
+    bool timed_out;        // the fuse, not the crash step, showed it
+    std::vector<FuseMark> marks;
+};
+
+const RedCutRow red_cut_rows[] = {
+    {"early", 0.5, 2.5, false, {{1.0, "00:09", 0}, {2.0, "00:08", 0}}},
+    {"with_two_seconds_left", 8.5, 10.5, false, {{9.0, "00:01", 2}, {10.0, "00:00", 3}}},
+    {"the_fuse_running_out_during_the_blast", 9.5, 11.0, true, {{10.0, "00:00", 3}}},
+};
+
+void PrintTo(const RedCutRow& row, std::ostream* os) { *os << row.name; }
+
+struct RedCut : Bomb, ::testing::WithParamInterface<RedCutRow> {};
+
+TEST_P(RedCut, TheFuseRunsOnUntilTheFailureShowsOnce) {
+    const RedCutRow& row = GetParam();
     level6* b = c();
     open_panel();
-    h.advance(9.5);
+    const double opened = h.time();
+    run_until(opened + row.cut_after);
     cut_at(at_red);
     const std::size_t stops = count_call("stop effects");
-    h.advance(1.0);  // past the fuse's last second
+    for (const FuseMark& m : row.marks) {
+        run_until(opened + m.after);
+        EXPECT_EQ(b->time_label->text(), m.label) << m.after << " s after the panel opened";
+        EXPECT_EQ(count_effect(warning), m.warnings) << m.after << " s after the panel opened";
+    }
+    run_until(opened + row.failure_after - frame);
+    EXPECT_FALSE(exploded_and_failed());
     EXPECT_FALSE(h.log().contains("game over"));
-    EXPECT_TRUE(off_frame(b->case_failed_banner));
-    h.advance(1.0);
+    run_until(opened + row.failure_after);
     EXPECT_TRUE(exploded_and_failed());
-    EXPECT_EQ(count_call("stop effects"), stops + 1);  // bomb_crash_method ran once
-    h.advance(10.0);
+    EXPECT_EQ(h.log().count("game over"), row.timed_out ? 1u : 0u);
     EXPECT_EQ(count_call("stop effects"), stops + 1);
+    EXPECT_EQ(b->time_label->position(), PARK_POINT);
+
+    // The crash step still pending, and the fuse, do nothing more.
+    const std::string label = b->time_label->text();
+    const std::size_t warnings = count_effect(warning);
+    h.advance(12.0);
+    EXPECT_EQ(count_call("stop effects"), stops + 1);
+    EXPECT_EQ(h.log().count("game over"), row.timed_out ? 1u : 0u);
+    EXPECT_EQ(b->time_label->text(), label);
+    EXPECT_EQ(count_effect(warning), warnings);
+    EXPECT_TRUE(exploded_and_failed());
 }
+
+INSTANTIATE_TEST_SUITE_P(Fuse, RedCut, ::testing::ValuesIn(red_cut_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Bomb, ThePanelOpeningTouchAlreadyDragsTheCutter) {
     level6* b = c();
