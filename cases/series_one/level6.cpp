@@ -86,7 +86,9 @@ void level6::build() {
     not_match_stamp = add_sprite("Not_Match.png", {2430, 255}, 1);
     not_match_stamp->set_scale(scale_x * 0.7f, scale_y * 0.7f);
 
-    // Over the bomb panel, so "Bomb Difuse" shows when it flashes there.
+    // A mend: the prompt is drawn over the bomb panel (z-order 1), so "Bomb
+    // Difuse" is seen when it flashes there; at z-order 0 the panel, made
+    // later, would cover it.
     bomb_prompt = add_label("Find The Bomb ", {512, 650}, 30, {0, 255, 0}, 1);
     bomb_prompt->run_action(
         act::repeat_forever(act::sequence(act::scale_to(0.5f, uniform_scale(1.1)), act::scale_to(0.5f, uniform_scale()))));
