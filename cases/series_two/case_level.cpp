@@ -20,6 +20,7 @@ constexpr engine::Point icon_row[object_count] = {
 constexpr float clock_start = 120.0f;  // displayed seconds
 constexpr float clock_step = 0.3f;     // real seconds per displayed second
 constexpr float stroke_seconds = 2.0f;
+constexpr int stamp_z = 15;  // over the suspects (10), under the scan tool and the banners (20)
 
 engine::Scheduler& timers() { return engine::director().scheduler(); }
 
@@ -88,10 +89,13 @@ void case_level::build_case_screen() {
         scan_tool = add_sprite_at_window(content_.scan_tool, NEAR_PARK_POINT, 20);
         scan_tool->set_scale(scale_x * content_.scan_tool_width, scale_y);
     };
+    // A mend: the stamps draw over the suspects, so the verdict is seen on the
+    // picked suspect standing at (512, 384); at the suspects' own z-order the
+    // first suspect, made later, would cover it.
     auto make_stamps = [this] {
-        match_stamp = add_sprite("Match.png", {512, 300}, 10);
+        match_stamp = add_sprite("Match.png", {512, 300}, stamp_z);
         match_stamp->set_visible(false);
-        not_match_stamp = add_sprite("Not_Match.png", {512, 300}, 10);
+        not_match_stamp = add_sprite("Not_Match.png", {512, 300}, stamp_z);
         not_match_stamp->set_visible(false);
     };
     if (content_.scan_tool_before_stamps) {
