@@ -8,15 +8,12 @@
 #include "engine/log.h"
 #include "engine/render_backend.h"
 #include "shell/GameApplication.h"
-#include "shell/testing.h"
 
 namespace shell {
 namespace {
 
 // The process's one application object: made by the first native init, never deleted.
 GameApplication* application = nullptr;
-int applications = 0;
-int launch_count = 0;
 
 // Launched: the first native init has run the launch and the engine has its view.
 bool launched(const char* what) {
@@ -53,11 +50,7 @@ void native_init(int width, int height) {
             if (height < 0) height = 0;
         }
         engine::GLView::shared().set_frame_size(static_cast<float>(width), static_cast<float>(height));
-        if (!application) {
-            application = new GameApplication();
-            ++applications;
-        }
-        ++launch_count;
+        if (!application) application = new GameApplication();
         application->run();
         return;
     }
@@ -113,15 +106,4 @@ void key_back() {
 
 bool ended() { return engine::director().ended(); }
 
-namespace testing {
-
-void relaunch(int width, int height) {
-    engine::director().reset();
-    native_init(width, height);
-}
-
-int applications_made() { return applications; }
-int launches() { return launch_count; }
-
-}  // namespace testing
 }  // namespace shell

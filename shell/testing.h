@@ -9,14 +9,11 @@
 // calls shell::native_init(width, height), so the launch runs exactly as on a
 // first surface. The one GameApplication of the process is kept: it is made
 // by the first call and reused by every later relaunch.
+//
+// Only tests link this (the shell_testing library); the game never does.
 
 namespace shell::testing {
 
 void relaunch(int width = 1024, int height = 768);
-
-// How many application objects the shell has made in this process (never more than 1).
-int applications_made();
-// How many times the launch sequence has run in this process.
-int launches();
 
 }  // namespace shell::testing

@@ -12,9 +12,18 @@ double now() { return director().game_time(); }
 std::size_t sounding = 0;
 }  // namespace
 
+void keep_recent(std::vector<Record>& records, std::size_t limit) {
+    if (limit == 0 || records.size() < limit) return;
+    const std::size_t drop = std::max<std::size_t>(1, limit / 4);
+    records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
 std::size_t RecordingAudio::loops_sounding() { return sounding; }
 
-void RecordingAudio::note(std::string what) { calls_.push_back({now(), std::move(what)}); }
+void RecordingAudio::note(std::string what) {
+    keep_recent(calls_, limit_);
+    calls_.push_back({now(), std::move(what)});
+}
 
 unsigned RecordingAudio::play_effect(const std::string& name, bool loop) {
     note(loop ? "effect " + name + " loop" : "effect " + name);
@@ -97,6 +106,7 @@ std::vector<std::string> RecordingUrls::texts() const {
 }
 
 void RecordingLog::write(std::string_view line) {
+    keep_recent(lines_, limit_);
     lines_.push_back({now(), std::string(line)});
     if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }

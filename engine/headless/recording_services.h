@@ -4,6 +4,7 @@
 // happened at. Pictures and fonts come from the real content files, so boxes
 // measure as in the game.
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +19,11 @@ struct Record {
     double time;       // game time, seconds
     std::string what;  // see each service
 };
+
+// A service that runs for a whole process (the Java host's library) keeps
+// only its most recent records: once `limit` are kept, the oldest quarter
+// goes. 0 keeps every record, as a test wants.
+void keep_recent(std::vector<Record>& records, std::size_t limit);
 
 // Records "effect NAME", "effect NAME loop", "stop effect NAME" (a loop
 // stopped by its handle while it sounds), "stop effects", "pause effects",
@@ -52,10 +58,13 @@ public:
     bool effects_paused() const { return effects_paused_; }
     const std::string& music() const { return music_; }
     void clear();
+    // Keeps at most this many calls, the most recent (see keep_recent).
+    void set_limit(std::size_t limit) { limit_ = limit; }
 
 private:
     void note(std::string what);
     std::vector<Record> calls_;
+    std::size_t limit_ = 0;
     std::multiset<std::string> looping_;
     // Handles of the loops still sounding, with their names. One-shot effects
     // are taken as finished at once: stopping one records nothing.
@@ -87,9 +96,12 @@ public:
     void clear() { lines_.clear(); }
     // Also echo every line to stderr (off by default).
     void set_echo(bool on) { echo_ = on; }
+    // Keeps at most this many lines, the most recent (see keep_recent).
+    void set_limit(std::size_t limit) { limit_ = limit; }
 
 private:
     std::vector<Record> lines_;
+    std::size_t limit_ = 0;
     bool echo_ = false;
 };
 

@@ -15,12 +15,17 @@ TEST_F(Lifecycle, LaunchOnEveryScreenShape) {
     struct Case {
         int width, height;
     };
+    engine::Application* first = nullptr;
     for (Case c : {Case{1024, 768}, Case{1920, 1080}, Case{1280, 800}, Case{800, 480}, Case{0, 0}, Case{-5, -10},
                    Case{2048, 0}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         h.audio().clear();
         h.urls().clear();
         launch(c.width, c.height);
+        // One application object for the process: the first launch made it, every later one reuses it.
+        if (!first) first = engine::Application::shared();
+        EXPECT_EQ(engine::Application::shared(), first);
+        EXPECT_FALSE(h.log().contains("a second application object"));
         const engine::Director& d = engine::director();
         EXPECT_EQ(d.win_size(), (engine::Size{1024, 768}));
         EXPECT_EQ(d.open_gl_view(), &engine::GLView::shared());
@@ -51,8 +56,7 @@ TEST_F(Lifecycle, LaunchOnEveryScreenShape) {
         shell::step_frame(1.0f / 60);
         EXPECT_NE(selection(), nullptr);
     }
-    EXPECT_EQ(shell::testing::applications_made(), 1);
-    EXPECT_EQ(engine::Application::shared() != nullptr, true);
+    EXPECT_NE(engine::Application::shared(), nullptr);
 }
 
 struct RecordingBackend : engine::RenderBackend {
@@ -81,7 +85,7 @@ TEST_F(Lifecycle, SecondNativeInitOnlyReloadsTheGlState) {
         h.tap(872, 508);  // card 2
         level3_complete = 1;
         h.advance(0.2);
-        const int launches = shell::testing::launches();
+        engine::Application* const application = engine::Application::shared();
         engine::Scene* scene = engine::director().running_scene();
         const auto commands_before = commands();
         const auto audio_before = audio_calls();
@@ -94,8 +98,9 @@ TEST_F(Lifecycle, SecondNativeInitOnlyReloadsTheGlState) {
         EXPECT_EQ(level3_complete, 1);
         EXPECT_EQ(commands(), commands_before);
         EXPECT_EQ(audio_calls(), audio_before);
-        EXPECT_EQ(shell::testing::launches(), launches);
-        EXPECT_EQ(shell::testing::applications_made(), 1);
+        // No second launch (it would have started the title and its music again) and no second application.
+        EXPECT_EQ(engine::Application::shared(), application);
+        EXPECT_FALSE(h.log().contains("a second application object"));
         if (with_backend) {
             EXPECT_EQ(steps, (std::vector<std::string>{"primitives", "state cache", "shaders", "textures",
                                                        "event_come_to_foreground", "gl state"}));

@@ -13,11 +13,11 @@
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/headless/recording_services.h"
+#include "engine/log.h"
 #include "engine/render_backend.h"
 #include "engine/services.h"
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
-#include "shell/testing.h"
 
 namespace {
 
@@ -116,12 +116,31 @@ JNIEXPORT jdouble JNICALL Java_com_detective_game_jvmtest_Probe_gameTime(JNIEnv*
     return engine::director().game_time();
 }
 
-JNIEXPORT jint JNICALL Java_com_detective_game_jvmtest_Probe_applicationsMade(JNIEnv*, jclass) {
-    return shell::testing::applications_made();
+// The process's application object (0 before the first launch).
+JNIEXPORT jlong JNICALL Java_com_detective_game_jvmtest_Probe_application(JNIEnv*, jclass) {
+    return static_cast<jlong>(reinterpret_cast<std::uintptr_t>(engine::Application::shared()));
 }
 
-JNIEXPORT jint JNICALL Java_com_detective_game_jvmtest_Probe_launches(JNIEnv*, jclass) {
-    return shell::testing::launches();
+// `count` log lines ("flood 0", "flood 1", ...) and as many sound effects, as
+// a long session of taps makes them; the log's echo is held meanwhile.
+JNIEXPORT void JNICALL Java_com_detective_game_jvmtest_Probe_flood(JNIEnv*, jclass, jint count) {
+    auto* log = dynamic_cast<engine::headless::RecordingLog*>(&engine::log_sink());
+    if (log) log->set_echo(false);
+    for (jint i = 0; i < count; ++i) {
+        engine::log("flood %d", static_cast<int>(i));
+        engine::audio().play_effect("button_click.mp3", false);
+    }
+    if (log) log->set_echo(true);
+}
+
+JNIEXPORT jint JNICALL Java_com_detective_game_jvmtest_Probe_keptLogLines(JNIEnv*, jclass) {
+    auto* log = dynamic_cast<engine::headless::RecordingLog*>(&engine::log_sink());
+    return log ? static_cast<jint>(log->lines().size()) : -1;
+}
+
+JNIEXPORT jint JNICALL Java_com_detective_game_jvmtest_Probe_keptAudioCalls(JNIEnv*, jclass) {
+    auto* audio = dynamic_cast<engine::headless::RecordingAudio*>(&engine::audio());
+    return audio ? static_cast<jint>(audio->calls().size()) : -1;
 }
 
 JNIEXPORT void JNICALL Java_com_detective_game_jvmtest_Probe_useRecordingRenderer(JNIEnv*, jclass) {

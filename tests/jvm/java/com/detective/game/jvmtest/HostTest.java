@@ -14,6 +14,7 @@ import java.util.List;
  *   silent   - the activity has no openURL
  *   throwing - the activity's openURL throws
  *   leak     - a deliberate local-reference leak (the runner expects a JNI warning)
+ *   long     - a long session's log lines and sounds: the library keeps only recent ones
  *   gl       - the library's GL flavour draws the title into the host's EGL
  *              context, and again into a new one after the first is lost
  * System properties: detective.library, detective.probe, detective.adUnit; in
@@ -59,6 +60,7 @@ public final class HostTest {
             case "silent": silent(); break;
             case "throwing": throwing(); break;
             case "leak": Probe.leakLocalRefs(100); break;
+            case "long": longSession(); break;
             case "gl": gl(); break;
             default: throw new IllegalArgumentException("unknown mode " + mode);
         }
@@ -82,7 +84,8 @@ public final class HostTest {
         renderer.nativeInit(WIDTH, HEIGHT);
         expectCommands(adUnit, adUnit);
         check(Probe.scene().equals("title"), "the title runs after launch");
-        check(Probe.applicationsMade() == 1 && Probe.launches() == 1, "one application, one launch");
+        long application = Probe.application();
+        check(application != 0, "the launch made the application");
         check(Probe.audioCalls().equals("music mainbg.mp3 loop\nmusic volume 0.50\neffects volume 1.00\n"),
               "launch music: " + Probe.audioCalls());
 
@@ -108,7 +111,8 @@ public final class HostTest {
         check(Probe.sceneId() == scene && Probe.cardIndex() == 2, "the same scene after a second native init");
         expectCommands(adUnit, adUnit, "fullad");
         check(Probe.audioCalls().equals(audio), "no music restart after a second native init");
-        check(Probe.applicationsMade() == 1 && Probe.launches() == 1, "no second application or launch");
+        check(Probe.application() == application && !Probe.logContains("a second application object"),
+              "no second application");
         check(Probe.glSteps().equals("primitives,state cache,shaders,textures,event_come_to_foreground,gl state"),
               "GL reload steps: " + Probe.glSteps());
 
@@ -141,6 +145,22 @@ public final class HostTest {
         frames(1);
         check(renderer.nativeEnded(), "Back on the title ends the app");
         check(Probe.scene().equals("none"), "the scenes are torn down");
+    }
+
+    // A session of a million taps logs and sounds millions of times; what the
+    // library keeps of them for a look stays the same size however long it runs.
+    private void longSession() {
+        renderer.nativeInit(WIDTH, HEIGHT);
+        frames(30);
+        Probe.flood(200000);
+        int lines = Probe.keptLogLines(), calls = Probe.keptAudioCalls();
+        check(lines > 0 && lines <= 4096, lines + " log lines kept");
+        check(calls > 0 && calls <= 4096, calls + " sound calls kept");
+        check(Probe.logContains("flood 199999"), "the latest line is kept");
+        check(Probe.audioCalls().endsWith("effect button_click.mp3\n"), "the latest sound is kept");
+        tap(418, 348);
+        frames(1);
+        check(Probe.scene().equals("levelselection"), "the game goes on");
     }
 
     private void silent() {

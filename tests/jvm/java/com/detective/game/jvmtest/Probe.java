@@ -24,9 +24,13 @@ final class Probe {
 
     static native double gameTime();
 
-    static native int applicationsMade();
+    static native long application();
 
-    static native int launches();
+    static native void flood(int count);
+
+    static native int keptLogLines();
+
+    static native int keptAudioCalls();
 
     static native void useRecordingRenderer();
 
