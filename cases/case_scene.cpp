@@ -1,8 +1,8 @@
 #include "cases/case_scene.h"
 
+#include "cases/way_out.h"
 #include "engine/director.h"
 #include "engine/services.h"
-#include "front/levelselection.h"
 
 namespace cases {
 
@@ -98,8 +98,10 @@ void case_scene::touches_moved(const engine::TouchSet& touches) { touch_point = 
 void case_scene::key_back() { leave_case(); }
 
 void case_scene::leave_case() {
+    std::unique_ptr<engine::Scene> next = way_out_scene();
+    if (!next) return;
     stop_loop();
-    engine::director().replace_scene(levelselection::scene());
+    engine::director().replace_scene(std::move(next));
 }
 
 }  // namespace cases

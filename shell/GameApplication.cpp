@@ -4,6 +4,7 @@
 #include "engine/services.h"
 #include "front/HelloWorld.h"
 #include "front/ad_unit.h"
+#include "front/way_out.h"
 
 GameApplication::~GameApplication() = default;
 
@@ -20,6 +21,9 @@ bool GameApplication::launch_finished() {
     engine::audio().set_effects_volume(1.0f);
 
     view.set_design_resolution(1024, 768, engine::ResolutionPolicy::stretch_to_fill);
+
+    // A case the player leaves goes back to level selection.
+    front::install_way_out();
 
     // The title's set-up sends the ad-unit identifier once; the launch sends it again.
     director.run_with_scene(HelloWorld::scene());

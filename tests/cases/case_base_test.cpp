@@ -5,11 +5,13 @@
 
 #include "cases/case_scene.h"
 #include "cases/progress.h"
+#include "cases/way_out.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/headless/harness.h"
 #include "engine/services.h"
 #include "front/levelselection.h"
+#include "front/way_out.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ struct CaseBase : ::testing::Test {
     CaseBase() {
         progress::reset();
         engine::set_content_root(DETECTIVE_ASSETS_DIR);
+        front::install_way_out();  // as the launch does
         h.boot(engine::scene_of<bare_case>());
         lv = h.layer<bare_case>();
     }
@@ -71,6 +74,26 @@ TEST_F(CaseBase, LeavingStopsTheCasesLoopAloneAndAStoppedLoopIsNotStoppedTwice) 
     EXPECT_EQ(stops, 1);
     h.frame();
     EXPECT_NE(h.layer<levelselection>(), nullptr);
+}
+
+// A case leaves for whatever the front end installed, and with nothing
+// installed it stays as it is, loop and all, with a log line.
+TEST_F(CaseBase, LeavingGoesWhereTheFrontEndSaysAndNowhereWithoutIt) {
+    cases::set_way_out(nullptr);
+    lv->play_loop("ticking.mp3");
+    lv->leave_case();
+    h.frame();
+    EXPECT_EQ(h.layer<bare_case>(), lv);
+    EXPECT_EQ(h.audio().looping().count("ticking.mp3"), 1u);
+    EXPECT_TRUE(h.log().contains("no way out installed"));
+
+    cases::set_way_out([] { return engine::scene_of<bare_case>(); });
+    lv->leave_case();
+    h.frame();
+    EXPECT_NE(h.layer<bare_case>(), nullptr);
+    EXPECT_NE(h.layer<bare_case>(), lv);
+    EXPECT_TRUE(h.audio().looping().empty());
+    front::install_way_out();
 }
 
 TEST_F(CaseBase, ANewLoopStopsTheOneBefore) {

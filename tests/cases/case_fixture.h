@@ -18,6 +18,7 @@
 #include "engine/services.h"
 #include "engine/texture_cache.h"
 #include "front/levelselection.h"
+#include "front/way_out.h"
 
 namespace case_tests {
 
@@ -33,6 +34,7 @@ struct CaseFixture : ::testing::Test {
     CaseFixture() {
         progress::reset();
         engine::set_content_root(DETECTIVE_ASSETS_DIR);
+        front::install_way_out();  // as the launch does
     }
     ~CaseFixture() override { progress::reset(); }
 

@@ -15,6 +15,7 @@
 #include "engine/services.h"
 #include "engine/texture_cache.h"
 #include "front/levelselection.h"
+#include "front/way_out.h"
 
 namespace case_tests {
 
@@ -32,6 +33,7 @@ struct Fixture : ::testing::Test {
     Fixture() {
         progress::reset();
         engine::set_content_root(DETECTIVE_ASSETS_DIR);
+        front::install_way_out();  // as the launch does
     }
     ~Fixture() override { progress::reset(); }
 

@@ -19,6 +19,7 @@
 #include "engine/headless/harness.h"
 #include "engine/sdl/sdl_audio.h"
 #include "front/levelselection.h"
+#include "front/way_out.h"
 #include "tests/desktop/disk_audio.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct CaseSound : ::testing::Test {
     void SetUp() override {
         progress::reset();
         engine::set_content_root(DETECTIVE_ASSETS_DIR);
+        front::install_way_out();  // as the launch does
         fs::remove(out);
         desktop_test::use_disk_audio(out, "2");  // faster than real time, slow enough to watch
         ASSERT_TRUE(mixer.open());
