@@ -53,6 +53,11 @@ void stop_on_signals() {
 
 int stop_signal() { return asked_to_stop; }
 
+int stopped_while(const std::string& doing) {
+    std::fprintf(stderr, "detective: stopped by %s while %s\n", signal_name(stop_signal()), doing.c_str());
+    return 128 + stop_signal();
+}
+
 void StderrLog::write(std::string_view line) {
     if (shown) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }

@@ -40,6 +40,9 @@ enum Exit : int {
 void stop_on_signals();
 // The signal that asked the run to stop, or 0.
 int stop_signal();
+// A signal asked the program to stop before a run began: says so on stderr
+// ("stopped by SIGINT while reading the script"); returns the exit status for it.
+int stopped_while(const std::string& doing);
 
 // Milliseconds since main() began (the host notes the moment first thing).
 void note_start();

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     desktop::Script script;
     if (!o.script_path.empty()) {
         std::string text, why;
-        if (!desktop::read_script_file(o.script_path, text, why)) {
+        if (!desktop::read_script_file(o.script_path, text, why, [] { return desktop::stop_signal() != 0; })) {
+            if (desktop::stop_signal()) return desktop::stopped_while("reading the script");
             std::fprintf(stderr, "detective: cannot read the script %s: %s\n", o.script_path.c_str(), why.c_str());
             return desktop::exit_usage;
         }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -303,6 +305,50 @@ TEST_F(ScriptedRun, ASignalEndsTheRunPromptlyWithItsTraceWhole) {
         ASSERT_FALSE(t.empty());
         EXPECT_NE(t.back().find(std::string("host stopped by ") + c.name), std::string::npos) << t.back();
     }
+}
+
+// A script that never comes (a FIFO nobody writes to, a terminal nobody types
+// in): Ctrl-C and kill still stop the program while it waits for it.
+TEST_F(ScriptedRun, ASignalStopsTheProgramWhileItWaitsForItsScript) {
+    const std::string fifo = path("script.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0) << std::strerror(errno);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string tty = ptsname(terminal);
+    struct Case {
+        std::string script;
+        int signal, status;
+        const char* name;
+    };
+    for (const Case& c : {Case{fifo, SIGTERM, 143, "SIGTERM"}, Case{fifo, SIGINT, 130, "SIGINT"},
+                          Case{tty, SIGINT, 130, "SIGINT"}}) {
+        SCOPED_TRACE(c.script + " " + c.name);
+        const desktop_test::Child child = start_program({DETECTIVE_PROGRAM, "--headless", "--script", c.script});
+        ASSERT_GT(child.pid, 0);
+        // Waiting once it has the script open (its signal handlers are in place by then).
+        const std::string fds = "/proc/" + std::to_string(child.pid) + "/fd";
+        auto has_it_open = [&] {
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(fds, ec))
+                if (fs::read_symlink(e.path(), ec) == c.script) return true;
+            return false;
+        };
+        auto running = [&] {
+            siginfo_t info{};
+            return waitid(P_PID, child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+        };
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!has_it_open() && std::chrono::steady_clock::now() < give_up && running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(child.pid, c.signal);
+        const auto r = finish_program(child, 10.0);
+        ASSERT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(std::string("stopped by ") + c.name + " while reading the script"), std::string::npos)
+            << r.err;
+    }
+    close(terminal);
 }
 
 TEST_F(ScriptedRun, AScreenshotThatCannotBeWrittenIsAnErrorWithTheSystemsReason) {
