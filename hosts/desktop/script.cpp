@@ -146,6 +146,8 @@ std::string excerpt(std::string_view text, std::size_t longest) {
     return out;
 }
 
+std::string quoted(std::string_view path) { return "\"" + excerpt(path, 200) + "\""; }
+
 long frame_of(double seconds) { return std::lround(seconds * 60.0); }
 
 ParseResult parse_script(const std::string& text) {

@@ -370,6 +370,49 @@ TEST_F(ScriptedRun, AScreenshotThatCannotBeWrittenIsAnErrorWithTheSystemsReason)
     EXPECT_NE(r.err.find("it is a folder"), std::string::npos) << r.err;
 }
 
+// Every screenshot asked for is written, or its loss is told with a failing
+// status: before the run where the times already say so, after it where the
+// game itself ended first.
+TEST_F(ScriptedRun, AScreenshotAfterTheRunEndsIsNeverLostSilently) {
+    struct Case {
+        std::string script;
+        std::vector<std::string> args;
+        int status;
+        std::string said;  // on stderr; empty: nothing
+        bool written;
+    };
+    const Case cases[] = {
+        {"at 0.5 end\n", {"--shot", "2:"}, 2, "the screenshot at 2.00 s comes after the script's end at 0.50 s", false},
+        {"at 0.5 end\n", {"--until", "3", "--shot", "4:"}, 2, "comes after the script's end at 0.50 s", false},
+        {"at 0.5 end\n", {"--shot", "0.5:"}, 0, "", true},
+        {"", {"--until", "3", "--shot", "5:"}, 0, "", true},
+        // Back on the title ends the game.
+        {"at 1.0 back\n", {"--shot", "5:"}, 4, "the game ended at 1.02 s, before the screenshot at 5.00 s", false},
+        {"", {"--first-frame-exit", "--shot", "1:"}, 2, "--first-frame-exit ends the run before the screenshot", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--script", script(c.script), "--trace", path("trace.txt")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.back() += path("shot.png");
+        SCOPED_TRACE(c.script + " " + args[4] + " " + args.back());
+        fs::remove(path("shot.png"));
+        fs::remove(path("trace.txt"));
+        const auto r = headless(args);
+        SKIP_WITHOUT_CONTEXT();
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.said.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("\"" + path("shot.png") + "\""), std::string::npos) << "named";
+        }
+        EXPECT_EQ(fs::exists(path("shot.png")), c.written);
+        if (c.status == 2) {
+            EXPECT_FALSE(fs::exists(path("trace.txt"))) << "the run started";
+        }
+    }
+}
+
 TEST_F(ScriptedRun, AScriptThatCannotBeReadIsAUsageErrorWithItsReason) {
     struct Case {
         std::string script, reason;
