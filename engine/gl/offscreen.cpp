@@ -169,12 +169,12 @@ std::string part_name(const std::string& path) {
 }
 
 // Makes a new file at `part`; -1 with the reason in `why`.
-int make_file(const std::string& path, const std::string& part, std::string* why) {
+int make_file(const std::string& part, std::string* why) {
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     const int err = errno;
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (err == ENOENT) failed(why, "the folder " + (folder.empty() ? "." : folder) + " does not exist");
+    // The caller names the file; the reason does not repeat its path.
+    if (err == ENOENT) failed(why, "its folder does not exist");
     else failed(why, std::strerror(err));
     return -1;
 }
@@ -230,7 +230,7 @@ bool write_png(const std::string& path, const Image& image, std::string* why) {
         return write_and_close(fd, png, false, why);
     }
     const std::string part = part_name(path);
-    const int fd = make_file(path, part, why);
+    const int fd = make_file(part, why);
     if (fd < 0) return false;
     if (!write_and_close(fd, png, true, why)) {
         ::unlink(part.c_str());
@@ -249,7 +249,7 @@ bool can_write_file(const std::string& path, std::string* why) {
     if (st.folder) return failed(why, "it is a folder");
     if (st.exists && !st.regular) return ::access(path.c_str(), W_OK) == 0 || failed(why, std::strerror(errno));
     const std::string part = part_name(path);
-    const int fd = make_file(path, part, why);
+    const int fd = make_file(part, why);
     if (fd < 0) return false;
     ::close(fd);
     ::unlink(part.c_str());

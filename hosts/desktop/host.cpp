@@ -103,7 +103,8 @@ HostServices::~HostServices() {
 bool HostServices::trace_to(const std::string& path) {
     trace_path_ = path;
     if (!trace_.open(path)) {
-        std::fprintf(stderr, "detective: cannot write the trace to %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "detective: cannot write the trace to %s: %s\n", quote_path(path).c_str(),
+                     std::strerror(errno));
         return false;
     }
     tracing_ = true;
@@ -112,7 +113,7 @@ bool HostServices::trace_to(const std::string& path) {
 
 bool HostServices::close_trace() {
     if (trace_.close()) return true;
-    std::fprintf(stderr, "detective: writing the trace to %s failed: %s\n", trace_path_.c_str(),
+    std::fprintf(stderr, "detective: writing the trace to %s failed: %s\n", quote_path(trace_path_).c_str(),
                  trace_.failure().c_str());
     return false;
 }
@@ -149,7 +150,8 @@ int HostServices::report_content(int status) {
     const engine::sdl::SdlAudio::SoundCount sounds = audio_.sound_count();
     if (pictures_missing == 0 && sounds.missing == 0) return status;
     std::error_code ec;
-    const std::string where = std::filesystem::absolute(engine::content_root(), ec).lexically_normal().string();
+    const std::string where =
+        quote_path(std::filesystem::absolute(engine::content_root(), ec).lexically_normal().string());
     if (pictures_.found.empty() && sounds.found == 0) {
         std::fprintf(stderr,
                      "detective: none of the game's content could be loaded from %s (%zu pictures and %zu sounds "
@@ -183,7 +185,8 @@ bool screenshots_writable(const std::vector<Shot>& shots) {
     for (const Shot& s : shots) {
         std::string why;
         if (!engine::can_write_file(s.path, &why)) {
-            std::fprintf(stderr, "detective: cannot write the screenshot %s: %s\n", s.path.c_str(), why.c_str());
+            std::fprintf(stderr, "detective: cannot write the screenshot %s: %s\n", quote_path(s.path).c_str(),
+                         why.c_str());
             return false;
         }
     }
@@ -216,7 +219,7 @@ bool write_shot(HostServices& services, const Shot& shot, const engine::Image& p
     if (services.tracing()) services.trace().write("shot " + shot.path);
     std::string why;
     if (engine::write_png(shot.path, pixels, &why)) return true;
-    std::fprintf(stderr, "detective: cannot write the screenshot %s: %s\n", shot.path.c_str(), why.c_str());
+    std::fprintf(stderr, "detective: cannot write the screenshot %s: %s\n", quote_path(shot.path).c_str(), why.c_str());
     return false;
 }
 

@@ -146,7 +146,7 @@ std::string excerpt(std::string_view text, std::size_t longest) {
     return out;
 }
 
-std::string quoted(std::string_view path) { return "\"" + excerpt(path, 200) + "\""; }
+std::string quote_path(std::string_view path) { return "\"" + excerpt(path, 200) + "\""; }
 
 long frame_of(double seconds) { return std::lround(seconds * 60.0); }
 

@@ -77,7 +77,7 @@ bool read_script_file(const std::string& path, std::string& text, std::string& w
 std::string excerpt(std::string_view text, std::size_t longest = 60);
 // A file's path in a message: in double quotes, escaped as excerpt() does,
 // and cut when it is very long.
-std::string quoted(std::string_view path);
+std::string quote_path(std::string_view path);
 
 // The frame after which something at `seconds` happens: round(seconds * 60).
 long frame_of(double seconds);

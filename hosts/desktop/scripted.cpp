@@ -87,12 +87,12 @@ bool shots_inside_the_run(const std::vector<Step>& steps, const Options& options
         const Shot& shot = options.shots[s.shot];
         if (options.first_frame_exit) {
             std::fprintf(stderr, "detective: --first-frame-exit ends the run before the screenshot at %.2f s, so %s "
-                         "would never be written\n", shot.time, quoted(shot.path).c_str());
+                         "would never be written\n", shot.time, quote_path(shot.path).c_str());
             inside = false;
         } else if (end != steps.end() && s.frame > end->frame) {
             std::fprintf(stderr, "detective: the screenshot at %.2f s comes after the script's end at %.2f s, so %s "
                          "would never be written\n", shot.time, static_cast<double>(end->frame) * frame_seconds,
-                         quoted(shot.path).c_str());
+                         quote_path(shot.path).c_str());
             inside = false;
         }
     }
@@ -199,7 +199,7 @@ int run_scripted(const Options& options, const Script& script) {
                     if (steps[i].what != Step::What::shot) continue;
                     const Shot& shot = options.shots[steps[i].shot];
                     std::fprintf(stderr, "detective: the game ended at %.2f s, before the screenshot at %.2f s: %s "
-                                 "was not written\n", now, shot.time, quoted(shot.path).c_str());
+                                 "was not written\n", now, shot.time, quote_path(shot.path).c_str());
                     status = exit_write_failed;
                 }
                 stop = true;

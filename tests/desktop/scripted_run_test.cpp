@@ -228,7 +228,7 @@ TEST_F(ScriptedRun, ABadScriptLineStopsEverythingBeforeItRuns) {
     const auto r = run_program({DETECTIVE_PROGRAM, "--headless", "--script", s, "--trace", path("trace.txt"),
                                 "--shot", "0.5:" + path("shot.png")});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(s + ":3: cannot read \"at 2.0 tapp 10 10\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"" + s + "\":3: cannot read \"at 2.0 tapp 10 10\""), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(path("trace.txt")));
     EXPECT_FALSE(fs::exists(path("shot.png")));
 }
@@ -356,14 +356,14 @@ TEST_F(ScriptedRun, AScreenshotThatCannotBeWrittenIsAnErrorWithTheSystemsReason)
     auto r = headless({"--shot", "0.5:/dev/full"});
     SKIP_WITHOUT_CONTEXT();
     EXPECT_EQ(r.status, 4);
-    EXPECT_NE(r.err.find("cannot write the screenshot /dev/full: " + std::string(std::strerror(ENOSPC))),
+    EXPECT_NE(r.err.find("cannot write the screenshot \"/dev/full\": " + std::string(std::strerror(ENOSPC))),
               std::string::npos)
         << r.err;
     // A missing folder or a folder in the file's place: found before the run starts.
     for (const std::string& bad : {path("no-such-folder/shot.png"), dir_.string()}) {
         r = headless({"--shot", "600:" + bad, "--shot", "0.5:" + path("first.png"), "--trace", path("trace.txt")});
         EXPECT_EQ(r.status, 4) << bad;
-        EXPECT_NE(r.err.find("cannot write the screenshot " + bad + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("cannot write the screenshot \"" + bad + "\": "), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(path("first.png"))) << "the run started";
         EXPECT_FALSE(fs::exists(path("trace.txt"))) << "the run started";
     }
@@ -420,7 +420,7 @@ TEST_F(ScriptedRun, AScriptThatCannotBeReadIsAUsageErrorWithItsReason) {
     for (const Case& c : {Case{dir_.string(), "it is a folder"}, Case{path("missing.txt"), std::strerror(ENOENT)}}) {
         const auto r = run_program({DETECTIVE_PROGRAM, "--headless", "--script", c.script});
         EXPECT_EQ(r.status, 2) << c.script;
-        EXPECT_NE(r.err.find("cannot read the script " + c.script + ": " + c.reason), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("cannot read the script \"" + c.script + "\": " + c.reason), std::string::npos) << r.err;
     }
 }
 
@@ -431,7 +431,42 @@ TEST_F(ScriptedRun, AHostileScriptLineIsQuotedShortAndEscaped) {
     EXPECT_EQ(r.status, 2);
     EXPECT_LT(r.err.size(), 600u) << "the line is echoed whole";
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "an escape sequence reached the terminal";
-    EXPECT_NE(r.err.find(s + ":2: cannot read \"at 2.0 \\x1B]0;owned\\x07"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"" + s + "\":2: cannot read \"at 2.0 \\x1B]0;owned\\x07"), std::string::npos) << r.err;
+}
+
+// A file's path in a message is outside text too: quoted and escaped, so
+// that an escape sequence or a line break in it never reaches the terminal.
+TEST_F(ScriptedRun, HostileFilePathsAreQuotedEscapedInMessages) {
+    const std::string hostile = path("\x1b]0;owned\x07\n\x1b[2J");
+    const std::string shown = "\"" + path("") + "\\x1B]0;owned\\x07\\x0A\\x1B[2J";  // as printed
+    fs::create_directories(hostile);
+    std::ofstream(hostile + "/bad.txt") << "at 1 jump\n";
+    std::ofstream(hostile + "/in-the-way") << "";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--headless", "--script", hostile + "/bad.txt"}, 2},
+        {{"--headless", "--script", hostile}, 2},
+        {{"--headless", "--shot", "1:" + hostile}, 4},
+        {{"--headless", "--trace", hostile + "/no-such-folder/trace.txt"}, 4},
+        {{"--headless", "--until", "0.1", "--assets", hostile}, 6},
+        {{"--demo", hostile + "/in-the-way/demo"}, 4},
+        {{"--demo", hostile}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), DETECTIVE_PROGRAM);
+        const auto r = run_program(args);
+        if (r.status == no_context) GTEST_SKIP() << "no offscreen OpenGL ES context can be made here";
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const std::string said = r.err + r.out;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << "an escape sequence reached the terminal";
+        for (const std::string& line : lines_of(said)) EXPECT_EQ(line.rfind("detective: ", 0), 0u) << line;
+        EXPECT_NE(said.find(shown), std::string::npos) << said;
+    }
 }
 
 // The terminal has what a person needs; the game's debug log is in the trace,
@@ -457,7 +492,7 @@ TEST_F(ScriptedRun, MissingContentIsToldWithWhereItWasLookedFor) {
     auto r = run_program({DETECTIVE_PROGRAM, "--demo", path("demo"), "--assets", path("empty")});
     if (r.status == no_context) GTEST_SKIP() << "no offscreen OpenGL ES context can be made here";
     EXPECT_EQ(r.status, 6) << r.err;
-    EXPECT_NE(r.err.find("none of the game's content could be loaded from " + path("empty")), std::string::npos)
+    EXPECT_NE(r.err.find("none of the game's content could be loaded from \"" + path("empty") + "\""), std::string::npos)
         << r.err;
     EXPECT_EQ(r.out.find("wrote its screenshots"), std::string::npos) << r.out;
     // The pictures without the sounds: a warning with the count, and the run goes on.
@@ -466,7 +501,7 @@ TEST_F(ScriptedRun, MissingContentIsToldWithWhereItWasLookedFor) {
     r = headless({"--until", "1", "--assets", path("partial")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("0 of "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(" sounds were missing or unreadable in " + path("partial")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" sounds were missing or unreadable in \"" + path("partial") + "\""), std::string::npos) << r.err;
 }
 
 }  // namespace
