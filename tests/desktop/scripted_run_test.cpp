@@ -413,6 +413,40 @@ TEST_F(ScriptedRun, AScreenshotAfterTheRunEndsIsNeverLostSilently) {
     }
 }
 
+// Two outputs in one file would overwrite each other: refused before anything
+// runs, however the file is spelled.
+TEST_F(ScriptedRun, OutputsThatNameTheSameFileAreRefusedBeforeTheRun) {
+    fs::create_directories(path("sub"));
+    std::ofstream(path("old.txt")) << "kept";
+    fs::create_symlink(path("old.txt"), path("link.png"));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--trace", path("same"), "--shot", "1:" + path("same")}, 2},
+        {{"--trace", path("same"), "--shot", "1:" + path("sub/../same")}, 2},
+        {{"--trace", path("old.txt"), "--shot", "1:" + path("link.png")}, 2},
+        {{"--shot", "1:" + path("same"), "--shot", "2:" + path("same")}, 2},
+        {{"--trace", path("same"), "--shot", "1:" + path("sub/same")}, 0},
+        // A device is no file to lose.
+        {{"--trace", "/dev/null", "--shot", "1:/dev/null"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+        fs::remove(path("same"));
+        fs::remove(path("sub/same"));
+        const auto r = headless(c.args);
+        SKIP_WITHOUT_CONTEXT();
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 2) {
+            EXPECT_NE(r.err.find("are the same file"), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(path("same"))) << "the run started";
+        }
+        EXPECT_EQ(read_file(path("old.txt")), "kept");
+    }
+}
+
 TEST_F(ScriptedRun, AScriptThatCannotBeReadIsAUsageErrorWithItsReason) {
     struct Case {
         std::string script, reason;
