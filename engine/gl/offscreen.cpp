@@ -173,9 +173,16 @@ int make_file(const std::string& part, std::string* why) {
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     const int err = errno;
-    // The caller names the file; the reason does not repeat its path.
-    if (err == ENOENT) failed(why, "its folder does not exist");
-    else failed(why, std::strerror(err));
+    // The caller names the file; the reason does not repeat its path. A folder
+    // that is there may still refuse a new file with ENOENT (/proc does).
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(part).parent_path();
+    if (err == ENOENT && !std::filesystem::is_directory(folder.empty() ? "." : folder, ec))
+        failed(why, "its folder does not exist");
+    else if (err == ENOENT)
+        failed(why, std::string("its folder takes no new file: ") + std::strerror(err));
+    else
+        failed(why, std::strerror(err));
     return -1;
 }
 
