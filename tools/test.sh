@@ -47,7 +47,7 @@ if [ -n "$cxx" ] && [ -n "$cc" ] && [ -n "$("$cxx" -print-file-name=libclang_rt.
     rm -rf "$scratch"
     mkdir -p "$scratch"
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-      "$target" -runs=0 "$scratch" "fuzz/corpus/$name"
+      "$target" -runs=0 "$scratch" "fuzz/corpus/$name" "$fuzz_build/fuzz/seeds/$name"
   done
 else
   echo "== no clang with libFuzzer here: the fuzz targets were only replayed (fuzz/replay.cpp)"
