@@ -5,8 +5,9 @@
 #
 # Builds the fuzz targets with clang and libFuzzer (address and undefined-
 # behaviour sanitizers on) in build-fuzz/ (DETECTIVE_FUZZ_BUILD names another),
-# starts from the seeds in fuzz/corpus/TARGET/ and keeps what it learns in
-# build-fuzz/corpus/TARGET/. A crash, leak, time-out (10 s), memory blow-up (one
+# starts from the hand-made seeds in fuzz/corpus/TARGET/ and those the build
+# makes from the game's files (fuzz/make_corpus.py, into build-fuzz/fuzz/seeds/
+# TARGET/), and keeps what it learns in build-fuzz/corpus/TARGET/. A crash, leak, time-out (10 s), memory blow-up (one
 # allocation over 1 GB, or 2 GB in use) or sanitizer report stops
 # the run and is saved in build-fuzz/findings/TARGET/; replay one with
 #     build-fuzz/fuzz/fuzz_TARGET build-fuzz/findings/TARGET/crash-...
@@ -41,4 +42,4 @@ options=(-max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_
 [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-"$build/fuzz/fuzz_$target" "${options[@]}" "$work" "fuzz/corpus/$target"
+"$build/fuzz/fuzz_$target" "${options[@]}" "$work" "fuzz/corpus/$target" "$build/fuzz/seeds/$target"

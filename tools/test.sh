@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test; then builds
-# everything but the benchmarks again with AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer and runs every test once more. Any sanitizer
-# report fails the run. Last, tools/test-arm64.sh builds the headless part for
+# Installs what is needed, builds everything and runs every test; where clang
+# is installed, builds the fuzz targets with libFuzzer and runs their seeds;
+# then builds everything but the benchmarks again with AddressSanitizer,
+# LeakSanitizer and UndefinedBehaviorSanitizer and runs every test once more.
+# Any sanitizer report fails the run. Last, tools/test-arm64.sh builds the headless part for
 # 64-bit ARM and runs its tests under qemu (under a minute once installed).
 #
-# Build folders: build/, build-sanitize/ and build-arm64/ (DETECTIVE_BUILD,
-# DETECTIVE_SANITIZE_BUILD and DETECTIVE_ARM64_BUILD name others).
+# Build folders: build/, build-fuzz/, build-sanitize/ and build-arm64/
+# (DETECTIVE_BUILD, DETECTIVE_FUZZ_BUILD, DETECTIVE_SANITIZE_BUILD and
+# DETECTIVE_ARM64_BUILD name others).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +16,7 @@ tools/install-deps.sh test
 jobs=${DETECTIVE_JOBS:-$(nproc)}
 build=${DETECTIVE_BUILD:-build}
 sanitize_build=${DETECTIVE_SANITIZE_BUILD:-build-sanitize}
+fuzz_build=${DETECTIVE_FUZZ_BUILD:-build-fuzz}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=ON
 cmake --build "$build" -j "$jobs"
@@ -25,6 +28,30 @@ if ctest --test-dir "$build" -N | grep -E "GetParam|byte object"; then
   exit 1
 fi
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# Where clang is installed, every fuzz target is built with libFuzzer too and
+# runs its seeds once (-runs=0); the builds above have run them through
+# fuzz/replay.cpp.
+cxx=$(command -v clang++ || command -v clang++-14 || true)
+cc=$(command -v clang || command -v clang-14 || true)
+if [ -n "$cxx" ] && [ -n "$cc" ] && [ -n "$("$cxx" -print-file-name=libclang_rt.fuzzer-x86_64.a | grep /)" ]; then
+  echo "== the fuzz targets with libFuzzer"
+  cmake -S . -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DDETECTIVE_FUZZ=ON -DDETECTIVE_TESTS=OFF -DDETECTIVE_BENCH=OFF -DDETECTIVE_HEADLESS_ONLY=ON
+  cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
+  for target in "$fuzz_build"/fuzz/fuzz_*; do
+    [ -f "$target" ] && [ -x "$target" ] || continue
+    name=${target##*/fuzz_}
+    # libFuzzer keeps what it finds in the first folder: a scratch one, not the seeds.
+    scratch="$fuzz_build/fuzz/replayed/$name"
+    rm -rf "$scratch"
+    mkdir -p "$scratch"
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      "$target" -runs=0 "$scratch" "fuzz/corpus/$name" "$fuzz_build/fuzz/seeds/$name"
+  done
+else
+  echo "== no clang with libFuzzer here: the fuzz targets were only replayed (fuzz/replay.cpp)"
+fi
 
 echo "== the sanitizer build"
 cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_SANITIZE=ON -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=OFF

@@ -169,13 +169,20 @@ std::string part_name(const std::string& path) {
 }
 
 // Makes a new file at `part`; -1 with the reason in `why`.
-int make_file(const std::string& path, const std::string& part, std::string* why) {
+int make_file(const std::string& part, std::string* why) {
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     const int err = errno;
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (err == ENOENT) failed(why, "the folder " + (folder.empty() ? "." : folder) + " does not exist");
-    else failed(why, std::strerror(err));
+    // The caller names the file; the reason does not repeat its path. A folder
+    // that is there may still refuse a new file with ENOENT (/proc does).
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(part).parent_path();
+    if (err == ENOENT && !std::filesystem::is_directory(folder.empty() ? "." : folder, ec))
+        failed(why, "its folder does not exist");
+    else if (err == ENOENT)
+        failed(why, std::string("its folder takes no new file: ") + std::strerror(err));
+    else
+        failed(why, std::strerror(err));
     return -1;
 }
 
@@ -230,7 +237,7 @@ bool write_png(const std::string& path, const Image& image, std::string* why) {
         return write_and_close(fd, png, false, why);
     }
     const std::string part = part_name(path);
-    const int fd = make_file(path, part, why);
+    const int fd = make_file(part, why);
     if (fd < 0) return false;
     if (!write_and_close(fd, png, true, why)) {
         ::unlink(part.c_str());
@@ -249,7 +256,7 @@ bool can_write_file(const std::string& path, std::string* why) {
     if (st.folder) return failed(why, "it is a folder");
     if (st.exists && !st.regular) return ::access(path.c_str(), W_OK) == 0 || failed(why, std::strerror(errno));
     const std::string part = part_name(path);
-    const int fd = make_file(path, part, why);
+    const int fd = make_file(part, why);
     if (fd < 0) return false;
     ::close(fd);
     ::unlink(part.c_str());

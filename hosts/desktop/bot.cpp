@@ -109,7 +109,7 @@ public:
             if (taken_[i] || (!all && frame_ < std::max(1L, frame_of(shots_[i].time)))) continue;
             taken_[i] = true;
             if (all) std::fprintf(stderr, "detective: the run ended before %.2f s; %s shows its last frame\n",
-                                  shots_[i].time, shots_[i].path.c_str());
+                                  shots_[i].time, quote_path(shots_[i].path).c_str());
             if (!write_shot(services_, shots_[i], context_.read_pixels())) write_failed = true;
         }
     }

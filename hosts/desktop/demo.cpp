@@ -34,7 +34,7 @@ int run_demo(const Options& given) {
     std::error_code ec;
     std::filesystem::create_directories(given.demo_dir, ec);
     if (ec) {
-        std::fprintf(stderr, "detective: cannot make the folder %s: %s\n", given.demo_dir.c_str(),
+        std::fprintf(stderr, "detective: cannot make the folder %s: %s\n", quote_path(given.demo_dir).c_str(),
                      ec.message().c_str());
         return exit_write_failed;
     }
@@ -47,10 +47,10 @@ int run_demo(const Options& given) {
     if (status == exit_ok) {
         auto absolute = [](const std::string& p) {
             std::error_code ec;
-            return std::filesystem::absolute(p, ec).lexically_normal().string();
+            return quote_path(std::filesystem::absolute(p, ec).lexically_normal().string());
         };
         std::printf("detective: the demo wrote its screenshots to %s:", absolute(given.demo_dir).c_str());
-        for (const Shot& s : o.shots) std::printf(" %s", std::filesystem::path(s.path).filename().c_str());
+        for (const Shot& s : o.shots) std::printf(" %s", quote_path(std::filesystem::path(s.path).filename().string()).c_str());
         std::printf(" (and its trace, %s)\n", absolute(o.trace_path).c_str());
     }
     return status;

@@ -1,6 +1,7 @@
 #include "hosts/desktop/host.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "engine/director.h"
 #include "engine/gl/offscreen.h"
+#include "engine/log.h"
 
 namespace desktop {
 namespace {
@@ -52,6 +54,11 @@ void stop_on_signals() {
 }
 
 int stop_signal() { return asked_to_stop; }
+
+int stopped_while(const std::string& doing) {
+    std::fprintf(stderr, "detective: stopped by %s while %s\n", signal_name(stop_signal()), doing.c_str());
+    return 128 + stop_signal();
+}
 
 void StderrLog::write(std::string_view line) {
     if (shown) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -98,7 +105,8 @@ HostServices::~HostServices() {
 bool HostServices::trace_to(const std::string& path) {
     trace_path_ = path;
     if (!trace_.open(path)) {
-        std::fprintf(stderr, "detective: cannot write the trace to %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "detective: cannot write the trace to %s: %s\n", quote_path(path).c_str(),
+                     std::strerror(errno));
         return false;
     }
     tracing_ = true;
@@ -107,7 +115,7 @@ bool HostServices::trace_to(const std::string& path) {
 
 bool HostServices::close_trace() {
     if (trace_.close()) return true;
-    std::fprintf(stderr, "detective: writing the trace to %s failed: %s\n", trace_path_.c_str(),
+    std::fprintf(stderr, "detective: writing the trace to %s failed: %s\n", quote_path(trace_path_).c_str(),
                  trace_.failure().c_str());
     return false;
 }
@@ -144,7 +152,8 @@ int HostServices::report_content(int status) {
     const engine::sdl::SdlAudio::SoundCount sounds = audio_.sound_count();
     if (pictures_missing == 0 && sounds.missing == 0) return status;
     std::error_code ec;
-    const std::string where = std::filesystem::absolute(engine::content_root(), ec).lexically_normal().string();
+    const std::string where =
+        quote_path(std::filesystem::absolute(engine::content_root(), ec).lexically_normal().string());
     if (pictures_.found.empty() && sounds.found == 0) {
         std::fprintf(stderr,
                      "detective: none of the game's content could be loaded from %s (%zu pictures and %zu sounds "
@@ -174,11 +183,52 @@ void first_frame_exit(HostServices& services) {
     std::_Exit(trace_ok ? exit_ok : exit_write_failed);
 }
 
+namespace {
+
+// What a path names, to compare with another: the file itself where it exists
+// (through links and any spelling), else its folder's real path and its name.
+// Empty for a device, which is no file to lose.
+std::string file_key(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISCHR(st.st_mode)) return {};
+        return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    }
+    const std::filesystem::path p(path);
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::canonical(p.parent_path().empty() ? "." : p.parent_path(), ec);
+    if (ec) folder = std::filesystem::absolute(p.parent_path(), ec).lexically_normal();
+    return "name " + (folder / p.filename()).string();
+}
+
+}  // namespace
+
+bool outputs_apart(const Options& options) {
+    struct Output {
+        std::string what, path;
+    };
+    std::vector<Output> outputs;
+    if (!options.trace_path.empty()) outputs.push_back({"the trace", options.trace_path});
+    for (const Shot& s : options.shots) outputs.push_back({engine::format("the screenshot at %.2f s", s.time), s.path});
+    std::vector<std::string> keys;
+    for (const Output& o : outputs) keys.push_back(file_key(o.path));
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (keys[i].empty() || keys[i] != keys[j]) continue;
+            std::fprintf(stderr, "detective: %s (%s) and %s (%s) are the same file: each output needs its own\n",
+                         outputs[i].what.c_str(), quote_path(outputs[i].path).c_str(), outputs[j].what.c_str(),
+                         quote_path(outputs[j].path).c_str());
+            return false;
+        }
+    return true;
+}
+
 bool screenshots_writable(const std::vector<Shot>& shots) {
     for (const Shot& s : shots) {
         std::string why;
         if (!engine::can_write_file(s.path, &why)) {
-            std::fprintf(stderr, "detective: cannot write the screenshot %s: %s\n", s.path.c_str(), why.c_str());
+            std::fprintf(stderr, "detective: cannot write the screenshot %s: %s\n", quote_path(s.path).c_str(),
+                         why.c_str());
             return false;
         }
     }
@@ -187,6 +237,10 @@ bool screenshots_writable(const std::vector<Shot>& shots) {
 
 std::unique_ptr<engine::OffscreenContext> start_offscreen_run(HostServices& services, const Options& options,
                                                               int& status) {
+    if (!outputs_apart(options)) {
+        status = exit_usage;
+        return nullptr;
+    }
     if (!screenshots_writable(options.shots) ||
         (!options.trace_path.empty() && !services.trace_to(options.trace_path))) {
         status = exit_write_failed;
@@ -211,7 +265,7 @@ bool write_shot(HostServices& services, const Shot& shot, const engine::Image& p
     if (services.tracing()) services.trace().write("shot " + shot.path);
     std::string why;
     if (engine::write_png(shot.path, pixels, &why)) return true;
-    std::fprintf(stderr, "detective: cannot write the screenshot %s: %s\n", shot.path.c_str(), why.c_str());
+    std::fprintf(stderr, "detective: cannot write the screenshot %s: %s\n", quote_path(shot.path).c_str(), why.c_str());
     return false;
 }
 

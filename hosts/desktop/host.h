@@ -40,6 +40,9 @@ enum Exit : int {
 void stop_on_signals();
 // The signal that asked the run to stop, or 0.
 int stop_signal();
+// A signal asked the program to stop before a run began: says so on stderr
+// ("stopped by SIGINT while reading the script"); returns the exit status for it.
+int stopped_while(const std::string& doing);
 
 // Milliseconds since main() began (the host notes the moment first thing).
 void note_start();
@@ -118,11 +121,16 @@ private:
     std::string trace_path_;
 };
 
+// Whether the outputs of a run (the trace, the screenshots) are each a file of
+// their own, however they are spelled; false, with which ones on stderr, when
+// two are the same file (a device such as /dev/null may take them all).
+bool outputs_apart(const Options& options);
 // Whether every screenshot of a run can be written, checked before it starts;
 // false, with the reason on stderr, when one cannot.
 bool screenshots_writable(const std::vector<Shot>& shots);
 // The start of a run drawn offscreen (the scripted mode and the bot): every
-// output checked, the trace opened, the offscreen context made, then the
+// output checked (exit_usage when two are one file, exit_write_failed when one
+// cannot be written), the trace opened, the offscreen context made, then the
 // services installed, their sound mixed into nothing unless SDL is told
 // otherwise. Null, with the exit status in `status` and the reason on stderr,
 // when one of those fails.

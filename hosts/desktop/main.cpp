@@ -39,13 +39,16 @@ int main(int argc, char** argv) {
     desktop::Script script;
     if (!o.script_path.empty()) {
         std::string text, why;
-        if (!desktop::read_script_file(o.script_path, text, why)) {
-            std::fprintf(stderr, "detective: cannot read the script %s: %s\n", o.script_path.c_str(), why.c_str());
+        if (!desktop::read_script_file(o.script_path, text, why, [] { return desktop::stop_signal() != 0; })) {
+            if (desktop::stop_signal()) return desktop::stopped_while("reading the script");
+            std::fprintf(stderr, "detective: cannot read the script %s: %s\n", desktop::quote_path(o.script_path).c_str(),
+                         why.c_str());
             return desktop::exit_usage;
         }
         desktop::ParseResult r = desktop::parse_script(text);
         if (r.error) {
-            std::fprintf(stderr, "detective: %s:%d: cannot read \"%s\": %s\n", o.script_path.c_str(), r.error->line,
+            std::fprintf(stderr, "detective: %s:%d: cannot read \"%s\": %s\n", desktop::quote_path(o.script_path).c_str(),
+                         r.error->line,
                          desktop::excerpt(r.error->text).c_str(), r.error->reason.c_str());
             return desktop::exit_usage;
         }

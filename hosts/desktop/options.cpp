@@ -77,9 +77,11 @@ options:
   --help               This text.
 
 exit status: 0 done; 1 no display (run it --headless); 2 a bad command line or
-script; 3 no OpenGL ES context; 4 a screenshot or the trace could not be written;
-5 the bot did not get through; 6 none of the game's content could be loaded;
-130 and 143 stopped by SIGINT (Ctrl-C) and SIGTERM (kill, timeout).
+script (two outputs in one file, a screenshot after the script's end among
+them); 3 no OpenGL ES context; 4 a screenshot or the trace could not be written
+(or the game ended before a screenshot's time); 5 the bot did not get through;
+6 none of the game's content could be loaded; 130 and 143 stopped by SIGINT
+(Ctrl-C) and SIGTERM (kill, timeout), also while the script is being read.
 )";
 }
 

@@ -1,13 +1,17 @@
 #include "hosts/desktop/script.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <sstream>
 
 #include "engine/log.h"
@@ -72,31 +76,60 @@ std::string time_error(const std::string& text) {
     return "is out of range: a time runs from 0 to " + std::to_string(long(longest_run)) + " seconds";
 }
 
-bool read_script_file(const std::string& path, std::string& text, std::string& why) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) {
+bool read_script_file(const std::string& path, std::string& text, std::string& why, bool (*stopped)()) {
+    // SIGINT and SIGTERM are held off but while waiting in ppoll, so one that
+    // comes between the look at `stopped` and the wait still ends the wait.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    struct Unblock {
+        const sigset_t& mask;
+        ~Unblock() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
+    } unblock{before};
+    // Opened without waiting (a FIFO's open would wait for its writer), then
+    // read as it comes.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         why = std::strerror(errno);
         return false;
     }
+    struct Close {
+        int fd;
+        ~Close() { close(fd); }
+    } closing{fd};
     struct stat st {};
-    if (fstat(fileno(file.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         why = "it is a folder";
         return false;
     }
     text.clear();
     char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
-        if (text.size() + n > largest_script) {
+    for (;;) {
+        if (stopped && stopped()) {
+            why = "stopped by a signal";
+            return false;
+        }
+        pollfd ready{fd, POLLIN, 0};
+        if (ppoll(&ready, 1, nullptr, &before) < 0) {
+            if (errno == EINTR) continue;
+            why = std::strerror(errno);
+            return false;
+        }
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+            why = std::strerror(errno);
+            return false;
+        }
+        if (text.size() + static_cast<std::size_t>(n) > largest_script) {
             why = "it is larger than " + std::to_string(largest_script >> 20) + " MB";
             return false;
         }
-        text.append(buffer, n);
+        text.append(buffer, static_cast<std::size_t>(n));
     }
-    if (std::ferror(file.get())) {
-        why = std::strerror(errno);
-        return false;
-    }
-    return true;
 }
 
 std::string excerpt(std::string_view text, std::size_t longest) {
@@ -112,6 +145,8 @@ std::string excerpt(std::string_view text, std::size_t longest) {
     if (used < text.size()) out += "... (" + std::to_string(text.size()) + " bytes in all)";
     return out;
 }
+
+std::string quote_path(std::string_view path) { return "\"" + excerpt(path, 200) + "\""; }
 
 long frame_of(double seconds) { return std::lround(seconds * 60.0); }
 

@@ -66,13 +66,18 @@ std::string time_error(const std::string& text);
 // The largest script file read.
 constexpr std::size_t largest_script = 64 << 20;
 // Reads a script file whole; false, with the reason, if it cannot (a folder,
-// an unreadable or a too large file).
-bool read_script_file(const std::string& path, std::string& text, std::string& why);
+// an unreadable or a too large file). A script that comes slowly or never (a
+// FIFO, a terminal) is waited for with SIGINT and SIGTERM let through: once
+// `stopped` says that one of them asked the program to stop, the read gives up.
+bool read_script_file(const std::string& path, std::string& text, std::string& why, bool (*stopped)() = nullptr);
 
 // Outside text quoted in a message: at most about `longest` characters, with
 // control characters, quotes, backslashes and bytes beyond ASCII escaped (so
 // nothing reaches the terminal raw), cut with "..." when longer.
 std::string excerpt(std::string_view text, std::size_t longest = 60);
+// A file's path in a message: in double quotes, escaped as excerpt() does,
+// and cut when it is very long.
+std::string quote_path(std::string_view path);
 
 // The frame after which something at `seconds` happens: round(seconds * 60).
 long frame_of(double seconds);

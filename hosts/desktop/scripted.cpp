@@ -77,9 +77,33 @@ const char* phase_name(Step::What w) {
     }
 }
 
+// Where the times already say that the run ends before a screenshot's time
+// (an "end" line before it, --first-frame-exit), says so; false then.
+bool shots_inside_the_run(const std::vector<Step>& steps, const Options& options) {
+    const auto end = std::find_if(steps.begin(), steps.end(), [](const Step& s) { return s.what == Step::What::end; });
+    bool inside = true;
+    for (const Step& s : steps) {
+        if (s.what != Step::What::shot) continue;
+        const Shot& shot = options.shots[s.shot];
+        if (options.first_frame_exit) {
+            std::fprintf(stderr, "detective: --first-frame-exit ends the run before the screenshot at %.2f s, so %s "
+                         "would never be written\n", shot.time, quote_path(shot.path).c_str());
+            inside = false;
+        } else if (end != steps.end() && s.frame > end->frame) {
+            std::fprintf(stderr, "detective: the screenshot at %.2f s comes after the script's end at %.2f s, so %s "
+                         "would never be written\n", shot.time, static_cast<double>(end->frame) * frame_seconds,
+                         quote_path(shot.path).c_str());
+            inside = false;
+        }
+    }
+    return inside;
+}
+
 }  // namespace
 
 int run_scripted(const Options& options, const Script& script) {
+    const std::vector<Step> steps = timeline(script, options.shots);
+    if (!shots_inside_the_run(steps, options)) return exit_usage;
     long frame = 0;
     HostServices services([&frame] { return static_cast<double>(frame) * frame_seconds; });
     int status = exit_ok;
@@ -91,7 +115,6 @@ int run_scripted(const Options& options, const Script& script) {
         engine::director().set_render_backend(&renderer);
         shell::native_init(w, h);
 
-        const std::vector<Step> steps = timeline(script, options.shots);
         // One frame after the last event, so that it has its effect; a
         // screenshot is of the frame already drawn.
         long last = 1;
@@ -168,9 +191,17 @@ int run_scripted(const Options& options, const Script& script) {
             if (options.first_frame_exit && frame == 1) first_frame_exit(services);
             if (shell::ended()) {
                 note("host the game ended");
+                const double now = static_cast<double>(frame) * frame_seconds;
                 if (next < steps.size())
                     std::fprintf(stderr, "detective: the game ended at %.4f s; the rest of the script was not run\n",
-                                 static_cast<double>(frame) * frame_seconds);
+                                 now);
+                for (std::size_t i = next; i < steps.size(); ++i) {
+                    if (steps[i].what != Step::What::shot) continue;
+                    const Shot& shot = options.shots[steps[i].shot];
+                    std::fprintf(stderr, "detective: the game ended at %.2f s, before the screenshot at %.2f s: %s "
+                                 "was not written\n", now, shot.time, quote_path(shot.path).c_str());
+                    status = exit_write_failed;
+                }
                 stop = true;
             }
         }

@@ -1,7 +1,8 @@
 // The cases' loops on the real mixer (SDL's disk audio driver): the bomb's
 // ticking and the phone's ringing are mixed while they run, and the output
 // falls silent as soon as the case is left; a click started after a loop has
-// ended is not cut by the stale handle of that loop.
+// ended is not cut by the stale handle of that loop (checked with the mixing
+// thread held still, so that only a stop can end the click).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -119,11 +120,15 @@ TEST_F(CaseSound, TheLevelButtonsClickAfterTheExplosionIsNotCut) {
     h.advance(11.0);  // the fuse runs out
     ASSERT_TRUE(c->exploded);
     ASSERT_FALSE(mixer.effects_playing());
+    // From here the click plays until something stops it: it is not mixed out
+    // while the level selection is made, however long that takes.
+    const desktop_test::HeldMixing held;
+    ASSERT_TRUE(held.held());
     tap(c->level_button);  // its click takes a freed channel, maybe the ticking's own
     EXPECT_TRUE(mixer.effects_playing());
     h.frame();
     ASSERT_NE(h.layer<levelselection>(), nullptr);
-    EXPECT_TRUE(mixer.effects_playing());
+    EXPECT_TRUE(mixer.effects_playing()) << "the click was cut";
 }
 
 }  // namespace

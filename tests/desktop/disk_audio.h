@@ -2,6 +2,7 @@
 // SDL's disk audio driver for the mixer tests: the mix goes into a raw file
 // (16-bit stereo, 44.1 kHz), which the tests read back.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,6 +43,28 @@ inline std::uintmax_t file_size(const std::string& p) {
     const auto n = std::filesystem::file_size(p, ec);
     return ec ? 0 : n;
 }
+
+// Holds SDL's mixing thread still while it lives (between two of its buffers),
+// so that what plays changes only by what the game asks, however fast or slow
+// that thread would run on a busy machine. The mixer opens its device through
+// SDL_OpenAudioDevice without saying which: the one playing is found by its status.
+class HeldMixing {
+public:
+    HeldMixing() {
+        for (SDL_AudioDeviceID id = 1; id < 64 && id_ == 0; ++id)
+            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) id_ = id;
+        if (id_ != 0) SDL_LockAudioDevice(id_);
+    }
+    ~HeldMixing() {
+        if (id_ != 0) SDL_UnlockAudioDevice(id_);
+    }
+    HeldMixing(const HeldMixing&) = delete;
+    HeldMixing& operator=(const HeldMixing&) = delete;
+    bool held() const { return id_ != 0; }
+
+private:
+    SDL_AudioDeviceID id_ = 0;
+};
 
 // Whether bytes [from, to) of the file (to its end by default) hold anything but silence.
 inline bool sound_between(const std::string& file, std::uintmax_t from,

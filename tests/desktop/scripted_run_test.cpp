@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -226,7 +228,7 @@ TEST_F(ScriptedRun, ABadScriptLineStopsEverythingBeforeItRuns) {
     const auto r = run_program({DETECTIVE_PROGRAM, "--headless", "--script", s, "--trace", path("trace.txt"),
                                 "--shot", "0.5:" + path("shot.png")});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(s + ":3: cannot read \"at 2.0 tapp 10 10\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"" + s + "\":3: cannot read \"at 2.0 tapp 10 10\""), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(path("trace.txt")));
     EXPECT_FALSE(fs::exists(path("shot.png")));
 }
@@ -305,23 +307,144 @@ TEST_F(ScriptedRun, ASignalEndsTheRunPromptlyWithItsTraceWhole) {
     }
 }
 
+// A script that never comes (a FIFO nobody writes to, a terminal nobody types
+// in): Ctrl-C and kill still stop the program while it waits for it.
+TEST_F(ScriptedRun, ASignalStopsTheProgramWhileItWaitsForItsScript) {
+    const std::string fifo = path("script.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0) << std::strerror(errno);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string tty = ptsname(terminal);
+    struct Case {
+        std::string script;
+        int signal, status;
+        const char* name;
+    };
+    for (const Case& c : {Case{fifo, SIGTERM, 143, "SIGTERM"}, Case{fifo, SIGINT, 130, "SIGINT"},
+                          Case{tty, SIGINT, 130, "SIGINT"}}) {
+        SCOPED_TRACE(c.script + " " + c.name);
+        const desktop_test::Child child = start_program({DETECTIVE_PROGRAM, "--headless", "--script", c.script});
+        ASSERT_GT(child.pid, 0);
+        // Waiting once it has the script open (its signal handlers are in place by then).
+        const std::string fds = "/proc/" + std::to_string(child.pid) + "/fd";
+        auto has_it_open = [&] {
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(fds, ec))
+                if (fs::read_symlink(e.path(), ec) == c.script) return true;
+            return false;
+        };
+        auto running = [&] {
+            siginfo_t info{};
+            return waitid(P_PID, child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+        };
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!has_it_open() && std::chrono::steady_clock::now() < give_up && running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(child.pid, c.signal);
+        const auto r = finish_program(child, 10.0);
+        ASSERT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(std::string("stopped by ") + c.name + " while reading the script"), std::string::npos)
+            << r.err;
+    }
+    close(terminal);
+}
+
 TEST_F(ScriptedRun, AScreenshotThatCannotBeWrittenIsAnErrorWithTheSystemsReason) {
     // A full disk: found when the picture is written; nothing runs on as if it were.
     auto r = headless({"--shot", "0.5:/dev/full"});
     SKIP_WITHOUT_CONTEXT();
     EXPECT_EQ(r.status, 4);
-    EXPECT_NE(r.err.find("cannot write the screenshot /dev/full: " + std::string(std::strerror(ENOSPC))),
+    EXPECT_NE(r.err.find("cannot write the screenshot \"/dev/full\": " + std::string(std::strerror(ENOSPC))),
               std::string::npos)
         << r.err;
     // A missing folder or a folder in the file's place: found before the run starts.
     for (const std::string& bad : {path("no-such-folder/shot.png"), dir_.string()}) {
         r = headless({"--shot", "600:" + bad, "--shot", "0.5:" + path("first.png"), "--trace", path("trace.txt")});
         EXPECT_EQ(r.status, 4) << bad;
-        EXPECT_NE(r.err.find("cannot write the screenshot " + bad + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("cannot write the screenshot \"" + bad + "\": "), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(path("first.png"))) << "the run started";
         EXPECT_FALSE(fs::exists(path("trace.txt"))) << "the run started";
     }
     EXPECT_NE(r.err.find("it is a folder"), std::string::npos) << r.err;
+}
+
+// Every screenshot asked for is written, or its loss is told with a failing
+// status: before the run where the times already say so, after it where the
+// game itself ended first.
+TEST_F(ScriptedRun, AScreenshotAfterTheRunEndsIsNeverLostSilently) {
+    struct Case {
+        std::string script;
+        std::vector<std::string> args;
+        int status;
+        std::string said;  // on stderr; empty: nothing
+        bool written;
+    };
+    const Case cases[] = {
+        {"at 0.5 end\n", {"--shot", "2:"}, 2, "the screenshot at 2.00 s comes after the script's end at 0.50 s", false},
+        {"at 0.5 end\n", {"--until", "3", "--shot", "4:"}, 2, "comes after the script's end at 0.50 s", false},
+        {"at 0.5 end\n", {"--shot", "0.5:"}, 0, "", true},
+        {"", {"--until", "3", "--shot", "5:"}, 0, "", true},
+        // Back on the title ends the game.
+        {"at 1.0 back\n", {"--shot", "5:"}, 4, "the game ended at 1.02 s, before the screenshot at 5.00 s", false},
+        {"", {"--first-frame-exit", "--shot", "1:"}, 2, "--first-frame-exit ends the run before the screenshot", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--script", script(c.script), "--trace", path("trace.txt")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.back() += path("shot.png");
+        SCOPED_TRACE(c.script + " " + args[4] + " " + args.back());
+        fs::remove(path("shot.png"));
+        fs::remove(path("trace.txt"));
+        const auto r = headless(args);
+        SKIP_WITHOUT_CONTEXT();
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.said.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("\"" + path("shot.png") + "\""), std::string::npos) << "named";
+        }
+        EXPECT_EQ(fs::exists(path("shot.png")), c.written);
+        if (c.status == 2) {
+            EXPECT_FALSE(fs::exists(path("trace.txt"))) << "the run started";
+        }
+    }
+}
+
+// Two outputs in one file would overwrite each other: refused before anything
+// runs, however the file is spelled.
+TEST_F(ScriptedRun, OutputsThatNameTheSameFileAreRefusedBeforeTheRun) {
+    fs::create_directories(path("sub"));
+    std::ofstream(path("old.txt")) << "kept";
+    fs::create_symlink(path("old.txt"), path("link.png"));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--trace", path("same"), "--shot", "1:" + path("same")}, 2},
+        {{"--trace", path("same"), "--shot", "1:" + path("sub/../same")}, 2},
+        {{"--trace", path("old.txt"), "--shot", "1:" + path("link.png")}, 2},
+        {{"--shot", "1:" + path("same"), "--shot", "2:" + path("same")}, 2},
+        {{"--trace", path("same"), "--shot", "1:" + path("sub/same")}, 0},
+        // A device is no file to lose.
+        {{"--trace", "/dev/null", "--shot", "1:/dev/null"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+        fs::remove(path("same"));
+        fs::remove(path("sub/same"));
+        const auto r = headless(c.args);
+        SKIP_WITHOUT_CONTEXT();
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 2) {
+            EXPECT_NE(r.err.find("are the same file"), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(path("same"))) << "the run started";
+        }
+        EXPECT_EQ(read_file(path("old.txt")), "kept");
+    }
 }
 
 TEST_F(ScriptedRun, AScriptThatCannotBeReadIsAUsageErrorWithItsReason) {
@@ -331,7 +454,7 @@ TEST_F(ScriptedRun, AScriptThatCannotBeReadIsAUsageErrorWithItsReason) {
     for (const Case& c : {Case{dir_.string(), "it is a folder"}, Case{path("missing.txt"), std::strerror(ENOENT)}}) {
         const auto r = run_program({DETECTIVE_PROGRAM, "--headless", "--script", c.script});
         EXPECT_EQ(r.status, 2) << c.script;
-        EXPECT_NE(r.err.find("cannot read the script " + c.script + ": " + c.reason), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("cannot read the script \"" + c.script + "\": " + c.reason), std::string::npos) << r.err;
     }
 }
 
@@ -342,7 +465,42 @@ TEST_F(ScriptedRun, AHostileScriptLineIsQuotedShortAndEscaped) {
     EXPECT_EQ(r.status, 2);
     EXPECT_LT(r.err.size(), 600u) << "the line is echoed whole";
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "an escape sequence reached the terminal";
-    EXPECT_NE(r.err.find(s + ":2: cannot read \"at 2.0 \\x1B]0;owned\\x07"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"" + s + "\":2: cannot read \"at 2.0 \\x1B]0;owned\\x07"), std::string::npos) << r.err;
+}
+
+// A file's path in a message is outside text too: quoted and escaped, so
+// that an escape sequence or a line break in it never reaches the terminal.
+TEST_F(ScriptedRun, HostileFilePathsAreQuotedEscapedInMessages) {
+    const std::string hostile = path("\x1b]0;owned\x07\n\x1b[2J");
+    const std::string shown = "\"" + path("") + "\\x1B]0;owned\\x07\\x0A\\x1B[2J";  // as printed
+    fs::create_directories(hostile);
+    std::ofstream(hostile + "/bad.txt") << "at 1 jump\n";
+    std::ofstream(hostile + "/in-the-way") << "";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--headless", "--script", hostile + "/bad.txt"}, 2},
+        {{"--headless", "--script", hostile}, 2},
+        {{"--headless", "--shot", "1:" + hostile}, 4},
+        {{"--headless", "--trace", hostile + "/no-such-folder/trace.txt"}, 4},
+        {{"--headless", "--until", "0.1", "--assets", hostile}, 6},
+        {{"--demo", hostile + "/in-the-way/demo"}, 4},
+        {{"--demo", hostile}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), DETECTIVE_PROGRAM);
+        const auto r = run_program(args);
+        if (r.status == no_context) GTEST_SKIP() << "no offscreen OpenGL ES context can be made here";
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const std::string said = r.err + r.out;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << "an escape sequence reached the terminal";
+        for (const std::string& line : lines_of(said)) EXPECT_EQ(line.rfind("detective: ", 0), 0u) << line;
+        EXPECT_NE(said.find(shown), std::string::npos) << said;
+    }
 }
 
 // The terminal has what a person needs; the game's debug log is in the trace,
@@ -368,7 +526,7 @@ TEST_F(ScriptedRun, MissingContentIsToldWithWhereItWasLookedFor) {
     auto r = run_program({DETECTIVE_PROGRAM, "--demo", path("demo"), "--assets", path("empty")});
     if (r.status == no_context) GTEST_SKIP() << "no offscreen OpenGL ES context can be made here";
     EXPECT_EQ(r.status, 6) << r.err;
-    EXPECT_NE(r.err.find("none of the game's content could be loaded from " + path("empty")), std::string::npos)
+    EXPECT_NE(r.err.find("none of the game's content could be loaded from \"" + path("empty") + "\""), std::string::npos)
         << r.err;
     EXPECT_EQ(r.out.find("wrote its screenshots"), std::string::npos) << r.out;
     // The pictures without the sounds: a warning with the count, and the run goes on.
@@ -377,7 +535,7 @@ TEST_F(ScriptedRun, MissingContentIsToldWithWhereItWasLookedFor) {
     r = headless({"--until", "1", "--assets", path("partial")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("0 of "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(" sounds were missing or unreadable in " + path("partial")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" sounds were missing or unreadable in \"" + path("partial") + "\""), std::string::npos) << r.err;
 }
 
 }  // namespace

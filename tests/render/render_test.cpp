@@ -578,6 +578,12 @@ TEST(WritePng, AWriteThatFailsLeavesNoHalfFileAndSaysWhy) {
         EXPECT_FALSE(engine::write_png(bad, noise, &why)) << bad;
     }
     EXPECT_NE(why.find("does not exist"), std::string::npos) << why;
+    // A folder that is there but takes no new file says the system's reason.
+    if (fs::is_directory("/proc")) {
+        EXPECT_FALSE(engine::can_write_file("/proc/x.png", &why));
+        EXPECT_EQ(why.find("does not exist"), std::string::npos) << why;
+        EXPECT_NE(why.find(std::strerror(ENOENT)), std::string::npos) << why;
+    }
     EXPECT_TRUE(engine::can_write_file(file));
     EXPECT_TRUE(engine::can_write_file("/dev/null"));
     fs::remove_all(dir);
