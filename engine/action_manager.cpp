@@ -1,6 +1,7 @@
 #include "engine/action_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/node.h"
 
@@ -38,13 +39,14 @@ std::size_t ActionManager::count() const {
 }
 
 void ActionManager::update(float dt) {
+    if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
     updating_ = true;
     // Actions started during this pass wait for the next frame.
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Entry& e = *entries_[i];
         if (e.removed) continue;
-        float left = dt;
+        double left = dt;
         if (e.action->step(left) && !e.removed) {
             e.removed = true;
             dirty_ = true;

@@ -23,15 +23,16 @@ public:
         Action::start(target);
         elapsed_ = 0.0;
     }
-    bool step(float& dt) override {
-        elapsed_ += std::max(0.0f, dt);
+    bool step(double& dt) override {
+        if (!(dt > 0.0)) dt = 0.0;  // no time passed (or none that makes sense)
+        elapsed_ += dt;
         const bool done = elapsed_ + time_slack >= duration_;
         update(done || duration_ <= 0 ? 1.0f : static_cast<float>(elapsed_ / duration_));
         if (!done) {
-            dt = 0.0f;
+            dt = 0.0;
             return false;
         }
-        dt = static_cast<float>(std::max(0.0, elapsed_ - duration_));
+        dt = std::max(0.0, elapsed_ - duration_);
         finish();
         return true;
     }
@@ -104,7 +105,7 @@ private:
 
 class Instant : public Action {
 public:
-    bool step(float&) override {
+    bool step(double&) override {
         run();
         return true;
     }
@@ -125,6 +126,7 @@ private:
 class CallFunction : public Instant {
 public:
     explicit CallFunction(std::function<void()> fn) : fn_(std::move(fn)) {}
+    bool has_effects() const override { return true; }
 
 private:
     void run() override {
@@ -134,6 +136,10 @@ private:
 };
 
 class StopAll : public Instant {
+public:
+    bool has_effects() const override { return true; }
+
+private:
     void run() override { target_->stop_all_actions(); }
 };
 
@@ -149,7 +155,7 @@ public:
         for (ActionPtr& s : steps_) s->bind_stop_flag(stop_flag_);
         if (!steps_.empty()) steps_[0]->start(target);
     }
-    bool step(float& dt) override {
+    bool step(double& dt) override {
         while (index_ < steps_.size()) {
             if (!steps_[index_]->step(dt)) return false;
             if (stopped()) return true;
@@ -158,6 +164,9 @@ public:
         return true;
     }
     float duration() const override { return duration_; }
+    bool has_effects() const override {
+        return std::any_of(steps_.begin(), steps_.end(), [](const ActionPtr& s) { return s->has_effects(); });
+    }
 
 private:
     std::vector<ActionPtr> steps_;
@@ -167,27 +176,34 @@ private:
 
 class RepeatForever : public Action {
 public:
-    explicit RepeatForever(ActionPtr inner) : inner_(std::move(inner)) {}
+    explicit RepeatForever(ActionPtr inner) : inner_(std::move(inner)), effects_(inner_->has_effects()) {}
     void start(Node& target) override {
         Action::start(target);
         inner_->bind_stop_flag(stop_flag_);
         inner_->start(target);
     }
-    bool step(float& dt) override {
-        // An inner action of no length repeats once a frame, not endlessly.
-        const bool instant = inner_->duration() <= 0.0f;
+    bool step(double& dt) override {
+        const double length = inner_->duration();
+        int runs = 0;
         while (inner_->step(dt)) {
             if (stopped()) return true;
             inner_->start(*target_);
-            if (instant || dt <= 0.0f) break;
+            // An inner action of no length repeats once a frame, not endlessly.
+            if (length <= 0.0 || !(dt > 0.0)) break;
+            // The whole runs still in this frame: without effects each ends
+            // where the one just finished did, so only the time into the last
+            // one counts. With effects each is played, up to a bound.
+            if (dt >= length && (!effects_ || ++runs >= most_runs_a_frame)) dt = std::fmod(dt, length);
         }
-        dt = 0.0f;
+        dt = 0.0;
         return false;
     }
     float duration() const override { return std::numeric_limits<float>::infinity(); }
+    bool has_effects() const override { return effects_; }
 
 private:
     ActionPtr inner_;
+    bool effects_;
 };
 
 class Animate : public Timed {

@@ -4,6 +4,10 @@
 //
 // Time is exact: a finished step hands the time it did not use to the next
 // step of a sequence, so six 0.8 s steps end at 4.8 s on any frame rate.
+// A frame of any length takes bounded time: a repeat skips the whole runs a
+// long frame covers (they end where they began) and plays out only the last.
+// A repeat that calls back plays each run, up to `most_runs_a_frame` runs in
+// one frame; whole runs beyond that are dropped, the time into the run kept.
 
 #include <functional>
 #include <memory>
@@ -22,11 +26,15 @@ public:
     virtual ~Action() = default;
     // Binds the action to its node and takes the node's starting values.
     virtual void start(Node& target) { target_ = &target; }
-    // Advances by up to `dt` seconds. Returns true when finished; `dt` then
-    // holds the time left over, else 0.
-    virtual bool step(float& dt) = 0;
+    // Advances by up to `dt` seconds (any finite length, in bounded time).
+    // Returns true when finished; `dt` then holds the time left over, else 0.
+    virtual bool step(double& dt) = 0;
     // Total length in seconds (infinite for repeat-forever).
     virtual float duration() const { return 0.0f; }
+    // True when running it does more than set the node's values: it calls
+    // back or stops actions. A run of an action without effects ends in the
+    // same state from wherever the run before it ended.
+    virtual bool has_effects() const { return false; }
 
     // Set by the action manager: true once the action was stopped, so a
     // sequence stops at once when one of its own call-backs stops it.
@@ -39,6 +47,8 @@ protected:
 };
 
 using ActionPtr = std::unique_ptr<Action>;
+
+inline constexpr int most_runs_a_frame = 1000;
 
 namespace actions {
 

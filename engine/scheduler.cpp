@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -68,15 +69,19 @@ void Scheduler::run_pass(float dt, int phase) {
         if (phase == 1) {
             if (t.elapsed + time_slack < t.interval) continue;
             t.removed = true;
-            t.fn(static_cast<float>(t.elapsed));
+            t.fn(static_cast<float>(std::min(t.elapsed, double{std::numeric_limits<float>::max()})));
             continue;
         }
-        // Fire once for every whole interval that passed, keeping the remainder.
-        while (!t.removed && t.elapsed + time_slack >= t.interval && t.interval > 0.0f) {
-            const float fired = t.interval;
-            t.elapsed -= t.interval;
-            if (t.elapsed < 0.0f) t.elapsed = 0.0f;
-            t.fn(fired);
+        // Fire once for every whole interval that passed, keeping the remainder;
+        // past `most_fires_a_frame` the whole intervals left are dropped.
+        for (int fired = 0; !t.removed && t.interval > 0.0f && t.elapsed + time_slack >= t.interval; ++fired) {
+            if (fired == most_fires_a_frame) {
+                t.elapsed = std::fmod(t.elapsed, double{t.interval});
+                break;
+            }
+            const float interval = t.interval;
+            t.elapsed = std::max(0.0, t.elapsed - interval);
+            t.fn(interval);
         }
     }
 }

@@ -5,6 +5,10 @@
 //   the remainder of the elapsed time, so a 0.3 s clock stepped at 1/60 s does
 //   not drift.
 // - Interval 0 means every frame.
+// - A frame of any length takes bounded time: an interval timer fires at most
+//   `most_fires_a_frame` times in one frame (a clock that ticks on for days of
+//   a frame does not tick through them all); the whole intervals beyond are
+//   dropped and the remainder kept. Elapsed time is kept in double.
 // - A one-shot timer fires once after its delay.
 // - Asking again for a pending (target, method) only updates its interval; it
 //   neither adds a second run nor restarts the wait.
@@ -23,6 +27,8 @@ namespace engine {
 
 class Scheduler {
 public:
+    static constexpr int most_fires_a_frame = 1000;
+
     template <class T>
     void schedule(T* target, void (T::*method)(float), float interval) {
         add(target, key_of(method), [target, method](float dt) { (target->*method)(dt); }, Kind::repeat, interval);

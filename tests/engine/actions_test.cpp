@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/actions.h"
 #include "engine/headless/harness.h"
 #include "engine/sprite.h"
@@ -149,4 +152,45 @@ TEST_F(Actions, ActionsDieWithTheirNode) {
     engine::director().replace_scene(engine::Scene::create());
     h.frame();
     EXPECT_EQ(engine::director().action_manager().count(), 0u);
+}
+
+// A frame of any length returns, and leaves each action where short frames
+// would: a pulse at the point of its period the time comes to, a sequence
+// finished with its call made, a blink with the visibility it began with.
+// A repeat that calls back calls once a run, up to its bound in one frame.
+TEST_F(Actions, AFrameOfAnyLengthReturnsAndLandsWhereShortFramesWould) {
+    for (const double seconds : {1e3, 1e6, 1e9, 1e30, double{std::numeric_limits<float>::max()}}) {
+        SCOPED_TRACE(seconds);
+        auto* pulse = probe->add_child(std::make_unique<Node>());
+        pulse->run_action(a::repeat_forever(a::sequence(a::scale_to(0.375f, 2.0f), a::scale_to(0.625f, 1.0f))));
+        auto* course = probe->add_child(std::make_unique<Node>());
+        course->run_action(a::sequence(a::delay(2.0f), a::move_to(1.0f, {100, 0}), a::call(probe, &Probe::hit),
+                                       a::scale_to(0.5f, 3.0f)));
+        auto* blinker = probe->add_child(std::make_unique<Node>());
+        blinker->run_action(a::repeat_forever(a::sequence(a::hide(), a::delay(0.3f), a::blink(0.7f, 3))));
+        auto* caller = probe->add_child(std::make_unique<Probe>());
+        caller->run_action(a::repeat_forever(a::sequence(a::delay(2.0f), a::call(caller, &Probe::hit))));
+        probe->calls.clear();
+
+        engine::director().main_loop(static_cast<float>(seconds));
+
+        const double into = std::fmod(static_cast<double>(static_cast<float>(seconds)), 1.0);
+        const double expected = into < 0.375 ? 1.0 + into / 0.375 : 2.0 - (into - 0.375) / 0.625;
+        EXPECT_NEAR(pulse->scale_x(), expected, 1e-4);
+        EXPECT_EQ(course->position(), (engine::Point{100, 0}));
+        EXPECT_FLOAT_EQ(course->scale_x(), 3.0f);
+        EXPECT_EQ(probe->calls.size(), 1u);
+        EXPECT_EQ(course->running_action_count(), 0u);
+        if (into < 0.3) {
+            EXPECT_FALSE(blinker->visible());  // between its hide and its blink
+        }
+        if (seconds == 1e3) EXPECT_EQ(caller->calls.size(), 500u);  // one every two seconds
+        else EXPECT_EQ(caller->calls.size(), static_cast<std::size_t>(engine::most_runs_a_frame));
+        // And on from there at the usual pace.
+        caller->calls.clear();
+        h.advance(4.0);
+        EXPECT_EQ(caller->calls.size(), 2u);
+        EXPECT_EQ(pulse->running_action_count(), 1u);
+        for (Node* n : std::initializer_list<Node*>{pulse, course, blinker, caller}) n->stop_all_actions();
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/actions.h"
 #include "engine/headless/harness.h"
 
@@ -106,4 +108,40 @@ TEST_F(Timers, TimersDieWithTheSceneAndNeverRun) {
     engine::director().replace_scene(engine::Scene::create());
     h.advance(2.0);
     EXPECT_EQ(s.count(), 0u);
+}
+
+// A frame of any length returns. An interval timer fires once for each whole
+// interval, up to its bound in one frame, and keeps the remainder; a clock
+// that stops itself stops where short frames would stop it; a one-shot fires
+// once; an every-frame timer once.
+struct Countdown : engine::Layer {
+    int left = 180;
+    void tick(float) {
+        if (--left == 0) engine::director().scheduler().unschedule(this, &Countdown::tick);
+    }
+};
+
+TEST_F(Timers, AFrameOfAnyLengthReturnsAndFiresAsShortFramesWould) {
+    for (const double seconds : {1e3, 1e6, 1e9, 1e30, double{std::numeric_limits<float>::max()}}) {
+        SCOPED_TRACE(seconds);
+        clock->ticks = clock->once = clock->every = 0;
+        s.schedule(clock, &Clock::tick, 2.0f);
+        s.schedule_once(clock, &Clock::fire_once, 2.0f);
+        s.schedule(clock, &Clock::each_frame, 0.0f);
+        auto* countdown = clock->add_child(std::make_unique<Countdown>());
+        s.schedule(countdown, &Countdown::tick, 1.0f);
+
+        engine::director().main_loop(static_cast<float>(seconds));
+
+        const int fired = seconds == 1e3 ? 500 : engine::Scheduler::most_fires_a_frame;
+        EXPECT_EQ(clock->ticks, fired);
+        EXPECT_EQ(clock->once, 1);
+        EXPECT_EQ(clock->every, 1);
+        EXPECT_EQ(countdown->left, 0);
+        EXPECT_FALSE(s.is_scheduled(countdown, &Countdown::tick));
+        // On from there at the usual pace, the remainder kept.
+        h.advance(2.0);
+        EXPECT_EQ(clock->ticks, fired + 1);
+        s.unschedule_all(clock);
+    }
 }
