@@ -8,9 +8,14 @@
 //        16-bit values spread over the view and a margin around it
 //   4    the same, but ids and coordinates as raw 32-bit values (NaN, inf,
 //        huge, negative)
-//   5    frames: a byte, 1..64 frames of 1/60 s
+//   5    frames: a byte b; its low six bits n = 1 + b % 64, its top two bits
+//        the frame time: 0, n frames of 1/60 s; 1, n frames of a 16-bit value
+//        in 1/64 s (up to about 17 minutes); 2, one frame of a raw 32-bit
+//        float (NaN, inf, negative, huge); 3, one frame of 10^(n - 25) s
+//        (1e-24 s up to 1e39 s, which is infinite as a float)
 //   6    the Back key
 //   7    pause, then resume
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -85,8 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       : shell::touches_cancelled;
             entry(ids.data(), xs.data(), ys.data(), n);
         } else if (op == 5) {
-            for (int f = 1 + in.byte() % 64; f > 0 && frames_left > 0; --f, --frames_left)
-                shell::step_frame(static_cast<float>(engine::headless::Harness::frame_seconds));
+            const std::uint8_t b = in.byte();
+            int count = 1 + b % 64;
+            float seconds = static_cast<float>(engine::headless::Harness::frame_seconds);
+            switch (b >> 6) {
+                case 1: seconds = in.raw<std::uint16_t>() / 64.0f; break;
+                case 2: seconds = in.raw<float>(), count = 1; break;
+                case 3: seconds = std::pow(10.0f, static_cast<float>(count - 25)), count = 1; break;
+                default: break;
+            }
+            for (; count > 0 && frames_left > 0; --count, --frames_left) shell::step_frame(seconds);
         } else if (op == 6) {
             shell::key_back();
         } else {
