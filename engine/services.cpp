@@ -120,12 +120,19 @@ public:
     }
 };
 
+class NullStorage : public Storage {
+public:
+    std::optional<std::string> read(const std::string&) override { return std::nullopt; }
+    bool write(const std::string&, const std::string&) override { return true; }
+};
+
 struct Defaults {
     FileTextures textures;
     FileFonts fonts;
     SilentAudio audio;
     NoUrls urls;
     StderrLog log;
+    NullStorage storage;
 };
 
 Defaults& defaults() {
@@ -155,13 +162,22 @@ std::optional<Image> decode_picture(const unsigned char* bytes, std::size_t size
     return img;
 }
 
+bool storage_name(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name.front() == '.') return false;
+    for (const char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 void install_services(const Services& services) { current() = services; }
+const Services& installed_services() { return current(); }
 
 TextureSource& texture_source() { return current().textures ? *current().textures : defaults().textures; }
 FontSource& font_source() { return current().fonts ? *current().fonts : defaults().fonts; }
 Audio& audio() { return current().audio ? *current().audio : defaults().audio; }
 UrlOpener& url_opener() { return current().urls ? *current().urls : defaults().urls; }
 LogSink& log_sink() { return current().log ? *current().log : defaults().log; }
+Storage& storage() { return current().storage ? *current().storage : defaults().storage; }
 
 void open_url(const std::string& text) { url_opener().open_url(text); }
 

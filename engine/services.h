@@ -88,6 +88,27 @@ public:
     virtual void write(std::string_view line) = 0;
 };
 
+// Small named texts that outlast the process (the player's progress). Names
+// are plain file names ("progress.txt"): 1 to 255 bytes, no '/' or '\\', no
+// control characters, not starting with '.'. Each call is whole and synchronous: when write()
+// returns true the new text is kept, and a process that dies at any moment
+// leaves either the old text or the new one under the name, never a part.
+// The engine's default (an empty slot) is the null storage: it keeps nothing,
+// so a game on it lives in memory only.
+class Storage {
+public:
+    virtual ~Storage() = default;
+    // The text last written under `name`; nothing if there is none (or it
+    // cannot be read, which the storage logs).
+    virtual std::optional<std::string> read(const std::string& name) = 0;
+    // Keeps `text` under `name` in place of what was there; false (and a log
+    // line from the storage) when it could not, the old text left as it was.
+    virtual bool write(const std::string& name, const std::string& text) = 0;
+};
+
+// Whether `name` is one a Storage takes (see above).
+bool storage_name(std::string_view name);
+
 // The services in force. Pointers are not owned; a host keeps its services
 // alive while the engine runs. Empty slots use the defaults below.
 struct Services {
@@ -96,16 +117,21 @@ struct Services {
     Audio* audio = nullptr;
     UrlOpener* urls = nullptr;
     LogSink* log = nullptr;
+    Storage* storage = nullptr;  // empty: nothing outlasts the process
 };
 
 // Installs a set of services (empty slots fall back to the defaults).
 void install_services(const Services& services);
+// The set installed last, empty slots as they were given (a host that adds
+// one service to the set in force starts from this).
+const Services& installed_services();
 // The services in force, never null.
 TextureSource& texture_source();
 FontSource& font_source();
 Audio& audio();
 UrlOpener& url_opener();
 LogSink& log_sink();
+Storage& storage();
 
 // Hands a text to the host's activity (the open-URL operation).
 void open_url(const std::string& text);

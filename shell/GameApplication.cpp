@@ -31,7 +31,8 @@ bool GameApplication::launch_finished() {
     return true;
 }
 
-// Nothing is saved: the frame loop stops and every sound pauses.
+// The frame loop stops and every sound pauses. The progress needs nothing
+// here: it was stored when it changed (shell/saved_progress.h).
 void GameApplication::enter_background() {
     engine::director().stop_animation();
     engine::audio().pause_music();

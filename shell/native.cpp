@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/render_backend.h"
 #include "shell/GameApplication.h"
+#include "shell/saved_progress.h"
 
 namespace shell {
 namespace {
@@ -30,8 +31,18 @@ engine::TouchSet touch_set(const int* ids, const float* xs, const float* ys, std
     return set;
 }
 
+// Ends every entry: a change of the progress made inside it is written
+// before the entry returns to the host.
+struct StoreProgressAfter {
+    StoreProgressAfter() = default;
+    StoreProgressAfter(const StoreProgressAfter&) = delete;
+    StoreProgressAfter& operator=(const StoreProgressAfter&) = delete;
+    ~StoreProgressAfter() { store_progress(); }
+};
+
 template <class F>
 void deliver(const char* what, const int* ids, const float* xs, const float* ys, std::size_t count, F&& to_director) {
+    const StoreProgressAfter store;
     if (!launched(what)) return;
     engine::TouchSet set = touch_set(ids, xs, ys, count);
     if (set.empty()) return;
@@ -51,6 +62,7 @@ void native_init(int width, int height) {
         }
         engine::GLView::shared().set_frame_size(static_cast<float>(width), static_cast<float>(height));
         if (!application) application = new GameApplication();
+        restore_progress();
         application->run();
         return;
     }
@@ -68,12 +80,14 @@ void native_init(int width, int height) {
 }
 
 void step_frame(float dt) {
+    const StoreProgressAfter store;
     if (!launched("a frame")) return;
     engine::director().main_loop(dt);
 }
 
 void pause() {
     if (!launched("pause")) return;
+    store_progress_if_failed();
     engine::host_pause();
 }
 
@@ -100,6 +114,7 @@ void touches_cancelled(const int* ids, const float* xs, const float* ys, std::si
 }
 
 void key_back() {
+    const StoreProgressAfter store;
     if (!launched("the Back key")) return;
     engine::director().key_back();
 }

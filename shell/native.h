@@ -1,6 +1,8 @@
 #pragma once
 // The game as a host drives it, in plain C++: the JNI entries and the desktop
-// host both call these, on the render thread, one call at a time.
+// host both call these, on the render thread, one call at a time. Each returns
+// only once a change it made to the player's progress is stored
+// (shell/saved_progress.h); the first native init reads it back first.
 
 #include <cstddef>
 

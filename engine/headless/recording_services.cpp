@@ -121,4 +121,23 @@ std::size_t RecordingLog::count(std::string_view text) const {
         std::count_if(lines_.begin(), lines_.end(), [&](const Record& r) { return r.what == text; }));
 }
 
+std::optional<std::string> RecordingStorage::read(const std::string& name) {
+    calls_.push_back({now(), "read " + name});
+    const auto it = texts_.find(name);
+    if (it == texts_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool RecordingStorage::write(const std::string& name, const std::string& text) {
+    calls_.push_back({now(), "write " + name});
+    if (failing_ || !storage_name(name)) return false;
+    texts_[name] = text;
+    return true;
+}
+
+std::size_t RecordingStorage::writes() const {
+    return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(),
+                                                  [](const Record& r) { return r.what.rfind("write ", 0) == 0; }));
+}
+
 }  // namespace engine::headless

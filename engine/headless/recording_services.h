@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -103,6 +104,27 @@ private:
     std::vector<Record> lines_;
     std::size_t limit_ = 0;
     bool echo_ = false;
+};
+
+// Keeps its texts in memory and records "read NAME" and "write NAME" (with
+// the game time); told to, it refuses every write, as a full disk would.
+class RecordingStorage : public Storage {
+public:
+    std::optional<std::string> read(const std::string& name) override;
+    bool write(const std::string& name, const std::string& text) override;
+
+    const std::vector<Record>& calls() const { return calls_; }
+    // How many writes were asked for (kept or refused).
+    std::size_t writes() const;
+    // What is kept under each name.
+    std::map<std::string, std::string>& texts() { return texts_; }
+    void set_failing(bool failing) { failing_ = failing; }
+    void clear() { calls_.clear(); }
+
+private:
+    std::vector<Record> calls_;
+    std::map<std::string, std::string> texts_;
+    bool failing_ = false;
 };
 
 }  // namespace engine::headless
