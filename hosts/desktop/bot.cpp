@@ -130,9 +130,10 @@ private:
 
 int run_bot(const Options& options, const playthrough::Options& bot_options) {
     long frame = 0;
+    SaveStorage save;  // outlives the services that point at it
     HostServices services([&frame] { return static_cast<double>(frame) / 60.0; });
     int status = exit_ok;
-    const std::unique_ptr<engine::OffscreenContext> context = start_offscreen_run(services, options, status);
+    const std::unique_ptr<engine::OffscreenContext> context = start_offscreen_run(services, options, save, status);
     if (!context) return status;
     {
         engine::GLRenderer renderer;

@@ -131,6 +131,7 @@ void HostServices::install() {
     s.audio = tracing_ ? static_cast<engine::Audio*>(&traced_audio_) : &audio_;
     s.urls = tracing_ ? static_cast<engine::UrlOpener*>(&traced_commands_) : &commands_;
     s.log = tracing_ ? static_cast<engine::LogSink*>(&traced_log_) : &log_;
+    s.storage = storage_;
     engine::install_services(s);
     if (tracing_) trace_.watch_scenes();
 }
@@ -210,6 +211,7 @@ bool outputs_apart(const Options& options) {
     std::vector<Output> outputs;
     if (!options.trace_path.empty()) outputs.push_back({"the trace", options.trace_path});
     for (const Shot& s : options.shots) outputs.push_back({engine::format("the screenshot at %.2f s", s.time), s.path});
+    if (!options.save.file.empty()) outputs.push_back({"the --save file", options.save.file});
     std::vector<std::string> keys;
     for (const Output& o : outputs) keys.push_back(file_key(o.path));
     for (std::size_t i = 0; i < outputs.size(); ++i)
@@ -236,12 +238,12 @@ bool screenshots_writable(const std::vector<Shot>& shots) {
 }
 
 std::unique_ptr<engine::OffscreenContext> start_offscreen_run(HostServices& services, const Options& options,
-                                                              int& status) {
+                                                              SaveStorage& save, int& status) {
     if (!outputs_apart(options)) {
         status = exit_usage;
         return nullptr;
     }
-    if (!screenshots_writable(options.shots) ||
+    if (!screenshots_writable(options.shots) || !open_save(options.save, false, save) ||
         (!options.trace_path.empty() && !services.trace_to(options.trace_path))) {
         status = exit_write_failed;
         return nullptr;
@@ -256,6 +258,7 @@ std::unique_ptr<engine::OffscreenContext> start_offscreen_run(HostServices& serv
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     services.set_verbose(options.verbose);
+    services.set_storage(save.storage.get());
     services.install();
     services.open_audio();
     return context;

@@ -96,6 +96,8 @@ public:
     void set_verbose(bool verbose);
     // Puts them in force (traced or not).
     void install();
+    // The storage the game's progress is kept in (not owned); none: memory only.
+    void set_storage(engine::Storage* storage) { storage_ = storage; }
     // Opens the sound device; without one, a warning and the game goes on silent.
     void open_audio();
     // A signal asked the run to stop: says so in the trace and on stderr;
@@ -119,6 +121,7 @@ private:
     TracingLog traced_log_;
     bool tracing_ = false;
     std::string trace_path_;
+    engine::Storage* storage_ = nullptr;
 };
 
 // Whether the outputs of a run (the trace, the screenshots) are each a file of
@@ -132,10 +135,10 @@ bool screenshots_writable(const std::vector<Shot>& shots);
 // output checked (exit_usage when two are one file, exit_write_failed when one
 // cannot be written), the trace opened, the offscreen context made, then the
 // services installed, their sound mixed into nothing unless SDL is told
-// otherwise. Null, with the exit status in `status` and the reason on stderr,
-// when one of those fails.
+// otherwise; the progress kept only with --save (in `save`). Null, with the
+// exit status in `status` and the reason on stderr, when one of those fails.
 std::unique_ptr<engine::OffscreenContext> start_offscreen_run(HostServices& services, const Options& options,
-                                                              int& status);
+                                                              SaveStorage& save, int& status);
 // Writes one screenshot (noted in the trace); false, with the reason on stderr, if it fails.
 bool write_shot(HostServices& services, const Shot& shot, const engine::Image& pixels);
 

@@ -25,14 +25,14 @@ bool parse_size(const std::string& s, int& w, int& h) {
 
 std::string usage() {
     return R"(usage:
-  detective [--size WxH] [--trace FILE]
+  detective [--size WxH] [--trace FILE] [--save FILE] [--fresh]
       Plays the game in a window (1024x768 unless told; resizable, the game
       stretched over it). The mouse is a finger; Esc, Backspace and the AC Back
       key are the Back key.
 
   detective --headless [--script FILE] [--shot SECONDS:FILE.png ...]
             [--trace FILE] [--until SECONDS] [--lose-context-at SECONDS]
-            [--size WxH]
+            [--size WxH] [--save FILE [--fresh]]
       Plays the game with no window, on an offscreen OpenGL ES context and a
       virtual clock of exactly 1/60 s a frame. The run ends after the last
       event or screenshot, or at --until.
@@ -73,15 +73,16 @@ options:
   --verbose            The game's debug log and its activity commands on stderr
                        too (they are always in the trace). Without it stderr
                        has only errors, warnings and where files went.
-  --first-frame-exit   Print the time from start to the first frame drawn, then exit.
+)" + std::string(save_usage()) + R"(  --first-frame-exit   Print the time from start to the first frame drawn, then exit.
   --help               This text.
 
 exit status: 0 done; 1 no display (run it --headless); 2 a bad command line or
 script (two outputs in one file, a screenshot after the script's end among
-them); 3 no OpenGL ES context; 4 a screenshot or the trace could not be written
-(or the game ended before a screenshot's time); 5 the bot did not get through;
-6 none of the game's content could be loaded; 130 and 143 stopped by SIGINT
-(Ctrl-C) and SIGTERM (kill, timeout), also while the script is being read.
+them); 3 no OpenGL ES context; 4 a screenshot, the trace or the --save file
+could not be written (or the game ended before a screenshot's time); 5 the
+bot did not get through; 6 none of the game's content could be loaded; 130
+and 143 stopped by SIGINT (Ctrl-C) and SIGTERM (kill, timeout), also while
+the script is being read.
 )";
 }
 
@@ -101,6 +102,7 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--first-frame-exit") o.first_frame_exit = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (parse_save_option(i, argc, argv, o.save, r.error)) continue;
         else if (a == "--assets") {
             if (const char* v = value(i, a)) o.assets_dir = v;
         } else if (a == "--script") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/desktop/save.h"
+
 namespace desktop {
 
 struct Shot {
@@ -28,6 +30,7 @@ struct Options {
     // The game's debug log and activity commands on stderr too, not only in the trace.
     bool verbose = false;
     std::string assets_dir;  // --assets DIR; empty: the build's content folder
+    SaveOptions save;        // --save FILE, --fresh
 };
 
 struct OptionsResult {

@@ -105,9 +105,10 @@ int run_scripted(const Options& options, const Script& script) {
     const std::vector<Step> steps = timeline(script, options.shots);
     if (!shots_inside_the_run(steps, options)) return exit_usage;
     long frame = 0;
+    SaveStorage save;  // outlives the services that point at it
     HostServices services([&frame] { return static_cast<double>(frame) * frame_seconds; });
     int status = exit_ok;
-    std::unique_ptr<engine::OffscreenContext> context = start_offscreen_run(services, options, status);
+    std::unique_ptr<engine::OffscreenContext> context = start_offscreen_run(services, options, save, status);
     if (!context) return status;
     const int w = options.width, h = options.height;
     {

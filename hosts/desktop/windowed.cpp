@@ -74,8 +74,11 @@ int run_window(const Options& options) {
         say_no_display();
         return exit_no_display;
     }
+    SaveStorage save;  // outlives the services that point at it
     HostServices services([] { return engine::director().game_time(); });
     if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) return exit_write_failed;
+    if (!open_save(options.save, true, save)) return exit_write_failed;
+    services.set_storage(save.storage.get());
 
     // Fingers come as fingers, the mouse as the mouse: no events made up from the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

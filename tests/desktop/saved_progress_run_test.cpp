@@ -1,0 +1,172 @@
+// `detective` keeping the player's progress: where the window keeps it, and
+// the scripted mode with --save played, ended and started again.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "cases/progress.h"
+#include "hosts/desktop/options.h"
+#include "hosts/desktop/save.h"
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop_test::read_file;
+using desktop_test::run_program;
+
+constexpr int no_context = 3;
+constexpr int write_failed = 4;
+
+TEST(SaveFile, TheWindowKeepsItInTheUsersDataFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"/data", "/home/a", "/data/detective/progress.txt"},
+        {nullptr, "/home/a", "/home/a/.local/share/detective/progress.txt"},
+        {"", "/home/a", "/home/a/.local/share/detective/progress.txt"},
+        {"relative/data", "/home/a", "/home/a/.local/share/detective/progress.txt"},  // not absolute: ignored
+        {nullptr, nullptr, ""},
+        {"relative", "also/relative", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(desktop::default_save_file(c.xdg, c.home), c.file)
+            << (c.xdg ? c.xdg : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+}
+
+TEST(SaveFile, OnlyTheWindowKeepsItWithoutBeingAsked) {
+    const std::string data = (fs::path(::testing::TempDir()) / ("detective-xdg-" + std::to_string(getpid()))).string();
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    desktop::SaveStorage window, scripted;
+    EXPECT_TRUE(desktop::open_save({}, true, window));
+    EXPECT_TRUE(desktop::open_save({}, false, scripted));
+    if (before) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(window.storage);
+    EXPECT_EQ(window.file, data + "/detective/progress.txt");
+    EXPECT_EQ(window.storage->folder(), data + "/detective");
+    EXPECT_FALSE(fs::exists(data)) << "the folder is made when there is something to keep";
+    EXPECT_FALSE(scripted.storage);
+}
+
+TEST(SaveFile, SaveAndFreshAreReadInEveryMode) {
+    const char* argv[] = {"detective", "--headless", "--save", "a/progress.txt", "--fresh"};
+    const desktop::OptionsResult r = desktop::parse_options(5, argv);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.save.file, "a/progress.txt");
+    EXPECT_TRUE(r.options.save.fresh);
+    const char* no_value[] = {"detective", "--save"};
+    EXPECT_EQ(desktop::parse_options(2, no_value).error, "--save needs a value");
+    EXPECT_NE(desktop::usage().find("--save FILE"), std::string::npos);
+}
+
+class SavedRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) / ("detective-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    // Runs detective --headless with `args` and returns its trace; skips the
+    // test when there is no GL ES context to be had.
+    desktop_test::Run headless(std::vector<std::string> args) {
+        args.insert(args.begin(), {DETECTIVE_PROGRAM, "--headless", "--size", "256x192"});
+        desktop_test::Run r = run_program(args);
+        skipped_ = r.status == no_context;
+        return r;
+    }
+    std::string script(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name)) << text;
+        return path(name);
+    }
+    bool skipped_ = false;
+    fs::path dir_;
+};
+
+// Play, level selection's next card (card 2), touch it.
+const char* const open_card_two = "at 2.0 tap 418 348\nat 3.0 tap 872 508\nat 4.0 tap 509 530\nat 5.0 end\n";
+// Play, card 1, one hint.
+const char* const spend_a_hint = "at 2.0 tap 418 348\nat 3.0 tap 509 530\nat 4.0 tap 50 30\nat 5.0 end\n";
+
+progress::State solved_one(int hints) {
+    progress::State s;
+    s.hint = hints;
+    s.complete[0] = 1;
+    return s;
+}
+
+TEST_F(SavedRun, CaseOneSolvedThenTheProcessEndsAndTheNextRunOpensCardTwo) {
+    const std::string save = path("progress.txt");
+    const fs::path scripts = DETECTIVE_SCRIPTS_DIR;
+    auto r = headless({"--script", (scripts / "case1_solved.txt").string(), "--save", save});
+    if (skipped_) GTEST_SKIP() << "no offscreen OpenGL ES context can be made here";
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(save), progress::record(solved_one(2)));
+
+    r = headless({"--script", script("card2.txt", open_card_two), "--save", save, "--trace", path("trace.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string trace = read_file(path("trace.txt"));
+    EXPECT_NE(trace.find("log progress: restored from \"progress.txt\": 1 of 17 cases complete, 2 hints left"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("scene level2"), std::string::npos) << "card 2 opens";
+
+    // Without --save a run starts like a new process, as before.
+    r = headless({"--script", path("card2.txt"), "--trace", path("trace.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    trace = read_file(path("trace.txt"));
+    EXPECT_EQ(trace.find("scene level2"), std::string::npos) << "card 2 is locked";
+    EXPECT_EQ(trace.find("progress"), std::string::npos) << trace;
+
+    // A hint spent is kept too, beside the solved case.
+    r = headless({"--script", script("hint.txt", spend_a_hint), "--save", save});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(save), progress::record(solved_one(1)));
+}
+
+TEST_F(SavedRun, FreshStartsOverAndOverwritesTheRecordAtTheFirstChange) {
+    const std::string save = path("progress.txt");
+    std::ofstream(save) << progress::record(solved_one(2));
+    auto r = headless({"--script", script("card2.txt", open_card_two), "--save", save, "--fresh", "--trace",
+                       path("trace.txt")});
+    if (skipped_) GTEST_SKIP() << "no offscreen OpenGL ES context can be made here";
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(path("trace.txt")).find("scene level2"), std::string::npos) << "card 2 is locked";
+    EXPECT_EQ(read_file(save), progress::record(solved_one(2))) << "nothing changed, nothing written";
+
+    r = headless({"--script", script("hint.txt", spend_a_hint), "--save", save, "--fresh"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    progress::State one_hint_spent;
+    one_hint_spent.hint = 1;
+    EXPECT_EQ(read_file(save), progress::record(one_hint_spent));
+}
+
+TEST_F(SavedRun, ASaveFileThatCannotBeOneStopsTheRunBeforeItStarts) {
+    fs::create_directories(path("a-folder"));
+    const std::pair<std::string, std::string> cases[] = {
+        {path("a-folder"), "it is a folder"},
+        {path("missing/progress.txt"), "the folder \"" + path("missing") + "\" does not exist"},
+        {"/dev/null", "it is not a plain file"},
+    };
+    for (const auto& [file, why] : cases) {
+        const auto r = headless({"--save", file});
+        EXPECT_EQ(r.status, write_failed) << file;
+        EXPECT_EQ(r.err, "detective: cannot keep the progress in \"" + file + "\": " + why + "\n");
+    }
+}
+
+}  // namespace
