@@ -52,14 +52,16 @@ constexpr int version = 1;
 
 std::string flag_name(int level) { return "level" + std::to_string(level) + "_complete"; }
 
-// A whole number of at most six digits, with an optional '-'; nothing if `s` is anything else.
+// A whole number as the record writes one: at most six digits, no leading
+// zero, an optional '-' (not before 0); nothing if `s` is anything else. So a
+// record that reads is exactly the text record() makes of what it read.
 std::optional<int> number(std::string_view s) {
     bool negative = false;
     if (!s.empty() && s.front() == '-') {
         negative = true;
         s.remove_prefix(1);
     }
-    if (s.empty() || s.size() > 6) return std::nullopt;
+    if (s.empty() || s.size() > 6 || (s.front() == '0' && (s.size() > 1 || negative))) return std::nullopt;
     int n = 0;
     for (const char c : s) {
         if (c < '0' || c > '9') return std::nullopt;

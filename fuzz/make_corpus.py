@@ -108,9 +108,18 @@ def touches(out):
         (out / f"play-{f.stem}").write_bytes(script_stream(f))
 
 
+# ---------------------------------------------------------------- progress records
+
+def progress(out):
+    """The progress record is made by the game as it plays, from no shipped
+    file: its seeds are all hand-made (fuzz/corpus/progress/), and its folder
+    here stays empty."""
+    fresh(out, "progress")
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit("usage: make_corpus.py OUT")
     out = Path(sys.argv[1])
-    for make in (particles, pictures, scripts, touches):
+    for make in (particles, pictures, scripts, touches, progress):
         make(out)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one of the game's readers for a while:
 #
-#     tools/fuzz.sh TARGET SECONDS      TARGET: particles, picture, script or touches
+#     tools/fuzz.sh TARGET SECONDS      TARGET: particles, picture, progress, script or touches
 #
 # Builds the fuzz targets with clang and libFuzzer (address and undefined-
 # behaviour sanitizers on) in build-fuzz/ (DETECTIVE_FUZZ_BUILD names another),
@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -ne 2 ]; then
-  echo "usage: tools/fuzz.sh TARGET SECONDS (TARGET: particles, picture, script, touches)" >&2
+  echo "usage: tools/fuzz.sh TARGET SECONDS (TARGET: particles, picture, progress, script, touches)" >&2
   exit 2
 fi
 target=$1
