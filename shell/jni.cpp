@@ -1,7 +1,9 @@
 // The JNI entries of the game's native library. The Java side is the app's
 // renderer, com.detective.game.GameRenderer (its native methods below), and
 // its activity, com.detective.game.GameActivity, whose static
-// openURL(String) receives the activity commands.
+// openURL(String) receives the activity commands and whose static
+// filesDir(), if it has one, names the folder the player's progress is kept
+// in (the app's private files folder; without it, memory only).
 //
 // Every entry but JNI_OnLoad arrives on the renderer's GL thread and goes
 // straight to the plain C++ entries of shell/native.h.
@@ -15,6 +17,7 @@
 #include "engine/services.h"
 #include "shell/jni_services.h"
 #include "shell/native.h"
+#include "shell/saved_progress.h"
 
 namespace {
 
@@ -25,7 +28,9 @@ JavaVM* java_vm = nullptr;
 // later calls from the render thread do not depend on its class loader.
 jclass activity_class = nullptr;  // global reference
 jmethodID open_url_method = nullptr;
+jmethodID files_dir_method = nullptr;  // static String filesDir(), if the activity has one
 bool activity_looked_up = false;
+bool files_dir_asked = false;
 
 // Looks the activity's openURL up once it can be found; a class or method
 // that is missing leaves the channel silent.
@@ -37,11 +42,37 @@ void resolve_activity(JNIEnv* env) {
     activity_looked_up = true;
     jmethodID method = env->GetStaticMethodID(local, "openURL", "(Ljava/lang/String;)V");
     if (env->ExceptionCheck()) env->ExceptionClear();
-    if (method) {
+    jmethodID files_dir = env->GetStaticMethodID(local, "filesDir", "()Ljava/lang/String;");
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (method || files_dir) {
         activity_class = static_cast<jclass>(env->NewGlobalRef(local));
-        if (activity_class) open_url_method = method;
+        if (activity_class) {
+            open_url_method = method;
+            files_dir_method = files_dir;
+        }
     }
     env->DeleteLocalRef(local);
+}
+
+// Before the first launch: the folder the activity keeps the progress in, as
+// a storage for the game. No method, a null or empty answer, or a throw: the
+// progress stays in memory only.
+void keep_progress_in_files_dir(JNIEnv* env) {
+    if (files_dir_asked || !env) return;
+    files_dir_asked = true;
+    if (!activity_class || !files_dir_method) return;
+    auto folder = static_cast<jstring>(env->CallStaticObjectMethod(activity_class, files_dir_method));
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        engine::log("GameActivity.filesDir() threw; the progress is kept in memory only");
+        if (folder) env->DeleteLocalRef(folder);
+        return;
+    }
+    if (!folder) return;
+    const char* chars = env->GetStringUTFChars(folder, nullptr);
+    if (chars && *chars) shell::keep_progress_in(chars);
+    if (chars) env->ReleaseStringUTFChars(folder, chars);
+    env->DeleteLocalRef(folder);
 }
 
 // The activity command channel: each text goes to GameActivity.openURL.
@@ -114,6 +145,7 @@ JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeInit(JNIEnv* e
                                                                       jint height) {
     if (!loaded("native init")) return;
     resolve_activity(env);
+    keep_progress_in_files_dir(env);
     shell::native_init(width, height);
 }
 

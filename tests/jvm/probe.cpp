@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cases/progress.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/headless/recording_services.h"
@@ -153,5 +154,12 @@ JNIEXPORT jstring JNICALL Java_com_detective_game_jvmtest_Probe_glSteps(JNIEnv* 
     for (const auto& s : backend.steps) out += (out.empty() ? "" : ",") + s;
     return java_text(env, out);
 }
+
+JNIEXPORT jint JNICALL Java_com_detective_game_jvmtest_Probe_completionFlag(JNIEnv*, jclass, jint level) {
+    const int* flag = progress::completion_flag(level);
+    return flag ? *flag : -1;
+}
+
+JNIEXPORT jint JNICALL Java_com_detective_game_jvmtest_Probe_hints(JNIEnv*, jclass) { return hint; }
 
 }  // extern "C"

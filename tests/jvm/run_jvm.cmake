@@ -1,11 +1,13 @@
 # Runs the Java host test in a JVM with -Xcheck:jni and fails on any JNI
 # warning. Variables: JAVA, CLASSPATH, LIBRARY, PROBE, AD_UNIT, MODE,
-# EGL_SURFACE and ASSETS (the gl mode) and EXPECT_WARNING (the leak check: a
+# EGL_SURFACE and ASSETS (the gl mode), FILES_DIR and SCRIPT (the save and
+# restore modes) and EXPECT_WARNING (the leak check: a
 # warning is required instead).
 execute_process(
   COMMAND "${JAVA}" -Xcheck:jni -Djava.awt.headless=true
           "-Ddetective.library=${LIBRARY}" "-Ddetective.probe=${PROBE}" "-Ddetective.adUnit=${AD_UNIT}"
           "-Ddetective.eglSurface=${EGL_SURFACE}" "-Ddetective.assets=${ASSETS}"
+          "-Ddetective.filesDir=${FILES_DIR}" "-Ddetective.script=${SCRIPT}"
           -cp "${CLASSPATH}" com.detective.game.jvmtest.HostTest "${MODE}"
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err

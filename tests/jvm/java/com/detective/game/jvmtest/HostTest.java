@@ -2,6 +2,10 @@ package com.detective.game.jvmtest;
 
 import com.detective.game.CommandLog;
 import com.detective.game.GameRenderer;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -17,8 +21,12 @@ import java.util.List;
  *   long     - a long session's log lines and sounds: the library keeps only recent ones
  *   gl       - the library's GL flavour draws the title into the host's EGL
  *              context, and again into a new one after the first is lost
+ *   save     - the activity names a files folder: case 1 is played to its
+ *              solved banner (the taps of a script) and the progress is there
+ *   restore  - a second VM over the same folder: case 1 is solved, card 2 opens
  * System properties: detective.library, detective.probe, detective.adUnit; in
- * the gl mode detective.eglSurface and detective.assets in place of the probe.
+ * the gl mode detective.eglSurface and detective.assets in place of the probe;
+ * in the save and restore modes detective.filesDir and detective.script.
  */
 public final class HostTest {
     private static final int WIDTH = 1280;
@@ -62,6 +70,8 @@ public final class HostTest {
             case "leak": Probe.leakLocalRefs(100); break;
             case "long": longSession(); break;
             case "gl": gl(); break;
+            case "save": save(); break;
+            case "restore": restore(); break;
             default: throw new IllegalArgumentException("unknown mode " + mode);
         }
     }
@@ -165,6 +175,7 @@ public final class HostTest {
 
     private void silent() {
         renderer.nativeInit(WIDTH, HEIGHT);
+        check(!Probe.logContains("progress:"), "no files folder: the progress in memory only, as ever");
         check(Probe.scene().equals("title"), "the title runs without openURL");
         frames(30);
         tap(418, 348);
@@ -179,6 +190,8 @@ public final class HostTest {
 
     private void throwing() {
         renderer.nativeInit(WIDTH, HEIGHT);  // would throw here if an exception were left pending
+        check(Probe.logContains("GameActivity.filesDir() threw; the progress is kept in memory only"),
+              "a throwing filesDir is logged");
         expectCommands(adUnit, adUnit);
         check(Probe.scene().equals("title"), "the title runs although openURL throws");
         frames(30);
@@ -220,6 +233,48 @@ public final class HostTest {
         renderer.nativeRender(FRAME);
         check(title.mismatch(EglSurface.readPixels(w, h)) == null, "the next frame too");
         EglSurface.destroy(surface);
+    }
+
+    // The first process: case 1 played to its solved banner with the taps of
+    // the shipped script, then ended; its progress is in the files folder.
+    private void save() throws Exception {
+        Path record = Paths.get(System.getProperty("detective.filesDir"), "progress.txt");
+        Files.deleteIfExists(record);
+        renderer.nativeInit(WIDTH, HEIGHT);
+        check(Probe.logContains("progress: no \"progress.txt\" yet; a new game"), "a first start");
+        playScript(System.getProperty("detective.script"));
+        check(Probe.completionFlag(1) == 1, "case 1 solved");
+        String kept = new String(Files.readAllBytes(record), StandardCharsets.UTF_8);
+        check(kept.startsWith("detective progress 1\nhint 2\nlevel1_complete 1\nlevel2_complete 0\n"),
+              "the record: " + kept);
+    }
+
+    // The next process over the same folder: case 1 is solved and card 2 opens.
+    private void restore() {
+        renderer.nativeInit(WIDTH, HEIGHT);
+        check(Probe.completionFlag(1) == 1 && Probe.completionFlag(2) == 0 && Probe.hints() == 2,
+              "the progress of the first process");
+        check(Probe.logContains("progress: restored from \"progress.txt\": 1 of 17 cases complete, 2 hints left"),
+              "the restore is logged");
+        frames(30);
+        tap(418, 348);  // Play
+        frames(1);
+        tap(872, 508);  // the next card: 2
+        tap(509, 530);  // open it
+        frames(1);
+        check(Probe.scene().equals("other"), "card 2 opens a case: " + Probe.scene());
+    }
+
+    // Plays the "at T tap X Y" lines of a script at their times, a frame of 1/60 s at a time.
+    private void playScript(String path) throws Exception {
+        long frame = 0;
+        for (String line : Files.readAllLines(Paths.get(path), StandardCharsets.UTF_8)) {
+            String[] w = line.replaceAll("#.*", "").trim().split("\\s+");
+            if (w.length < 3 || !w[0].equals("at")) continue;
+            long at = Math.round(Double.parseDouble(w[1]) * 60);
+            for (; frame < at; ++frame) renderer.nativeRender(FRAME);
+            if (w[2].equals("tap")) tap(Float.parseFloat(w[3]), Float.parseFloat(w[4]));
+        }
     }
 
     // ------------------------------------------------------------------ helpers

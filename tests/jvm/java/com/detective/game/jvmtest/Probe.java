@@ -35,4 +35,9 @@ final class Probe {
     static native void useRecordingRenderer();
 
     static native String glSteps();
+
+    /** The completion flag of case `level` (1 to 17) and the hints left. */
+    static native int completionFlag(int level);
+
+    static native int hints();
 }
