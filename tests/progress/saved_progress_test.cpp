@@ -92,7 +92,9 @@ TEST_F(SavedProgress, AChangeIsWrittenBeforeTheEntryThatMadeItReturnsAndOnlyThen
     arrest();  // the solve comes 2.0 s after the arrest, in a frame's timers
     while (level1_complete == 0 && h.time() < 60) {
         host_frame();
-        if (level1_complete) EXPECT_EQ(kept(), progress::record(reached(1, 1))) << "written in that same frame";
+        if (level1_complete) {
+            EXPECT_EQ(kept(), progress::record(reached(1, 1))) << "written in that same frame";
+        }
     }
     EXPECT_EQ(storage.writes(), 2u);
 
