@@ -169,4 +169,11 @@ TEST_F(SavedRun, ASaveFileThatCannotBeOneStopsTheRunBeforeItStarts) {
     }
 }
 
+TEST_F(SavedRun, TheSaveFileIsAnOutputOfItsOwn) {
+    const auto r = headless({"--trace", path("run.txt"), "--save", path("./run.txt")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("the trace (\"" + path("run.txt") + "\") and the --save file"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("run.txt")));
+}
+
 }  // namespace
