@@ -11,21 +11,6 @@ namespace cases {
 // stops with it.
 case_scene::~case_scene() { stop_loop(); }
 
-void case_scene::take_layout() {
-    win_size = engine::director().win_size();
-    scale_x = win_size.width * 0.0009765625f;
-    scale_y = win_size.height / 768.0f;
-}
-
-engine::Point case_scene::to_screen(engine::Point p) const {
-    return {p.x * win_size.width / 1024.0f, p.y * win_size.height / 768.0f};
-}
-
-float case_scene::uniform_scale(double factor) const {
-    const double u = (static_cast<double>(scale_x) + static_cast<double>(scale_y)) * 0.5;
-    return static_cast<float>(u * factor);
-}
-
 engine::Sprite* case_scene::add_sprite_at_window(const char* picture, engine::Point window, int z) {
     auto s = engine::Sprite::create(picture);
     s->set_position(window);

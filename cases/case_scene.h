@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "cases/layout.h"
 #include "engine/geometry.h"
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -18,22 +19,29 @@
 
 namespace cases {
 
-// Where a sprite not in use waits, far outside the frame (window points).
-inline constexpr engine::Point PARK_POINT{20000, 20000};
-inline constexpr engine::Point FAR_PARK_POINT{200000, 200000};
-inline constexpr engine::Point NEAR_PARK_POINT{2000, 2000};
-// Out of reach: where a sprite the case is done with goes (a cut wire's zone,
-// the found bomb, the suspects during a call, the arrest's leftovers).
-inline constexpr engine::Point GONE_POINT{200000, 20000};
+// The most objects a case hides (series one; series two hides five).
+inline constexpr int max_objects = 6;
 
-class case_scene : public engine::Layer {
+// Where the icons of objects 1 to 6 stand in the bottom panel (design frame),
+// the same in every case of both series; the sixth at the left of the row.
+inline constexpr engine::Point icon_row[max_objects] = {
+    {501.137421f, 30}, {619.977173f, 30}, {734.763794f, 30}, {854.576294f, 30}, {968.390137f, 30}, {419, 30},
+};
+
+// The two suspects of a case screen, in the order they stand.
+enum class suspect { one, two };
+
+// The layout scale and the design frame (win_size, scale_x, scale_y,
+// to_screen, uniform_scale) are the design layout's.
+class case_scene : public engine::Layer, public design_layout {
 public:
+    // A scene's scale_x and scale_y are its layout's (the design frame's
+    // factors); the layer's own node scale stays 1 and is Node::scale_x().
+    using design_layout::scale_x;
+    using design_layout::scale_y;
     ~case_scene() override;
 
     engine::Point touch_point{};
-    engine::Size win_size{};
-    float scale_x = 0;
-    float scale_y = 0;
 
     // What every case does alike with these: a moved touch is only noted in
     // touch_point; the Back key leaves the case at once, in any state.
@@ -44,15 +52,6 @@ public:
     unsigned loop_handle() const { return loop_handle_; }
 
 protected:
-    // Reads the window size and the layout scale from it.
-    void take_layout();
-
-    // A design position (1024 x 768, origin bottom left) in window points.
-    engine::Point to_screen(engine::Point design) const;
-    engine::Point to_screen(float x, float y) const { return to_screen({x, y}); }
-    // The uniform layout scale U that scale-to actions aim at, times `factor`.
-    float uniform_scale(double factor = 1.0) const;
-
     // A sprite at a design position with the layout scale, added at z-order `z`.
     engine::Sprite* add_sprite(const char* picture, engine::Point design, int z = 0);
     // The same at a position given in window points.

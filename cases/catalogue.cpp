@@ -44,10 +44,12 @@ const CaseEntry table[] = {
     {17, &level16_complete, &level_17::scene},
 };
 
+static_assert(sizeof table / sizeof table[0] == progress::case_count);
+
 }  // namespace
 
 const CaseEntry* case_for_card(int card) {
-    if (card < 1 || card > 17) return nullptr;
+    if (card < 1 || card > progress::case_count) return nullptr;
     return &table[card - 1];
 }
 

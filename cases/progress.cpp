@@ -27,7 +27,8 @@ int* completion_flag(int level) {
                                  &level9_complete,  &level10_complete, &level11_complete, &level12_complete,
                                  &level13_complete, &level14_complete, &level15_complete, &level16_complete,
                                  &level17_complete};
-    if (level < 1 || level > 17) return nullptr;
+    static_assert(sizeof flags / sizeof flags[0] == case_count);
+    if (level < 1 || level > case_count) return nullptr;
     return flags[level - 1];
 }
 

@@ -31,11 +31,12 @@ extern int level17_complete;
 
 namespace progress {
 
-// The completion flag of case `level` (1 to 17); null outside that range.
+// The completion flag of case `level` (1 to case_count); null outside that range.
 int* completion_flag(int level);
 // Back to a new process's state (tests).
 void reset();
 
+// The cases of the game, each with its completion flag.
 constexpr int case_count = 17;
 constexpr int hints_at_start = 2;
 

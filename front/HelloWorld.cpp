@@ -7,16 +7,6 @@
 #include "front/ad_unit.h"
 #include "front/levelselection.h"
 
-namespace {
-
-// The 1.1 and 1.01 pulse factors are taken on the sum in double precision,
-// then handed to the action as a float.
-float uniform_scale(float scale_x, float scale_y, double factor) {
-    return static_cast<float>((static_cast<double>(scale_x) + scale_y) * factor * 0.5);
-}
-
-}  // namespace
-
 std::unique_ptr<engine::Scene> HelloWorld::scene() {
     auto s = engine::scene_holding(create());
     if (s) s->set_keeps_pictures(true);  // the front end's pictures stay loaded
@@ -35,37 +25,33 @@ bool HelloWorld::init() {
     set_keypad_enabled(true);
     set_touch_enabled(true);
 
-    win_size = engine::director().win_size();
-    scale_x = win_size.width * 0.0009765625f;
-    scale_y = win_size.height / 768.0f;
-    // Design-frame places to window points.
-    auto at = [this](float x, float y) {
-        return engine::Point{x * win_size.width / 1024.0f, y * win_size.height / 768.0f};
-    };
-    const float u = uniform_scale(scale_x, scale_y, 1.0);
+    take_layout();
+    // The 1.1 and 1.01 pulse factors are taken on the layout scale in double
+    // precision, then handed to the action as a float.
+    const float u = uniform_scale();
     namespace act = engine::actions;
 
     backdrop = add_child(engine::Sprite::create("mainscreen_BG.png"));
-    backdrop->set_position(win_size.width * 0.5f, win_size.height * 0.5f);
+    backdrop->set_position(centre());
     backdrop->set_scale(scale_x, scale_y);
 
     title_logo = add_child(engine::Sprite::create("Tittle.png"));
-    title_logo->set_position(at(811, 524));
+    title_logo->set_position(to_screen(811, 524));
     title_logo->set_scale(scale_x * 0, scale_y * 0);
     title_logo->run_action(
-        act::sequence(act::scale_to(0.3f, uniform_scale(scale_x, scale_y, 1.1)), act::scale_to(0.3f, u)));
+        act::sequence(act::scale_to(0.3f, uniform_scale(1.1)), act::scale_to(0.3f, u)));
 
     play_button = add_child(engine::Sprite::create("Play.png"));
-    play_button->set_position(at(-418, 348));
+    play_button->set_position(to_screen(-418, 348));
     play_button->set_scale(scale_x, scale_y);
-    play_button->run_action(act::move_to(0.3f, at(418, 348)));
+    play_button->run_action(act::move_to(0.3f, to_screen(418, 348)));
 
     title_police = add_child(engine::Sprite::create("Police.png"));
-    title_police->set_position(at(174, 244));
+    title_police->set_position(to_screen(174, 244));
     title_police->set_scale(scale_x, scale_y);
 
     police_light = add_child(engine::Sprite::create("Light_01.png"));
-    police_light->set_position(at(502, 687));
+    police_light->set_position(to_screen(502, 687));
     police_light->set_scale(scale_x, scale_y);
 
     engine::director().scheduler().schedule_once(this, &HelloWorld::play_animation, 1.0f);
@@ -74,11 +60,11 @@ bool HelloWorld::init() {
 
 void HelloWorld::play_animation() {
     namespace act = engine::actions;
-    const float u = uniform_scale(scale_x, scale_y, 1.0);
+    const float u = uniform_scale();
     play_button->run_action(act::repeat_forever(
-        act::sequence(act::scale_to(0.3f, uniform_scale(scale_x, scale_y, 1.1)), act::scale_to(0.3f, u))));
+        act::sequence(act::scale_to(0.3f, uniform_scale(1.1)), act::scale_to(0.3f, u))));
     title_police->run_action(act::repeat_forever(
-        act::sequence(act::scale_to(1.0f, uniform_scale(scale_x, scale_y, 1.01)), act::scale_to(1.0f, u))));
+        act::sequence(act::scale_to(1.0f, uniform_scale(1.01)), act::scale_to(1.0f, u))));
     police_light->run_action(act::repeat_forever(act::animate({"Light_02.png", "Light_01.png"}, 0.5f)));
 }
 

@@ -4,11 +4,17 @@
 
 #include <memory>
 
+#include "cases/layout.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 
-class HelloWorld : public engine::Layer {
+// The layout scale and the design frame are the design layout's.
+class HelloWorld : public engine::Layer, public cases::design_layout {
 public:
+    // A scene's scale_x and scale_y are its layout's (the design frame's
+    // factors); the layer's own node scale stays 1 and is Node::scale_x().
+    using cases::design_layout::scale_x;
+    using cases::design_layout::scale_y;
     static std::unique_ptr<engine::Scene> scene();
     static std::unique_ptr<HelloWorld> create();
 
@@ -22,9 +28,6 @@ public:
     void play_animation();
 
     engine::Point touch_point{};
-    engine::Size win_size{};
-    float scale_x = 0;
-    float scale_y = 0;
     engine::Sprite* backdrop = nullptr;
     engine::Sprite* title_police = nullptr;
     engine::Sprite* police_light = nullptr;

@@ -12,11 +12,12 @@
 
 namespace {
 
-constexpr int card_count = 18;
+constexpr int card_count = levelselection::card_count;
+constexpr int case_count = progress::case_count;
 constexpr engine::Point card_slot{509, 530};
 constexpr engine::Point next_arrow_place{872, 508};
 constexpr engine::Point previous_arrow_place{140, 508};
-constexpr engine::Point park{20000, 20000};
+constexpr engine::Point park = cases::PARK_POINT;
 
 const char* const card_pictures[card_count] = {
     "lavel_1.png",  "lavel_2.png",  "lavel_3.png",  "lavel_4.png",  "lavel_5.png",  "level_6.png",
@@ -27,7 +28,7 @@ const char* const card_pictures[card_count] = {
 // Where badge k rests when nothing blinks it: hidden once the case before is
 // solved (lock_checker's rule), and badges 1 and 18 always hidden.
 bool badge_resting_visible(int k) {
-    if (k < 2 || k > 17) return false;
+    if (k < 2 || k > case_count) return false;
     const int* flag = progress::completion_flag(k - 1);
     return !(flag && *flag == 1);
 }
@@ -65,9 +66,7 @@ bool levelselection::init() {
     card_index = 1;
     set_touch_enabled(true);
 
-    win_size = engine::director().win_size();
-    scale_x = win_size.width * 0.0009765625f;
-    scale_y = win_size.height / 768.0f;
+    take_layout();
 
     auto make = [this](const char* picture, engine::Point place) {
         engine::Sprite* s = add_child(engine::Sprite::create(picture));
@@ -76,20 +75,20 @@ bool levelselection::init() {
         return s;
     };
 
-    selection_background = make("lavel_screen_bg.png", {win_size.width * 0.5f, win_size.height * 0.5f});
+    selection_background = make("lavel_screen_bg.png", centre());
     next_arrow = make("lvl_next.png", next_arrow_place);
-    previous_arrow = make("lvl_previus.png", {200000, 20000});
+    previous_arrow = make("lvl_previus.png", cases::GONE_POINT);
     back_button = make("Level_Button.png", {55, 58});
 
     level_cards[0] = make(card_pictures[0], card_slot);
     level_cards[0]->run_action(engine::actions::blink(0.5f, 2));
-    for (int k = 2; k <= card_count; ++k) level_cards[k - 1] = make(card_pictures[k - 1], {20000, 200000});
+    for (int k = 2; k <= card_count; ++k) level_cards[k - 1] = make(card_pictures[k - 1], cases::HIGH_PARK_POINT);
 
     lock_badges[0] = make("lock.png", card_slot);
     lock_badges[0]->set_visible(false);
-    for (int k = 2; k <= 17; ++k) lock_badges[k - 1] = make("lock.png", {200000, 200000});
-    lock_badges[17] = make("lock.png", {200000, 200000});
-    lock_badges[17]->set_visible(false);
+    for (int k = 2; k <= case_count; ++k) lock_badges[k - 1] = make("lock.png", cases::FAR_PARK_POINT);
+    lock_badges[card_count - 1] = make("lock.png", cases::FAR_PARK_POINT);
+    lock_badges[card_count - 1]->set_visible(false);
 
     fox = make("Fox.png", {506, 506});
     projector = make("Projecter.png", {503, 685});
@@ -99,7 +98,7 @@ bool levelselection::init() {
 }
 
 void levelselection::lock_checker() {
-    for (int k = 1; k <= 16; ++k) {
+    for (int k = 1; k < case_count; ++k) {
         if (*progress::completion_flag(k) == 1) lock_badges[k]->set_visible(false);
     }
 }
@@ -108,11 +107,11 @@ void levelselection::card_change(int n, bool forward) {
     if (n < 1 || n > card_count) return;
 
     if (n == 2) previous_arrow->set_position(previous_arrow_place);
-    if (n == 18 && forward) next_arrow->set_position(park);
-    if (n == 17 && !forward) next_arrow->set_position(next_arrow_place);
+    if (n == card_count && forward) next_arrow->set_position(park);
+    if (n == card_count - 1 && !forward) next_arrow->set_position(next_arrow_place);
     if (n == 1 && !forward) previous_arrow->set_position(park);
 
-    const bool with_badge = n >= 2 && n <= 17;
+    const bool with_badge = n >= 2 && n <= case_count;
     level_cards[n - 1]->set_position(card_slot);
     if (with_badge) lock_badges[n - 1]->set_position(card_slot);
 
@@ -145,7 +144,7 @@ void levelselection::touches_began(const engine::TouchSet& touches) {
         engine::audio().play_effect("button_click.mp3", false);
         engine::director().replace_scene(HelloWorld::scene());
     }
-    for (int k = 1; k <= 17; ++k) {
+    for (int k = 1; k <= case_count; ++k) {
         if (!level_cards[k - 1]->bounding_box().contains(touch_point)) continue;
         const cases::CaseEntry* entry = cases::case_for_card(k);
         if (!entry) continue;

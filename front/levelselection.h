@@ -5,11 +5,20 @@
 
 #include <memory>
 
+#include "cases/layout.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 
-class levelselection : public engine::Layer {
+// The layout scale and the design frame are the design layout's.
+class levelselection : public engine::Layer, public cases::design_layout {
 public:
+    // A scene's scale_x and scale_y are its layout's (the design frame's
+    // factors); the layer's own node scale stays 1 and is Node::scale_x().
+    using cases::design_layout::scale_x;
+    using cases::design_layout::scale_y;
+    // Cards 1 to 17 open the cases; card 18 shows what is to come and opens nothing.
+    static constexpr int card_count = 18;
+
     static std::unique_ptr<engine::Scene> scene();
     static std::unique_ptr<levelselection> create();
 
@@ -23,13 +32,10 @@ public:
     void lock_checker();
 
     engine::Point touch_point{};
-    engine::Size win_size{};
-    float scale_x = 0;
-    float scale_y = 0;
     int card_index = 0;
     engine::Sprite* selection_background = nullptr;
-    engine::Sprite* level_cards[18] = {};  // card k at [k - 1]
-    engine::Sprite* lock_badges[18] = {};  // badge k at [k - 1]
+    engine::Sprite* level_cards[card_count] = {};  // card k at [k - 1]
+    engine::Sprite* lock_badges[card_count] = {};  // badge k at [k - 1]
     engine::Sprite* next_arrow = nullptr;
     engine::Sprite* previous_arrow = nullptr;
     engine::Sprite* back_button = nullptr;

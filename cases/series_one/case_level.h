@@ -18,20 +18,14 @@ using cases::FAR_PARK_POINT;
 using cases::GONE_POINT;
 using cases::NEAR_PARK_POINT;
 using cases::PARK_POINT;
+using cases::suspect;
 
-inline constexpr int max_objects = 6;
-
-// Where the icons of objects 1 to 6 stand in the bottom panel (design frame);
-// the sixth at the left of the row.
-inline constexpr engine::Point icon_row[max_objects] = {
-    {501.137421f, 30}, {619.977173f, 30}, {734.763794f, 30}, {854.576294f, 30}, {968.390137f, 30}, {419, 30},
-};
+using cases::icon_row;
+using cases::max_objects;
 
 // The design x of the two suspect slots on the case screen.
 inline constexpr float slot_one_x = 233;
 inline constexpr float slot_two_x = 798;
-
-enum class suspect { one, two };
 
 // What a case shows: its pictures and where they stand (design frame).
 struct case_content {

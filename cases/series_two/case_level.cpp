@@ -12,11 +12,6 @@ namespace act = engine::actions;
 
 namespace {
 
-// The icons of objects 1 to 5 in the bottom panel, the same in every case.
-constexpr engine::Point icon_row[object_count] = {
-    {501.137421f, 30}, {619.977173f, 30}, {734.763794f, 30}, {854.576294f, 30}, {968.390137f, 30},
-};
-
 constexpr float clock_start = 120.0f;  // displayed seconds
 constexpr float clock_step = 0.3f;     // real seconds per displayed second
 constexpr float stroke_seconds = 2.0f;
@@ -75,7 +70,7 @@ void case_level::build_objects() {
         if (k < object_count) picture = engine::format("BG_%02d_Panele_Object_%02d.png", content_.number, k);
         else if (content_.evidence_icon) picture = content_.evidence_icon;
         else picture = engine::format("BG_%02d_Panele_Object_Evidance_05.png", content_.number);
-        panel_icons[k - 1] = add_sprite(picture.c_str(), icon_row[k - 1]);
+        panel_icons[k - 1] = add_sprite(picture.c_str(), cases::icon_row[k - 1]);
     }
     // The badge waits on the evidence, at no size, until the evidence is found.
     new_evidence = add_sprite("New_Avidence.png", content_.badge_place.value_or(content_.objects[object_count - 1]));

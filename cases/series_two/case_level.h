@@ -24,11 +24,11 @@ namespace series_two {
 // for a few end-of-case moves.
 using cases::NEAR_PARK_POINT;
 using cases::PARK_POINT;
+using cases::suspect;
 
 inline constexpr int object_count = 5;  // the fifth is the evidence
+static_assert(object_count <= cases::max_objects);
 inline constexpr int sweep_strokes = 5;
-
-enum class suspect { one, two };
 
 // Where the scan tool starts and the five places it moves to, 2.0 s each (design frame).
 struct sweep_path {
