@@ -191,11 +191,11 @@ void case_level::object_tests() {
                                          act::move_to(0.5f, NEAR_PARK_POINT)));
         found_effect = add_effect("expandingstars.plist", object->position(), 1.0f, 5);
         if (k == object_count) new_evidence->run_action(act::sequence(act::scale_to(1.0f, 1.0f), act::scale_to(1.0f, 0.0f)));
-        timers().schedule_once(this, &case_level::opacity, 1.0f);
+        timers().schedule_once(this, &case_level::opacity_step, 1.0f);
     }
 }
 
-void case_level::opacity() {
+void case_level::opacity_step() {
     if (timed_out_) return;
     for (int k = 1; k <= object_count; ++k) {
         if (found_state[k - 1] != 1) continue;

@@ -74,7 +74,11 @@ public:
 
     // Timers and call-backs.
     void tick(float dt);
-    virtual void opacity();
+    // A second after a touch on an object: the found objects' icons dim in
+    // the panel and the objects answer touches again. This is the step the
+    // design calls `opacity`; it is named so as not to hide the node's own
+    // opacity().
+    virtual void opacity_step();
     virtual void transparant();
     virtual void hand_match();
     virtual void level_casesolved();
