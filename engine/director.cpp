@@ -21,7 +21,7 @@ void GLView::set_frame_size(float width, float height) {
     frame_ = {std::isfinite(width) ? width : 0.0f, std::isfinite(height) ? height : 0.0f};
 }
 
-void GLView::set_design_resolution(float width, float height, ResolutionPolicy) {
+void GLView::set_design_resolution(float width, float height) {
     if (width > 0 && height > 0) design_ = {width, height};
 }
 
@@ -227,7 +227,6 @@ void Director::reset() {
     frames_ = 0;
     animating_ = true;
     next_dt_zero_ = false;
-    display_stats_ = false;
     end_requested_ = false;
     ended_ = false;
     GLView::shared().reset();

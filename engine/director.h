@@ -24,8 +24,6 @@ namespace engine {
 
 class RenderBackend;
 
-enum class ResolutionPolicy { stretch_to_fill };
-
 // The output view: the surface size in pixels and the design frame over it.
 class GLView {
 public:
@@ -33,8 +31,10 @@ public:
 
     void set_frame_size(float width, float height);
     Size frame_size() const { return frame_; }
-    // Each axis scaled on its own over the whole frame: no bars, no crop.
-    void set_design_resolution(float width, float height, ResolutionPolicy policy);
+    // The design frame, stretched to fill the whole view: each axis scaled on
+    // its own, no bars, no crop, the aspect ratio not kept. It is the only fit
+    // the game asks for, so there is no policy to choose.
+    void set_design_resolution(float width, float height);
     Size design_size() const { return design_.width > 0 ? design_ : frame_; }
     // View pixels (origin top left) to the design frame (origin bottom left).
     Point view_to_design(Point view) const;
@@ -76,8 +76,6 @@ public:
     bool animating() const { return animating_; }
     void set_animation_interval(double seconds) { interval_ = seconds; }
     double animation_interval() const { return interval_; }
-    void set_display_stats(bool on) { display_stats_ = on; }
-    bool display_stats() const { return display_stats_; }
     // Game time: the sum of every dt the frame loop ran.
     double game_time() const { return game_time_; }
     unsigned long frames() const { return frames_; }
@@ -135,7 +133,6 @@ private:
     unsigned long frames_ = 0;
     bool animating_ = true;
     bool next_dt_zero_ = false;
-    bool display_stats_ = false;
     bool end_requested_ = false;
     bool ended_ = false;
 };

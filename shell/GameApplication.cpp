@@ -13,14 +13,15 @@ bool GameApplication::launch_finished() {
     engine::GLView& view = engine::GLView::shared();
 
     director.set_open_gl_view(&view);
-    director.set_display_stats(false);
+    // The engine draws no statistics (no frame-rate counter): they are off.
     director.set_animation_interval(1.0 / 60.0);
 
     engine::audio().play_music("mainbg.mp3", true);
     engine::audio().set_music_volume(0.5f);
     engine::audio().set_effects_volume(1.0f);
 
-    view.set_design_resolution(1024, 768, engine::ResolutionPolicy::stretch_to_fill);
+    // Stretched to fill the screen: after this the window is 1024 x 768 points on every device.
+    view.set_design_resolution(1024, 768);
 
     // A case the player leaves goes back to level selection.
     front::install_way_out();

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     }
     engine::GLView& view = engine::GLView::shared();
     view.set_frame_size(frame_width, frame_height);
-    view.set_design_resolution(frame_width, frame_height, engine::ResolutionPolicy::stretch_to_fill);
+    view.set_design_resolution(frame_width, frame_height);
     engine::Director& director = engine::director();
     director.set_open_gl_view(&view);
     auto renderer = std::make_unique<engine::GLRenderer>();

@@ -13,7 +13,7 @@ Harness::Harness() {
     install_services(s);
     GLView& view = GLView::shared();
     view.set_frame_size(1024, 768);
-    view.set_design_resolution(1024, 768, ResolutionPolicy::stretch_to_fill);
+    view.set_design_resolution(1024, 768);
     director().set_open_gl_view(&view);
 }
 

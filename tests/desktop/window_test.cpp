@@ -57,7 +57,7 @@ TEST(Window, TheGameFrameFollowsTheDrawableAtAnySizeStretchedToFill) {
     d.reset();
     engine::GLRenderer renderer;
     engine::GLView& view = engine::GLView::shared();
-    view.set_design_resolution(1024, 768, engine::ResolutionPolicy::stretch_to_fill);
+    view.set_design_resolution(1024, 768);
     d.set_open_gl_view(&view);
     d.set_render_backend(&renderer);
     auto scene = engine::Scene::create();

@@ -29,7 +29,6 @@ TEST_F(Lifecycle, LaunchOnEveryScreenShape) {
         const engine::Director& d = engine::director();
         EXPECT_EQ(d.win_size(), (engine::Size{1024, 768}));
         EXPECT_EQ(d.open_gl_view(), &engine::GLView::shared());
-        EXPECT_FALSE(d.display_stats());
         EXPECT_DOUBLE_EQ(d.animation_interval(), 1.0 / 60.0);
         ASSERT_NE(title(), nullptr);
         EXPECT_FLOAT_EQ(title()->scale_x, 1.0f);
