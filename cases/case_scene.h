@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "cases/case_view.h"
 #include "cases/layout.h"
 #include "engine/geometry.h"
 #include "engine/label.h"
@@ -19,39 +20,38 @@
 
 namespace cases {
 
-// The most objects a case hides (series one; series two hides five).
-inline constexpr int max_objects = 6;
-
 // Where the icons of objects 1 to 6 stand in the bottom panel (design frame),
 // the same in every case of both series; the sixth at the left of the row.
 inline constexpr engine::Point icon_row[max_objects] = {
     {501.137421f, 30}, {619.977173f, 30}, {734.763794f, 30}, {854.576294f, 30}, {968.390137f, 30}, {419, 30},
 };
 
-// The two suspects of a case screen, in the order they stand.
-enum class suspect { one, two };
-
 // The layout scale and the design frame (win_size, scale_x, scale_y,
 // to_screen, uniform_scale) are the design layout's.
-class case_scene : public engine::Layer, public design_layout {
+class case_scene : public engine::Layer, protected design_layout {
 public:
-    // A scene's scale_x and scale_y are its layout's (the design frame's
-    // factors); the layer's own node scale stays 1 and is Node::scale_x().
-    using design_layout::scale_x;
-    using design_layout::scale_y;
     ~case_scene() override;
-
-    engine::Point touch_point{};
 
     // What every case does alike with these: a moved touch is only noted in
     // touch_point; the Back key leaves the case at once, in any state.
     void touches_moved(const engine::TouchSet& touches) override;
     void key_back() override;
 
+    // What the case shows and where it stands, for drivers and tests.
+    virtual case_view view() const = 0;
+
     // The handle of the case's looping effect while it may still sound; 0 for none.
     unsigned loop_handle() const { return loop_handle_; }
 
 protected:
+    // A scene's scale_x and scale_y are its layout's (the design frame's
+    // factors); the layer's own node scale stays 1 and is Node::scale_x().
+    using design_layout::scale_x;
+    using design_layout::scale_y;
+
+    // The last touch, in the design frame.
+    engine::Point touch_point{};
+
     // A sprite at a design position with the layout scale, added at z-order `z`.
     engine::Sprite* add_sprite(const char* picture, engine::Point design, int z = 0);
     // The same at a position given in window points.

@@ -25,16 +25,16 @@ L* running(Bot& bot, int card) {
 }
 
 // Drags the cutter onto a cut zone and lets go there.
-bool cut(Bot& bot, level6& c, engine::Sprite* zone, const char* what) {
+bool cut(Bot& bot, level6& c, const engine::Sprite* zone, const char* what) {
     if (!Bot::on_screen(zone)) return bot.fail(std::string(what) + " is not on the bomb panel");
-    bot.drag(c.cutter->bounding_box().centre(), zone->bounding_box().centre());
+    bot.drag(c.view().own_sprite("cutter")->bounding_box().centre(), zone->bounding_box().centre());
     return true;
 }
 
 bool ends_in_failure(Bot& bot, level6& c, const char* what) {
-    if (!bot.wait_for([&] { return Bot::on_screen(c.case_failed_banner); }, patience, what)) return false;
+    if (!bot.wait_for([&] { return Bot::on_screen(c.view().case_failed_banner); }, patience, what)) return false;
     bot.banner_up();
-    return bot.leave_by(c.level_button, "the level button");
+    return bot.leave_by(c.view().level_button, "the level button");
 }
 
 }  // namespace
@@ -42,28 +42,32 @@ bool ends_in_failure(Bot& bot, level6& c, const char* what) {
 bool bomb(Bot& bot, int card, Attempt attempt) {
     level6* c = running<level6>(bot, card);
     if (!c) return false;
-    if (!bot.tap(c->bomb, "the bomb")) return false;
-    if (c->bomb_state != level6::bomb_cutting) return bot.fail("a touch on the bomb did not open the bomb panel");
+    if (!bot.tap(c->view().own_sprite("bomb"), "the bomb")) return false;
+    if (c->view().count("bomb_state") != level6::bomb_cutting)
+        return bot.fail("a touch on the bomb did not open the bomb panel");
     switch (attempt) {
         case Attempt::time_out: return ends_in_failure(bot, *c, "the fuse to run out and the failed banner");
         case Attempt::wrong_move:
-            if (!cut(bot, *c, c->red_cut_zone, "the red wire")) return false;
+            if (!cut(bot, *c, c->view().own_sprite("red_cut_zone"), "the red wire")) return false;
             return ends_in_failure(bot, *c, "the explosion and the failed banner");
         default: break;
     }
-    if (!cut(bot, *c, c->blue_cut_zone, "the blue wire") || !cut(bot, *c, c->green_cut_zone, "the green wire"))
+    if (!cut(bot, *c, c->view().own_sprite("blue_cut_zone"), "the blue wire") ||
+        !cut(bot, *c, c->view().own_sprite("green_cut_zone"), "the green wire"))
         return false;
-    if (c->cut_count != 2) return bot.fail("two cuts over the blue and the green wire did not cut both");
-    if (!bot.wait_for([&] { return c->bomb_state == level6::bomb_over; }, patience, "the defused bomb to clear away"))
+    if (c->view().count("cut_count") != 2)
+        return bot.fail("two cuts over the blue and the green wire did not cut both");
+    if (!bot.wait_for([&] { return c->view().count("bomb_state") == level6::bomb_over; }, patience,
+                      "the defused bomb to clear away"))
         return false;
     const bool culprit = attempt == Attempt::solve;
     if (!series_one_play::search(bot, *c)) return false;
-    if (!bot.wait_for([&] { return Bot::on_screen(c->suspect_one) && Bot::on_screen(c->suspect_two); }, patience,
-                      "the two suspects"))
+    if (!bot.wait_for([&] { return Bot::on_screen(c->view().suspect_one) && Bot::on_screen(c->view().suspect_two); },
+                      patience, "the two suspects"))
         return false;
     if (!series_one_play::choose(bot, *c, culprit) || !series_one_play::verdict(bot, *c, culprit)) return false;
     bot.banner_up();
-    return bot.leave_by(c->level_button, "the level button");
+    return bot.leave_by(c->view().level_button, "the level button");
 }
 
 bool call(Bot& bot, int card, Attempt attempt) {
@@ -75,15 +79,16 @@ bool call(Bot& bot, int card, Attempt attempt) {
     if (!series_one_play::run_out_clock(bot, *c)) return false;
     if (!series_one_play::search(bot, *c) || !series_one_play::bring_suspects(bot, *c)) return false;
     // The suspects answer two seconds after the evidence touch.
-    if (!bot.wait_for([&] { return c->stage == 2; }, patience, "the suspects to answer")) return false;
+    if (!bot.wait_for([&] { return c->view().stage == 2; }, patience, "the suspects to answer")) return false;
     if (!series_one_play::choose(bot, *c, culprit)) return false;
-    engine::Sprite* button = culprit == (c->content().culprit == series_one::suspect::two) ? c->call_button_two
-                                                                                            : c->call_button_one;
+    const engine::Sprite* button = culprit == (c->view().culprit == cases::suspect::two)
+                                       ? c->view().own_sprite("call_button_two")
+                                       : c->view().own_sprite("call_button_one");
     if (!bot.wait_for([&] { return Bot::on_screen(button); }, patience, "the call button")) return false;
     if (!bot.tap(button, "the call button")) return false;
     if (!series_one_play::verdict(bot, *c, culprit)) return false;
     bot.banner_up();
-    return bot.leave_by(c->level_button, "the level button");
+    return bot.leave_by(c->view().level_button, "the level button");
 }
 
 }  // namespace playthrough::episode_play

@@ -12,12 +12,16 @@ constexpr double patience = 16.0;
 bool bring_suspects(Bot& bot, series_two::case_level& level) {
     auto* c = dynamic_cast<series_two::fingerprint_case*>(&level);
     if (!c) return bot.fail("case " + std::to_string(level.content().number) + " is not a fingerprint search");
-    if (!bot.wait_for([&] { return Bot::on_screen(c->magnifier) && Bot::on_screen(c->fingerprint_find); }, patience,
-                      "the found fingerprint and the magnifier"))
+    if (!bot.wait_for(
+            [&] {
+                return Bot::on_screen(c->view().own_sprite("magnifier")) &&
+                       Bot::on_screen(c->view().own_sprite("fingerprint_find"));
+            },
+            patience, "the found fingerprint and the magnifier"))
         return false;
-    if (!bot.tap(c->magnifier, "the magnifier")) return false;
-    return bot.wait_for([&] { return Bot::on_screen(c->suspect_one) && Bot::on_screen(c->suspect_two); }, patience,
-                        "the two suspects after the fingerprint search");
+    if (!bot.tap(c->view().own_sprite("magnifier"), "the magnifier")) return false;
+    return bot.wait_for([&] { return Bot::on_screen(c->view().suspect_one) && Bot::on_screen(c->view().suspect_two); },
+                        patience, "the two suspects after the fingerprint search");
 }
 
 }  // namespace

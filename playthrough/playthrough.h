@@ -168,7 +168,7 @@ public:
             fail(name + ": the running scene is not a " + series + " case");
             return nullptr;
         }
-        if (c->content().completion_flag != progress::completion_flag(card)) {
+        if (c->view().completion_flag != progress::completion_flag(card)) {
             fail(name + ": card " + std::to_string(card) + " opened another case");
             return nullptr;
         }
@@ -179,11 +179,12 @@ public:
     // solved banner. Each within `patience` game seconds.
     template <class C>
     bool await_outcome(C& c, bool culprit, double patience) {
-        if (!culprit) return wait_for([&] { return on_screen(c.case_failed_banner); }, patience, "the failed banner");
-        if (!wait_for([&] { return on_screen(c.arrest_button); }, patience, "the match and the arrest button"))
+        if (!culprit)
+            return wait_for([&] { return on_screen(c.view().case_failed_banner); }, patience, "the failed banner");
+        if (!wait_for([&] { return on_screen(c.view().arrest_button); }, patience, "the match and the arrest button"))
             return false;
-        if (!tap(c.arrest_button, "the arrest button")) return false;
-        return wait_for([&] { return on_screen(c.case_solved_banner); }, patience, "the solved banner");
+        if (!tap(c.view().arrest_button, "the arrest button")) return false;
+        return wait_for([&] { return on_screen(c.view().case_solved_banner); }, patience, "the solved banner");
     }
 
     // The node's box lies (at least its centre) inside the 1024 x 768 frame.

@@ -22,22 +22,12 @@ constexpr double whole_clock = 190.0;
 
 std::string case_name(int card) { return "case " + std::to_string(card); }
 
-int object_count(const case_level& c) {
-    const int n = c.content().object_count;
-    return n < 0 ? 0 : (n > series_one::max_objects ? series_one::max_objects : n);
-}
+bool any_unfound(const case_level& c) { return !c.view().all_found(); }
 
-bool any_unfound(const case_level& c) {
-    for (int k = 1; k <= object_count(c); ++k)
-        if (c.found_state[k - 1] == 0) return true;
-    return false;
-}
+bool flight_over(const case_level& c) { return c.view().found_index == 0; }
 
-bool flight_over(const case_level& c) { return c.found_index == 0; }
-
-engine::Sprite* suspect(const case_level& c, bool culprit) {
-    const bool one_is_culprit = c.content().culprit == series_one::suspect::one;
-    return (culprit == one_is_culprit) ? c.suspect_one : c.suspect_two;
+const engine::Sprite* suspect(const case_level& c, bool culprit) {
+    return culprit ? c.view().culprit_sprite() : c.view().innocent_sprite();
 }
 
 }  // namespace
@@ -46,26 +36,26 @@ case_level* running_case(Bot& bot, int card) { return bot.running_case<case_leve
 
 bool run_out_clock(Bot& bot, case_level& c) {
     return !bot.options().run_out_clock ||
-           bot.wait_for([&] { return c.remaining_time < 0; }, whole_clock, "the countdown to run out");
+           bot.wait_for([&] { return c.view().remaining_time < 0; }, whole_clock, "the countdown to run out");
 }
 
 bool search(Bot& bot, case_level& c) {
     // Each hint makes the next unfound object pulse under a sparkle: touch it there.
     while (bot.options().spend_hints && hint >= 1 && any_unfound(c)) {
-        const engine::Node* before = c.hint_effect;
+        const engine::Node* before = c.view().hint_effect;
         const int stock = hint;
-        if (!bot.tap(c.hint_count_label, "the hint count")) return false;
-        if (hint != stock - 1 || c.hint_effect == before || !c.hint_effect)
+        if (!bot.tap(c.view().hint_count_label, "the hint count")) return false;
+        if (hint != stock - 1 || c.view().hint_effect == before || !c.view().hint_effect)
             return bot.fail("a touch on the hint count with " + std::to_string(stock) + " in stock gave no hint");
-        bot.tap_at(c.hint_effect->position());
+        bot.tap_at(c.view().hint_effect->position());
         if (flight_over(c)) return bot.fail("nothing was found where the hint sparkled");
         if (!bot.wait_for([&] { return flight_over(c); }, patience, "the hinted object to fly home")) return false;
     }
-    for (int k = 1; k <= object_count(c); ++k) {
-        if (c.found_state[k - 1] != 0) continue;  // found already (two in one touch)
+    for (int k = 1; k <= c.view().object_count; ++k) {
+        if (c.view().found_state[k - 1] != 0) continue;  // found already (two in one touch)
         const std::string name = "hidden object " + std::to_string(k);
-        if (!bot.tap(c.hidden_objects[k - 1], name.c_str())) return false;
-        if (c.found_state[k - 1] == 0) return bot.fail("a touch on " + name + " did not find it");
+        if (!bot.tap(c.view().hidden_objects[k - 1], name.c_str())) return false;
+        if (c.view().found_state[k - 1] == 0) return bot.fail("a touch on " + name + " did not find it");
         if (!bot.wait_for([&] { return flight_over(c); }, patience, name + " to fly home")) return false;
     }
     return true;
@@ -79,8 +69,10 @@ bool clear_intro(Bot& bot, case_level& c) {
         const engine::Point p = menu ? menu->position() : engine::Point{-1, -1};
         return p.x >= 0 && p.x <= 1024 && p.y >= 0 && p.y <= 768;
     };
-    const engine::Node* button = case3->body_button ? case3->body_button->parent() : nullptr;
-    const engine::Node* intro = case3->intro_picture ? case3->intro_picture->parent() : nullptr;
+    const engine::Node* button =
+        case3->view().own("body_button") ? case3->view().own("body_button")->parent() : nullptr;
+    const engine::Node* intro =
+        case3->view().own("intro_picture") ? case3->view().own("intro_picture")->parent() : nullptr;
     if (!in_frame(button)) return bot.fail("case 3: the body button is not on the screen");
     bot.tap_at(button->position());
     return bot.wait_for([&] { return !in_frame(intro); }, patience, "the intro to give way to the crime scene");
@@ -90,16 +82,18 @@ bool bring_suspects(Bot& bot, case_level& c) {
     if (dynamic_cast<level3*>(&c)) {
         // Case 3: the suspects come in with the case screen.
     } else if (auto* m = dynamic_cast<series_one::magnifier_case*>(&c)) {
-        if (!bot.wait_for([&] { return Bot::on_screen(m->magnifier); }, patience, "the case screen with the magnifier"))
+        if (!bot.wait_for([&] { return Bot::on_screen(m->view().own_sprite("magnifier")); }, patience,
+                          "the case screen with the magnifier"))
             return false;
-        if (!bot.tap(m->magnifier, "the magnifier")) return false;
+        if (!bot.tap(m->view().own_sprite("magnifier"), "the magnifier")) return false;
     } else {
-        if (!bot.wait_for([&] { return Bot::on_screen(c.evidence); }, patience, "the case screen with the evidence"))
+        if (!bot.wait_for([&] { return Bot::on_screen(c.view().evidence); }, patience,
+                          "the case screen with the evidence"))
             return false;
-        if (!bot.tap(c.evidence, "the evidence")) return false;
+        if (!bot.tap(c.view().evidence, "the evidence")) return false;
     }
-    return bot.wait_for([&] { return Bot::on_screen(c.suspect_one) && Bot::on_screen(c.suspect_two); }, patience,
-                        "the two suspects");
+    return bot.wait_for([&] { return Bot::on_screen(c.view().suspect_one) && Bot::on_screen(c.view().suspect_two); },
+                        patience, "the two suspects");
 }
 
 bool choose(Bot& bot, case_level& c, bool culprit) {
@@ -121,7 +115,7 @@ bool play(Bot& bot, int card, Attempt attempt) {
           verdict(bot, *c, culprit)))
         return false;
     bot.banner_up();
-    return bot.leave_by(c->level_button, "the level button");
+    return bot.leave_by(c->view().level_button, "the level button");
 }
 
 }  // namespace playthrough::series_one_play

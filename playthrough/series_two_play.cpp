@@ -22,7 +22,7 @@ constexpr double look = 0.5;
 
 std::string case_name(int card) { return "case " + std::to_string(card); }
 
-bool finding(const case_level& c) { return c.find_lock != 0; }
+bool finding(const case_level& c) { return c.view().find_lock != 0; }
 
 void look_a_while(Bot& bot) {
     const double until = bot.now() + look;
@@ -36,26 +36,23 @@ case_level* running_case(Bot& bot, int card) { return bot.running_case<case_leve
 bool search(Bot& bot, case_level& c, bool last_in_time) {
     auto touch = [&](int k) {
         const std::string name = "hidden object " + std::to_string(k);
-        if (!bot.tap(c.hidden_objects[k - 1], name.c_str())) return false;
-        if (c.found_state[k - 1] == 0) return bot.fail("a touch on " + name + " did not find it");
+        if (!bot.tap(c.view().hidden_objects[k - 1], name.c_str())) return false;
+        if (c.view().found_state[k - 1] == 0) return bot.fail("a touch on " + name + " did not find it");
         return bot.wait_for([&] { return !finding(c); }, patience, name + " to fly home");
     };
     // Each hint makes the next unfound object pulse under a sparkle: touch it there.
-    while (bot.options().spend_hints && c.hints_left > 0 && !c.all_found()) {
-        const engine::Node* before = c.hint_effect;
-        const int stock = c.hints_left;
-        if (!bot.tap(c.hint_count_label, "the hint count")) return false;
-        if (c.hints_left != stock - 1 || c.hint_effect == before || !c.hint_effect)
+    while (bot.options().spend_hints && c.view().hints_left > 0 && !c.all_found()) {
+        const engine::Node* before = c.view().hint_effect;
+        const int stock = c.view().hints_left;
+        if (!bot.tap(c.view().hint_count_label, "the hint count")) return false;
+        if (c.view().hints_left != stock - 1 || c.view().hint_effect == before || !c.view().hint_effect)
             return bot.fail("a touch on the hint count with " + std::to_string(stock) + " left gave no hint");
-        int target = 0;
-        for (int k = 1; k <= series_two::object_count && !target; ++k)
-            if (c.found_state[k - 1] == 0) target = k;
-        if (!touch(target)) return false;
+        if (!touch(c.view().next_unfound())) return false;
     }
-    for (int k = 1; k <= series_two::object_count; ++k) {
-        if (c.found_state[k - 1] != 0) continue;
-        if (last_in_time && k == series_two::object_count &&
-            !bot.wait_for([&] { return c.remaining_time <= 1.0f; }, whole_clock, "the clock's last second"))
+    for (int k = 1; k <= c.view().object_count; ++k) {
+        if (c.view().found_state[k - 1] != 0) continue;
+        if (last_in_time && k == c.view().object_count &&
+            !bot.wait_for([&] { return c.view().remaining_time <= 1.0f; }, whole_clock, "the clock's last second"))
             return false;
         if (!touch(k)) return false;
     }
@@ -63,17 +60,18 @@ bool search(Bot& bot, case_level& c, bool last_in_time) {
 }
 
 bool bring_suspects(Bot& bot, case_level& c) {
-    if (!bot.wait_for([&] { return Bot::on_screen(c.evidence) && Bot::on_screen(c.case_board); }, patience,
-                      "the case screen with the evidence board"))
+    if (!bot.wait_for([&] { return Bot::on_screen(c.view().evidence) && Bot::on_screen(c.view().case_board); },
+                      patience, "the case screen with the evidence board"))
         return false;
-    if (!bot.tap(c.evidence, "the evidence board")) return false;
-    return bot.wait_for([&] { return Bot::on_screen(c.suspect_one) && Bot::on_screen(c.suspect_two); }, patience,
-                        "the two suspects");
+    if (!bot.tap(c.view().evidence, "the evidence board")) return false;
+    return bot.wait_for([&] { return Bot::on_screen(c.view().suspect_one) && Bot::on_screen(c.view().suspect_two); },
+                        patience, "the two suspects");
 }
 
 bool verdict(Bot& bot, case_level& c, bool culprit) {
     look_a_while(bot);  // at the two suspects
-    if (!bot.tap(culprit ? c.culprit_sprite() : c.innocent_sprite(), culprit ? "the culprit" : "the innocent suspect"))
+    if (!bot.tap(culprit ? c.view().culprit_sprite() : c.view().innocent_sprite(),
+                 culprit ? "the culprit" : "the innocent suspect"))
         return false;
     return bot.await_outcome(c, culprit, patience);
 }
@@ -84,7 +82,7 @@ bool play_with(Bot& bot, int card, Attempt attempt, bool (*bring)(Bot&, case_lev
     case_level* c = running_case(bot, card);
     if (!c) return false;
     if (attempt == Attempt::time_out) {
-        if (!bot.wait_for([&] { return Bot::on_screen(c->case_failed_banner); }, whole_clock,
+        if (!bot.wait_for([&] { return Bot::on_screen(c->view().case_failed_banner); }, whole_clock,
                           "the clock to run out and fail the case"))
             return false;
         if (c->all_found()) return bot.fail(case_name(card) + ": the clock ran out over a finished search");
@@ -97,7 +95,7 @@ bool play_with(Bot& bot, int card, Attempt attempt, bool (*bring)(Bot&, case_lev
     }
     bot.banner_up();
     look_a_while(bot);  // at the banner
-    return bot.leave_by(c->level_button, "the level button");
+    return bot.leave_by(c->view().level_button, "the level button");
 }
 
 }  // namespace playthrough::series_two_play

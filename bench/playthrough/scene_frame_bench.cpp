@@ -108,7 +108,8 @@ bool reach(Moment& m, Kind kind, int card) {
             auto* c = s1::running_case(bot, card);
             if (!c) return false;
             // A hint on object 1, then object 2 touched: sparkles, stars and a flight.
-            return bot.tap(c->hint_count_label, "the hint count") && bot.tap(c->hidden_objects[1], "object 2");
+            return bot.tap(c->view().hint_count_label, "the hint count") &&
+                   bot.tap(c->view().hidden_objects[1], "object 2");
         }
         case Kind::idle:
             // The case open, nothing touched: only what the case itself moves.

@@ -69,6 +69,10 @@ public:
 
     const case_content& content() const { return content_; }
 
+    // What the case shows and where it stands (drivers and tests).
+    cases::case_view view() const override;
+
+protected:
     // Object k (1 to 6) is at [k - 1] in found_state, hidden_objects and panel_icons.
     int found_index = 0;
     int stage = 0;
@@ -103,7 +107,6 @@ public:
     engine::Sprite* case_solved_banner = nullptr;
     engine::Sprite* level_button = nullptr;
 
-protected:
     // --- the set-up, in the order it runs ---
     virtual void play_opening_sound();
     virtual float countdown_start() const { return 180.0f; }

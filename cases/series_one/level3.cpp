@@ -116,3 +116,12 @@ void level3::wrong_check() {
 void level3::park_extras_on_arrest() { park(id_card); }
 void level3::park_extras_on_solve() { park(id_card); }
 void level3::park_extras_on_failure() { park(id_card); }
+
+cases::case_view level3::view() const {
+    cases::case_view v = series_one::case_level::view();
+    v.add_own("intro_picture", intro_picture);
+    v.add_own("body_button", body_button);
+    v.add_own("body_prompt", body_prompt);
+    v.add_own("id_card", id_card);
+    return v;
+}

@@ -25,12 +25,15 @@ public:
     void right_check() override;
     void wrong_check() override;
 
+    // What the case shows, with its own sprites and counters by their names.
+    cases::case_view view() const override;
+
+protected:
     engine::MenuItemImage* intro_picture = nullptr;
     engine::MenuItemImage* body_button = nullptr;
     engine::Label* body_prompt = nullptr;
     engine::Sprite* id_card = nullptr;
 
-protected:
     void build() override;
     // The suspects answer as soon as they are in; there is no evidence to touch.
     int suspect_stage() const override { return 1; }

@@ -279,3 +279,25 @@ void level6::wrong_check() {
     not_match_stamp->set_position(to_screen(series_one::slot_two_x, 384));
     engine::director().scheduler().schedule_once<case_level>(this, &case_level::case_failed, 1.0f);
 }
+
+cases::case_view level6::view() const {
+    cases::case_view v = series_one::case_level::view();
+    v.add_own("bomb", bomb);
+    v.add_own("bomb_prompt", bomb_prompt);
+    v.add_own("bomb_panel", bomb_panel);
+    v.add_own("bomb_back_part", bomb_back_part);
+    v.add_own("red_wire", red_wire);
+    v.add_own("blue_wire", blue_wire);
+    v.add_own("green_wire", green_wire);
+    v.add_own("tnt_left", tnt_left);
+    v.add_own("tnt_right", tnt_right);
+    v.add_own("red_cut_zone", red_cut_zone);
+    v.add_own("blue_cut_zone", blue_cut_zone);
+    v.add_own("green_cut_zone", green_cut_zone);
+    v.add_own("blast", blast);
+    v.add_own("cutter", cutter);
+    v.add_count("bomb_state", bomb_state);
+    v.add_count("cut_count", cut_count);
+    v.add_count("exploded", exploded ? 1 : 0);
+    return v;
+}

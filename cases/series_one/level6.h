@@ -41,6 +41,10 @@ public:
         bomb_over = 3,     // the rest of the case answers
     };
 
+    // What the case shows, with its own sprites and counters by their names.
+    cases::case_view view() const override;
+
+protected:
     engine::Sprite* bomb = nullptr;
     engine::Label* bomb_prompt = nullptr;
     int bomb_state = bomb_hidden;
@@ -61,7 +65,6 @@ public:
     // case but the level button answers any more.
     bool exploded = false;
 
-protected:
     void play_opening_sound() override;
     float countdown_start() const override { return 10.0f; }
     void start_countdown() override {}  // the fuse is lit when the panel opens

@@ -150,3 +150,13 @@ void level7::park_extras_on_solve() {
 void level7::park_extras_on_failure() {
     for (engine::Sprite* s : {culprit_call, innocent_call, call_button_two, call_button_one, wrong_number}) park(s);
 }
+
+cases::case_view level7::view() const {
+    cases::case_view v = series_one::case_level::view();
+    v.add_own("call_button_two", call_button_two);
+    v.add_own("call_button_one", call_button_one);
+    v.add_own("culprit_call", culprit_call);
+    v.add_own("innocent_call", innocent_call);
+    v.add_own("wrong_number", wrong_number);
+    return v;
+}

@@ -19,13 +19,16 @@ public:
     void right_check() override;
     void wrong_check() override;
 
+    // What the case shows, with its own sprites and counters by their names.
+    cases::case_view view() const override;
+
+protected:
     engine::Sprite* call_button_two = nullptr;
     engine::Sprite* call_button_one = nullptr;
     engine::Sprite* culprit_call = nullptr;
     engine::Sprite* innocent_call = nullptr;
     engine::Sprite* wrong_number = nullptr;
 
-protected:
     void build() override;
     void case_screen_tests() override;
     void evidence_test() override;

@@ -120,4 +120,13 @@ void magnifier_case::park_extras_on_solve() { park_check_pictures(); }
 
 void magnifier_case::park_extras_on_failure() { park_check_pictures(); }
 
+cases::case_view magnifier_case::view() const {
+    cases::case_view v = case_level::view();
+    v.fingerprint_scanner = fingerprint_scanner;
+    v.add_own("magnifier", magnifier);
+    v.add_own("fingerprint_scanner", fingerprint_scanner);
+    v.add_own("scan_light", scan_light);
+    return v;
+}
+
 }  // namespace series_one

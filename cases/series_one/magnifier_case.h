@@ -33,14 +33,17 @@ public:
     void right_check() override;
     void wrong_check() override;
 
+    // Seconds from the magnifier touch to `findavidance_method`.
+    float magnifier_sweep_seconds() const;
+
+    // What the case shows, with its own sprites and counters by their names.
+    cases::case_view view() const override;
+
+protected:
     engine::Sprite* magnifier = nullptr;
     engine::Sprite* fingerprint_scanner = nullptr;
     engine::Sprite* scan_light = nullptr;
 
-    // Seconds from the magnifier touch to `findavidance_method`.
-    float magnifier_sweep_seconds() const;
-
-protected:
     void build() override;
     // Stage 1 answers the magnifier alone.
     void evidence_test() override;

@@ -93,6 +93,16 @@ public:
     // All five objects are found (the case screen may not be open yet).
     bool all_found() const;
 
+    // What the case shows and where it stands (drivers and tests).
+    cases::case_view view() const override;
+
+    static suspect other(suspect who) { return who == suspect::one ? suspect::two : suspect::one; }
+
+protected:
+    engine::Sprite* suspect_sprite(suspect who) const { return who == suspect::one ? suspect_one : suspect_two; }
+    engine::Sprite* culprit_sprite() const { return suspect_sprite(content_.culprit); }
+    engine::Sprite* innocent_sprite() const { return suspect_sprite(other(content_.culprit)); }
+
     // Object k (1 to 5) is at [k - 1] in found_state, hidden_objects and panel_icons.
     // touch_point, win_size, scale_x and scale_y: the case scene's.
     float remaining_time = 0;
@@ -132,12 +142,6 @@ public:
     engine::Sprite* case_failed_banner = nullptr;
     engine::Sprite* level_button = nullptr;
 
-    engine::Sprite* suspect_sprite(suspect who) const { return who == suspect::one ? suspect_one : suspect_two; }
-    engine::Sprite* culprit_sprite() const { return suspect_sprite(content_.culprit); }
-    engine::Sprite* innocent_sprite() const { return suspect_sprite(other(content_.culprit)); }
-    static suspect other(suspect who) { return who == suspect::one ? suspect::two : suspect::one; }
-
-protected:
     // --- the set-up, in the order it runs ---
     virtual void play_opening_sound();
     // The crime-scene picture (case 10 animates it).

@@ -93,4 +93,12 @@ void fingerprint_case::level_casefailed() {
     case_level::level_casefailed();
 }
 
+cases::case_view fingerprint_case::view() const {
+    cases::case_view v = case_level::view();
+    v.add_own("fingerprint_find", fingerprint_find);
+    v.add_own("magnifier", magnifier);
+    v.add_count("magnifier_used", magnifier_used);
+    return v;
+}
+
 }  // namespace series_two

@@ -29,11 +29,14 @@ public:
     void level_casefailed() override;
     float transparant_delay() const override { return 4.0f; }
 
+    // What the case shows, with its own sprites and counters by their names.
+    cases::case_view view() const override;
+
+protected:
     int magnifier_used = 0;
     engine::Sprite* fingerprint_find = nullptr;
     engine::Sprite* magnifier = nullptr;
 
-protected:
     void build_case_screen() override;
     const char* level_button_sound() const override { return "touch.mp3"; }
     const char* pick_sound() const override { return nullptr; }

@@ -138,3 +138,12 @@ void level_11::level_casefailed() {
     park(suspect_one_card);
     case_level::level_casefailed();
 }
+
+cases::case_view level_11::view() const {
+    cases::case_view v = series_two::case_level::view();
+    v.add_own("suspect_one_card", suspect_one_card);
+    v.add_own("suspect_two_card", suspect_two_card);
+    v.add_count("scan_started", scan_started);
+    v.add_count("arrested", arrested);
+    return v;
+}

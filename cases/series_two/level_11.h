@@ -22,12 +22,15 @@ public:
     void level_casefailed() override;
     float transparant_delay() const override { return 4.0f; }
 
+    // What the case shows, with its own sprites and counters by their names.
+    cases::case_view view() const override;
+
+protected:
     int scan_started = 0;  // the magnifier sweep has been started
     int arrested = 0;      // the arrest button has been touched
     engine::Sprite* suspect_one_card = nullptr;
     engine::Sprite* suspect_two_card = nullptr;
 
-protected:
     void build_case_screen() override;
     void route_touch() override;
     void case_screen_tests() override;

@@ -18,48 +18,49 @@ struct Call : LoopingCaseFixture<level7> {
     // The evidence touched and its 2.0 s pause over: the suspects answer.
     void suspects_answer() {
         open_case_screen();
-        tap(c()->evidence);
-        EXPECT_EQ(c()->stage, 1);
+        tap(c()->view().evidence);
+        EXPECT_EQ(c()->view().stage, 1);
         h.advance(2.0);
-        ASSERT_EQ(c()->stage, 2);
+        ASSERT_EQ(c()->view().stage, 2);
     }
 };
 
 TEST_F(Call, OpensOnTheSceneWithTheObjectsUnderThePanel) {
     level7* l = c();
     EXPECT_EQ(h.audio().effects(), std::vector<std::string>{"scary-girl.mp3"});
-    EXPECT_EQ(l->time_label->text(), "03:00");
-    EXPECT_EQ(picture(l->evidence), "Find_Number_Call.png");
+    EXPECT_EQ(l->view().time_label->text(), "03:00");
+    EXPECT_EQ(picture(l->view().evidence), "Find_Number_Call.png");
     // Drawn in the order made: every hidden object under the bottom panel.
     std::vector<const engine::Node*> order;
     l->for_each_child([&](engine::Node& n) { order.push_back(&n); });
     const auto at = [&](const engine::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
     for (int k = 0; k < 6; ++k) {
-        EXPECT_LT(at(l->hidden_objects[k]), at(l->bottom_panel));
-        EXPECT_EQ(picture(l->panel_icons[k]), picture(l->hidden_objects[k]));
-        EXPECT_FLOAT_EQ(l->panel_icons[k]->scale_x(), 0.5f);
+        EXPECT_LT(at(l->view().hidden_objects[k]), at(l->view().bottom_panel));
+        EXPECT_EQ(picture(l->view().panel_icons[k]), picture(l->view().hidden_objects[k]));
+        EXPECT_FLOAT_EQ(l->view().panel_icons[k]->scale_x(), 0.5f);
     }
-    EXPECT_EQ(l->match_stamp, nullptr);
-    EXPECT_EQ(l->search_panel, nullptr);
-    for (const engine::Sprite* s : {l->call_button_one, l->call_button_two, l->culprit_call, l->innocent_call,
-                                    l->wrong_number, l->case_board})
+    EXPECT_EQ(l->view().match_stamp, nullptr);
+    EXPECT_EQ(l->view().search_panel, nullptr);
+    for (const engine::Sprite* s : {l->view().own_sprite("call_button_one"), l->view().own_sprite("call_button_two"),
+                                    l->view().own_sprite("culprit_call"), l->view().own_sprite("innocent_call"),
+                                    l->view().own_sprite("wrong_number"), l->view().case_board})
         EXPECT_TRUE(off_frame(s)) << picture(s);
 }
 
 TEST_F(Call, SuspectsAnswerOnlyTwoSecondsAfterTheEvidence) {
     open_case_screen();
     level7* l = c();
-    EXPECT_EQ(l->new_evidence->position(), (Point{512, 200}));
-    tap(l->evidence);
-    EXPECT_EQ(l->evidence->position(), PARK_POINT);
-    EXPECT_EQ(l->new_evidence->position(), PARK_POINT);
-    EXPECT_EQ(l->suspect_two->position(), (Point{798, 437}));
+    EXPECT_EQ(l->view().new_evidence->position(), (Point{512, 200}));
+    tap(l->view().evidence);
+    EXPECT_EQ(l->view().evidence->position(), PARK_POINT);
+    EXPECT_EQ(l->view().new_evidence->position(), PARK_POINT);
+    EXPECT_EQ(l->view().suspect_two->position(), (Point{798, 437}));
     h.advance(2.0 - frame);
-    tap(l->suspect_two);
-    EXPECT_EQ(l->stage, 1);
-    EXPECT_TRUE(off_frame(l->call_button_two));
+    tap(l->view().suspect_two);
+    EXPECT_EQ(l->view().stage, 1);
+    EXPECT_TRUE(off_frame(l->view().own_sprite("call_button_two")));
     h.frame();
-    EXPECT_EQ(l->stage, 2);
+    EXPECT_EQ(l->view().stage, 2);
 }
 
 struct Number {
@@ -78,19 +79,22 @@ TEST_P(Numbers, RingsTwoSecondsAndEndsAsTheAnswerSays) {
     level7* l = c();
     h.urls().clear();
 
-    tap(culprit ? l->suspect_two : l->suspect_one);
-    EXPECT_EQ(l->stage, 3);
-    engine::Sprite* button = culprit ? l->call_button_two : l->call_button_one;
+    tap(culprit ? l->view().suspect_two : l->view().suspect_one);
+    EXPECT_EQ(l->view().stage, 3);
+    const engine::Sprite* button =
+        culprit ? l->view().own_sprite("call_button_two") : l->view().own_sprite("call_button_one");
     EXPECT_EQ(button->position(), culprit ? (Point{796, 150}) : (Point{248, 150}));
-    tap(culprit ? l->suspect_one : l->suspect_two);  // the choice cannot be taken back
-    EXPECT_TRUE(off_frame(culprit ? l->call_button_one : l->call_button_two));
+    tap(culprit ? l->view().suspect_one : l->view().suspect_two);  // the choice cannot be taken back
+    EXPECT_TRUE(off_frame(culprit ? l->view().own_sprite("call_button_one") : l->view().own_sprite("call_button_two")));
 
     const Point where = button->position();
     tap(button);
-    engine::Sprite* answering = culprit ? l->culprit_call : l->innocent_call;
+    const engine::Sprite* answering =
+        culprit ? l->view().own_sprite("culprit_call") : l->view().own_sprite("innocent_call");
     EXPECT_EQ(answering->position(), (Point{512, 384}));
     EXPECT_EQ(h.audio().looping().count(ringing), 1u);
-    for (const engine::Sprite* s : {l->suspect_one, l->suspect_two, l->call_button_one, l->call_button_two})
+    for (const engine::Sprite* s : {l->view().suspect_one, l->view().suspect_two,
+                                    l->view().own_sprite("call_button_one"), l->view().own_sprite("call_button_two")})
         EXPECT_EQ(s->position(), gone);
     const std::size_t rings = count_effect(ringing);
     h.tap(where.x, where.y);  // parked: a second touch there does not call again
@@ -101,39 +105,42 @@ TEST_P(Numbers, RingsTwoSecondsAndEndsAsTheAnswerSays) {
     h.frame();
     EXPECT_TRUE(h.audio().looping().empty());  // the ringing lasts the 2.0 s exactly
     EXPECT_EQ(answering->position(), FAR_PARK_POINT);
-    EXPECT_EQ(l->suspect_one->position(), (Point{233, 437}));
-    EXPECT_EQ(l->suspect_two->position(), (Point{798, 437}));
+    EXPECT_EQ(l->view().suspect_one->position(), (Point{233, 437}));
+    EXPECT_EQ(l->view().suspect_two->position(), (Point{798, 437}));
 
     if (!culprit) {
-        EXPECT_EQ(l->stage, 3);
-        EXPECT_EQ(l->wrong_number->position(), (Point{248, 150}));
+        EXPECT_EQ(l->view().stage, 3);
+        EXPECT_EQ(l->view().own_sprite("wrong_number")->position(), (Point{248, 150}));
         h.advance(2.0 - frame);
-        EXPECT_TRUE(off_frame(l->case_failed_banner));
+        EXPECT_TRUE(off_frame(l->view().case_failed_banner));
         h.frame();
-        EXPECT_EQ(l->case_failed_banner->position(), (Point{512, 437}));
-        EXPECT_EQ(l->level_button->position(), (Point{512, 300}));
-        for (const engine::Sprite* s : {l->suspect_one, l->suspect_two, l->wrong_number, l->innocent_call})
+        EXPECT_EQ(l->view().case_failed_banner->position(), (Point{512, 437}));
+        EXPECT_EQ(l->view().level_button->position(), (Point{512, 300}));
+        for (const engine::Sprite* s : {l->view().suspect_one, l->view().suspect_two,
+                                        l->view().own_sprite("wrong_number"), l->view().own_sprite("innocent_call")})
             EXPECT_TRUE(off_frame(s)) << picture(s);
         h.advance(3.0);
-        EXPECT_EQ(l->stage, 3);
+        EXPECT_EQ(l->view().stage, 3);
         EXPECT_EQ(level7_complete, 0);
         EXPECT_TRUE(h.urls().texts().empty());
         return;
     }
-    EXPECT_EQ(l->stage, 4);
-    EXPECT_EQ(l->arrest_button->position(), (Point{806, 147}));
-    tap(l->arrest_button);
-    EXPECT_EQ(l->stage, 5);
-    EXPECT_EQ(l->jail->position(), (Point{798, 437}));
-    EXPECT_EQ(l->police->position(), (Point{233, 360}));
-    EXPECT_EQ(l->suspect_one->position(), gone);
-    EXPECT_EQ(l->innocent_call->position(), gone);
-    EXPECT_EQ(l->call_button_two->position(), PARK_POINT);
+    EXPECT_EQ(l->view().stage, 4);
+    EXPECT_EQ(l->view().arrest_button->position(), (Point{806, 147}));
+    tap(l->view().arrest_button);
+    EXPECT_EQ(l->view().stage, 5);
+    EXPECT_EQ(l->view().jail->position(), (Point{798, 437}));
+    EXPECT_EQ(l->view().police->position(), (Point{233, 360}));
+    EXPECT_EQ(l->view().suspect_one->position(), gone);
+    EXPECT_EQ(l->view().own_sprite("innocent_call")->position(), gone);
+    EXPECT_EQ(l->view().own_sprite("call_button_two")->position(), PARK_POINT);
     h.advance(2.0);
     EXPECT_EQ(h.urls().texts(), std::vector<std::string>{"charstboost"});
     EXPECT_EQ(level7_complete, 1);
-    EXPECT_EQ(l->case_solved_banner->position(), (Point{512, 437}));
-    for (const engine::Sprite* s : {l->suspect_two, l->jail, l->police, l->culprit_call}) EXPECT_TRUE(off_frame(s));
+    EXPECT_EQ(l->view().case_solved_banner->position(), (Point{512, 437}));
+    for (const engine::Sprite* s :
+         {l->view().suspect_two, l->view().jail, l->view().police, l->view().own_sprite("culprit_call")})
+        EXPECT_TRUE(off_frame(s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, Numbers, ::testing::ValuesIn(numbers),
@@ -142,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, Numbers, ::testing::ValuesIn(numbers),
 TEST_F(Call, BackWhileItRingsStopsTheRingingAndTheCallNeverEnds) {
     suspects_answer();
     level7* l = c();
-    tap(l->suspect_two);
-    tap(l->call_button_two);
+    tap(l->view().suspect_two);
+    tap(l->view().own_sprite("call_button_two"));
     ASSERT_EQ(h.audio().looping().count(ringing), 1u);
     h.advance(1.0);
     h.back();

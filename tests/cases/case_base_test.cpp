@@ -18,6 +18,7 @@ namespace {
 namespace act = engine::actions;
 
 struct bare_case : cases::case_scene {
+    cases::case_view view() const override { return {}; }
     int pressed = 0;
     engine::Sprite* sliding = nullptr;
     engine::MenuItemImage* button = nullptr;

@@ -44,39 +44,40 @@ TEST_P(CaseCourse, OpensOnTheSceneWithEveryCaseSpriteParked) {
     case_level* c = lv();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(h.audio().effects(), std::vector<std::string>{"scary-girl.mp3"});
-    EXPECT_EQ(picture(c->background), row.background);
-    EXPECT_EQ(c->background->position(), (Point{512, 384}));
-    EXPECT_EQ(picture(c->evidence), row.evidence);
-    EXPECT_EQ(picture(c->police), "level1_Police.png");
-    EXPECT_EQ(c->time_label->text(), "03:00");
-    EXPECT_EQ(c->hint_count_label->text(), "2");
-    EXPECT_EQ(c->remaining_time, 180.0f);
+    EXPECT_EQ(picture(c->view().background), row.background);
+    EXPECT_EQ(c->view().background->position(), (Point{512, 384}));
+    EXPECT_EQ(picture(c->view().evidence), row.evidence);
+    EXPECT_EQ(picture(c->view().police), "level1_Police.png");
+    EXPECT_EQ(c->view().time_label->text(), "03:00");
+    EXPECT_EQ(c->view().hint_count_label->text(), "2");
+    EXPECT_EQ(c->view().remaining_time, 180.0f);
     const Point icons[6] = {{501.137421f, 30}, {619.977173f, 30}, {734.763794f, 30},
                             {854.576294f, 30}, {968.390137f, 30}, {419, 30}};
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(c->hidden_objects[k]->position(), row.objects[k]) << "object " << k + 1;
-        EXPECT_EQ(c->hidden_objects[k]->tag(), k + 1);
-        EXPECT_EQ(c->panel_icons[k]->position(), icons[k]) << "icon " << k + 1;
-        EXPECT_EQ(c->panel_icons[k]->opacity(), 255);
+        EXPECT_EQ(c->view().hidden_objects[k]->position(), row.objects[k]) << "object " << k + 1;
+        EXPECT_EQ(c->view().hidden_objects[k]->tag(), k + 1);
+        EXPECT_EQ(c->view().panel_icons[k]->position(), icons[k]) << "icon " << k + 1;
+        EXPECT_EQ(c->view().panel_icons[k]->opacity(), 255);
     }
-    EXPECT_EQ(c->right_panel->position(), row.right_panel);
-    EXPECT_EQ(c->wrong_panel->position(), row.wrong_panel);
-    EXPECT_FALSE(c->right_panel->visible());
-    EXPECT_FALSE(c->wrong_panel->visible());
-    EXPECT_GT(c->right_panel->running_action_count(), 0u);  // pulsing unseen
-    for (const engine::Node* n : std::initializer_list<const engine::Node*>{c->case_board, c->suspect_one, c->suspect_two, c->jail,
-                                  c->arrest_button, c->match_stamp, c->not_match_stamp, c->evidence, c->search_panel,
-                                  c->police, c->new_evidence, c->case_failed_banner, c->case_solved_banner,
-                                  c->level_button})
+    EXPECT_EQ(c->view().right_panel->position(), row.right_panel);
+    EXPECT_EQ(c->view().wrong_panel->position(), row.wrong_panel);
+    EXPECT_FALSE(c->view().right_panel->visible());
+    EXPECT_FALSE(c->view().wrong_panel->visible());
+    EXPECT_GT(c->view().right_panel->running_action_count(), 0u);  // pulsing unseen
+    for (const engine::Node* n : std::initializer_list<const engine::Node*>{
+             c->view().case_board, c->view().suspect_one, c->view().suspect_two, c->view().jail,
+             c->view().arrest_button, c->view().match_stamp, c->view().not_match_stamp, c->view().evidence,
+             c->view().search_panel, c->view().police, c->view().new_evidence, c->view().case_failed_banner,
+             c->view().case_solved_banner, c->view().level_button})
         EXPECT_TRUE(off_frame(n));
     if (row.water) {
-        ASSERT_NE(c->water, nullptr);
-        EXPECT_EQ(c->water->position(), (Point{418, 373}));
-        ASSERT_NE(c->water->grid(), nullptr);  // the waves run from the first frame
-        EXPECT_TRUE(c->water->grid()->vertical);
-        EXPECT_FALSE(c->water->grid()->horizontal);
+        ASSERT_NE(c->view().water, nullptr);
+        EXPECT_EQ(c->view().water->position(), (Point{418, 373}));
+        ASSERT_NE(c->view().water->grid(), nullptr);  // the waves run from the first frame
+        EXPECT_TRUE(c->view().water->grid()->vertical);
+        EXPECT_FALSE(c->view().water->grid()->horizontal);
     } else {
-        EXPECT_EQ(c->water, nullptr);
+        EXPECT_EQ(c->view().water, nullptr);
     }
 }
 
@@ -86,53 +87,53 @@ TEST_P(CaseCourse, SolvedFromTheSearchBackToLevelSelection) {
 
     // Each object flies to its icon, is parked and dims its icon.
     for (int k = 1; k <= 6; ++k) {
-        tap(c->hidden_objects[k - 1]);
-        EXPECT_EQ(c->found_state[k - 1], 1);
-        EXPECT_EQ(c->found_index, k);
+        tap(c->view().hidden_objects[k - 1]);
+        EXPECT_EQ(c->view().found_state[k - 1], 1);
+        EXPECT_EQ(c->view().found_index, k);
         h.advance(flight);
-        EXPECT_EQ(c->found_index, 0);
-        EXPECT_EQ(c->hidden_objects[k - 1]->position(), series_one::FAR_PARK_POINT);
-        EXPECT_EQ(c->panel_icons[k - 1]->opacity(), 100);
+        EXPECT_EQ(c->view().found_index, 0);
+        EXPECT_EQ(c->view().hidden_objects[k - 1]->position(), series_one::FAR_PARK_POINT);
+        EXPECT_EQ(c->view().panel_icons[k - 1]->opacity(), 100);
     }
-    EXPECT_EQ(c->stage, 0);
+    EXPECT_EQ(c->view().stage, 0);
     h.advance(2.0);  // the all-found check, 2.0 s after the last landing
-    EXPECT_EQ(c->stage, 1);
+    EXPECT_EQ(c->view().stage, 1);
     EXPECT_EQ(h.log().count("level complete"), 1u);
-    EXPECT_EQ(c->case_board->position(), (Point{512, 384}));
-    EXPECT_EQ(c->evidence->position(), (Point{513, 437}));
-    EXPECT_EQ(c->new_evidence->position(), (Point{512, 300}));
-    for (int s : c->found_state) EXPECT_EQ(s, 2);
+    EXPECT_EQ(c->view().case_board->position(), (Point{512, 384}));
+    EXPECT_EQ(c->view().evidence->position(), (Point{513, 437}));
+    EXPECT_EQ(c->view().new_evidence->position(), (Point{512, 300}));
+    for (int s : c->view().found_state) EXPECT_EQ(s, 2);
 
-    tap(c->evidence);
-    EXPECT_EQ(c->stage, 2);
-    EXPECT_EQ(c->new_evidence->position(), PARK_POINT);
-    EXPECT_EQ(c->suspect_one->position(), (Point{233, 437}));
-    EXPECT_EQ(c->suspect_two->position(), (Point{798, 437}));
+    tap(c->view().evidence);
+    EXPECT_EQ(c->view().stage, 2);
+    EXPECT_EQ(c->view().new_evidence->position(), PARK_POINT);
+    EXPECT_EQ(c->view().suspect_one->position(), (Point{233, 437}));
+    EXPECT_EQ(c->view().suspect_two->position(), (Point{798, 437}));
 
-    tap(c->suspect_two);
-    EXPECT_EQ(c->stage, 3);
-    EXPECT_EQ(c->search_panel->position(), (Point{800, 620}));
-    tap(c->suspect_one);  // a second choice during the sweep does nothing
-    EXPECT_EQ(c->search_panel->position(), (Point{800, 620}));
+    tap(c->view().suspect_two);
+    EXPECT_EQ(c->view().stage, 3);
+    EXPECT_EQ(c->view().search_panel->position(), (Point{800, 620}));
+    tap(c->view().suspect_one);  // a second choice during the sweep does nothing
+    EXPECT_EQ(c->view().search_panel->position(), (Point{800, 620}));
 
     // The sweep calls back 4.8 s after the touch, not a frame later per step.
     h.advance(4.8 - frame);
-    EXPECT_EQ(c->stage, 3);
+    EXPECT_EQ(c->view().stage, 3);
     h.frame();
-    EXPECT_EQ(c->stage, 4);
-    EXPECT_EQ(c->search_panel->position(), PARK_POINT);
-    EXPECT_EQ(c->match_stamp->position(), (Point{818, 278}));
-    EXPECT_EQ(c->arrest_button->position(), (Point{806, 147}));
-    EXPECT_TRUE(c->right_panel->visible());
-    EXPECT_FALSE(c->wrong_panel->visible());
+    EXPECT_EQ(c->view().stage, 4);
+    EXPECT_EQ(c->view().search_panel->position(), PARK_POINT);
+    EXPECT_EQ(c->view().match_stamp->position(), (Point{818, 278}));
+    EXPECT_EQ(c->view().arrest_button->position(), (Point{806, 147}));
+    EXPECT_TRUE(c->view().right_panel->visible());
+    EXPECT_FALSE(c->view().wrong_panel->visible());
 
-    tap(c->arrest_button);
-    EXPECT_EQ(c->stage, 5);
-    EXPECT_EQ(c->jail->position(), (Point{798, 437}));
-    EXPECT_EQ(c->suspect_two->position(), (Point{798, 437}));  // the culprit stays, behind bars
-    EXPECT_EQ(c->police->position(), (Point{233, 360}));
-    EXPECT_EQ(c->suspect_one->position(), (Point{200000, 20000}));
-    EXPECT_EQ(c->right_panel->position(), PARK_POINT);
+    tap(c->view().arrest_button);
+    EXPECT_EQ(c->view().stage, 5);
+    EXPECT_EQ(c->view().jail->position(), (Point{798, 437}));
+    EXPECT_EQ(c->view().suspect_two->position(), (Point{798, 437}));  // the culprit stays, behind bars
+    EXPECT_EQ(c->view().police->position(), (Point{233, 360}));
+    EXPECT_EQ(c->view().suspect_one->position(), (Point{200000, 20000}));
+    EXPECT_EQ(c->view().right_panel->position(), PARK_POINT);
 
     h.advance(2.0 - frame);
     EXPECT_TRUE(h.urls().texts().empty());
@@ -140,10 +141,11 @@ TEST_P(CaseCourse, SolvedFromTheSearchBackToLevelSelection) {
     h.frame();
     EXPECT_EQ(h.urls().texts(), std::vector<std::string>{"charstboost"});
     EXPECT_EQ(*row.flag, 1);
-    EXPECT_EQ(c->case_solved_banner->position(), (Point{512, 437}));
-    EXPECT_EQ(c->level_button->position(), (Point{512, 300}));
-    for (const engine::Node* n : std::initializer_list<const engine::Node*>{c->suspect_one, c->suspect_two, c->jail, c->police, c->match_stamp, c->evidence,
-                                  c->arrest_button, c->right_panel})
+    EXPECT_EQ(c->view().case_solved_banner->position(), (Point{512, 437}));
+    EXPECT_EQ(c->view().level_button->position(), (Point{512, 300}));
+    for (const engine::Node* n : std::initializer_list<const engine::Node*>{
+             c->view().suspect_one, c->view().suspect_two, c->view().jail, c->view().police, c->view().match_stamp,
+             c->view().evidence, c->view().arrest_button, c->view().right_panel})
         EXPECT_TRUE(off_frame(n));
 
     const std::vector<std::string> sounds = {
@@ -156,7 +158,7 @@ TEST_P(CaseCourse, SolvedFromTheSearchBackToLevelSelection) {
     EXPECT_EQ(h.audio().effects(), sounds);
 
     // The level button: back to a fresh level selection, the next card open.
-    tap(c->level_button);
+    tap(c->view().level_button);
     EXPECT_EQ(h.audio().effects().back(), "button_click.mp3");
     h.frame();
     auto* ls = h.layer<levelselection>();
@@ -171,30 +173,32 @@ TEST_P(CaseCourse, InnocentSuspectFailsTheCase) {
     bring_suspects();
     case_level* c = lv();
 
-    tap(c->suspect_one);
-    EXPECT_EQ(c->stage, 3);
-    EXPECT_EQ(c->search_panel->position(), (Point{233, 620}));
+    tap(c->view().suspect_one);
+    EXPECT_EQ(c->view().stage, 3);
+    EXPECT_EQ(c->view().search_panel->position(), (Point{233, 620}));
     h.advance(4.8);
-    EXPECT_TRUE(c->wrong_panel->visible());
-    EXPECT_FALSE(c->right_panel->visible());
-    EXPECT_EQ(c->not_match_stamp->position(), (Point{243, 255}));
-    EXPECT_EQ(c->search_panel->position(), PARK_POINT);
-    EXPECT_EQ(c->stage, 3);
+    EXPECT_TRUE(c->view().wrong_panel->visible());
+    EXPECT_FALSE(c->view().right_panel->visible());
+    EXPECT_EQ(c->view().not_match_stamp->position(), (Point{243, 255}));
+    EXPECT_EQ(c->view().search_panel->position(), PARK_POINT);
+    EXPECT_EQ(c->view().stage, 3);
 
     h.advance(1.0 - frame);
-    EXPECT_TRUE(off_frame(c->case_failed_banner));
+    EXPECT_TRUE(off_frame(c->view().case_failed_banner));
     h.frame();
-    EXPECT_EQ(c->case_failed_banner->position(), (Point{512, 437}));
-    EXPECT_EQ(c->level_button->position(), (Point{512, 300}));
-    for (const engine::Node* n : std::initializer_list<const engine::Node*>{c->suspect_one, c->suspect_two, c->not_match_stamp, c->wrong_panel, c->evidence})
+    EXPECT_EQ(c->view().case_failed_banner->position(), (Point{512, 437}));
+    EXPECT_EQ(c->view().level_button->position(), (Point{512, 300}));
+    for (const engine::Node* n : std::initializer_list<const engine::Node*>{
+             c->view().suspect_one, c->view().suspect_two, c->view().not_match_stamp, c->view().wrong_panel,
+             c->view().evidence})
         EXPECT_TRUE(off_frame(n));
-    EXPECT_EQ(c->stage, 3);  // for good: no suspect, arrest or evidence answers any more
+    EXPECT_EQ(c->view().stage, 3);  // for good: no suspect, arrest or evidence answers any more
     h.advance(3.0);
     EXPECT_TRUE(h.urls().texts().empty());
     EXPECT_EQ(*row.flag, 0);
     EXPECT_EQ(count_effect("policeavechhe.mp3"), 0u);
 
-    tap(c->level_button);
+    tap(c->view().level_button);
     h.frame();
     ASSERT_NE(h.layer<levelselection>(), nullptr);
 }

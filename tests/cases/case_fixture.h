@@ -49,8 +49,8 @@ struct CaseFixture : ::testing::Test {
     // Touches every object still in the picture and lets it fly home.
     void find_all() {
         for (int k = 1; k <= lv()->content().object_count; ++k) {
-            if (lv()->found_state[k - 1] != 0) continue;
-            tap(lv()->hidden_objects[k - 1]);
+            if (lv()->view().found_state[k - 1] != 0) continue;
+            tap(lv()->view().hidden_objects[k - 1]);
             h.advance(flight + frame);
         }
     }
@@ -58,13 +58,13 @@ struct CaseFixture : ::testing::Test {
     void open_case_screen() {
         find_all();
         h.advance(2.0);
-        ASSERT_EQ(lv()->stage, 1);
+        ASSERT_EQ(lv()->view().stage, 1);
     }
     // The evidence touched: both suspects in their slots.
     void bring_suspects() {
         open_case_screen();
-        tap(lv()->evidence);
-        ASSERT_EQ(lv()->stage, 2);
+        tap(lv()->view().evidence);
+        ASSERT_EQ(lv()->view().stage, 2);
     }
 
     // Under the failed banner nothing of the case but its level button
@@ -72,12 +72,12 @@ struct CaseFixture : ::testing::Test {
     // place touched spend no hint, move no stage, send no activity command
     // and leave the case unsolved (`flag`).
     void expect_only_the_level_button_answers(const int& flag) {
-        tap(lv()->hint_caption);
+        tap(lv()->view().hint_caption);
         h.tap(233, 437);
         h.tap(248, 147);
         h.advance(3.0);
         EXPECT_EQ(hint, 2);
-        EXPECT_EQ(lv()->stage, 3);
+        EXPECT_EQ(lv()->view().stage, 3);
         EXPECT_TRUE(h.urls().texts().empty());
         EXPECT_EQ(flag, 0);
     }

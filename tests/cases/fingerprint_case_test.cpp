@@ -37,31 +37,32 @@ struct Fingerprint : Fixture, ::testing::WithParamInterface<Row> {
     void open() {
         const double last = find_all();
         run_until(last + 4.0 + frame);
-        ASSERT_EQ(c()->found_state[0], 2);
+        ASSERT_EQ(c()->view().found_state[0], 2);
     }
     // The magnifier's search done and the suspects out; returns the time of the pick.
     double pick(bool culprit) {
         open();
-        tap(c()->magnifier);
+        tap(c()->view().own_sprite("magnifier"));
         h.advance(10.0 + frame);
         const double at = h.time();
-        tap(culprit ? c()->suspect_two : c()->suspect_one);
+        tap(culprit ? c()->view().suspect_two : c()->view().suspect_one);
         return at;
     }
 };
 
 TEST_P(Fingerprint, OpensOnTheSearchWithItsCaseScreenParked) {
     ASSERT_NE(c(), nullptr);
-    EXPECT_EQ(picture(c()->background), own("Level_%d_BG.png"));
+    EXPECT_EQ(picture(c()->view().background), own("Level_%d_BG.png"));
     for (int k = 1; k <= 5; ++k) {
         const std::string object =
             k < 5 ? engine::format("BG_%d_Objects_%02d.png", GetParam().number, k) : own("BG_%d_Objects_05Evidance.png");
-        EXPECT_EQ(picture(c()->hidden_objects[k - 1]), object);
-        EXPECT_EQ(c()->hidden_objects[k - 1]->position(), GetParam().objects[k - 1]) << "object " << k;
-        EXPECT_EQ(picture(c()->panel_icons[k - 1]), engine::format("BG_%d_Panele_Object_%02d.png", GetParam().number, k));
+        EXPECT_EQ(picture(c()->view().hidden_objects[k - 1]), object);
+        EXPECT_EQ(c()->view().hidden_objects[k - 1]->position(), GetParam().objects[k - 1]) << "object " << k;
+        EXPECT_EQ(picture(c()->view().panel_icons[k - 1]),
+                  engine::format("BG_%d_Panele_Object_%02d.png", GetParam().number, k));
     }
-    EXPECT_EQ(c()->new_evidence->position(), GetParam().objects[4]);
-    EXPECT_EQ(c()->evidence, nullptr);
+    EXPECT_EQ(c()->view().new_evidence->position(), GetParam().objects[4]);
+    EXPECT_EQ(c()->view().evidence, nullptr);
     struct Place {
         const engine::Sprite* sprite;
         std::string picture;
@@ -70,19 +71,19 @@ TEST_P(Fingerprint, OpensOnTheSearchWithItsCaseScreenParked) {
         bool visible;
     };
     const Place places[] = {
-        {c()->case_board, "Back_Part.png", NEAR_PARK_POINT, 0, true},
-        {c()->fingerprint_find, "Finger_Print_Find.png", NEAR_PARK_POINT, 0, true},
-        {c()->magnifier, "Megni.png", NEAR_PARK_POINT, 10, true},
-        {c()->fingerprint_scanner, own("level%dFinger_Print_Scan.png"), NEAR_PARK_POINT, 0, true},
-        {c()->match_stamp, "Match.png", {512, 384}, 0, false},
-        {c()->not_match_stamp, "Not_Match.png", {512, 384}, 0, false},
-        {c()->scan_tool, "Scan_Light.png", NEAR_PARK_POINT, 0, true},
-        {c()->arrest_button, "Arrest.png", NEAR_PARK_POINT, 10, true},
-        {c()->police, "Police.png", NEAR_PARK_POINT, 0, true},
-        {c()->jail, "Jail.png", NEAR_PARK_POINT, 10, true},
-        {c()->suspect_one, own("level%dSuspects_01.png"), NEAR_PARK_POINT, 10, true},
-        {c()->suspect_two, own("level%dSuspects_02.png"), NEAR_PARK_POINT, 0, true},
-        {c()->level_button, "Level_Button.png", NEAR_PARK_POINT, 20, true},
+        {c()->view().case_board, "Back_Part.png", NEAR_PARK_POINT, 0, true},
+        {c()->view().own_sprite("fingerprint_find"), "Finger_Print_Find.png", NEAR_PARK_POINT, 0, true},
+        {c()->view().own_sprite("magnifier"), "Megni.png", NEAR_PARK_POINT, 10, true},
+        {c()->view().fingerprint_scanner, own("level%dFinger_Print_Scan.png"), NEAR_PARK_POINT, 0, true},
+        {c()->view().match_stamp, "Match.png", {512, 384}, 0, false},
+        {c()->view().not_match_stamp, "Not_Match.png", {512, 384}, 0, false},
+        {c()->view().scan_tool, "Scan_Light.png", NEAR_PARK_POINT, 0, true},
+        {c()->view().arrest_button, "Arrest.png", NEAR_PARK_POINT, 10, true},
+        {c()->view().police, "Police.png", NEAR_PARK_POINT, 0, true},
+        {c()->view().jail, "Jail.png", NEAR_PARK_POINT, 10, true},
+        {c()->view().suspect_one, own("level%dSuspects_01.png"), NEAR_PARK_POINT, 10, true},
+        {c()->view().suspect_two, own("level%dSuspects_02.png"), NEAR_PARK_POINT, 0, true},
+        {c()->view().level_button, "Level_Button.png", NEAR_PARK_POINT, 20, true},
     };
     for (const Place& p : places) {
         EXPECT_EQ(picture(p.sprite), p.picture);
@@ -96,76 +97,76 @@ TEST_P(Fingerprint, TheCaseScreenShowsThePrintAndTheMagnifierFourSecondsAfterThe
     const double last = find_all();
     EXPECT_EQ(count_effect("button_click.mp3"), 5u);
     run_until(last + 4.0 - frame);
-    EXPECT_EQ(c()->fingerprint_find->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().own_sprite("fingerprint_find")->position(), NEAR_PARK_POINT);
     run_until(last + 4.0 + frame);
     EXPECT_EQ(*GetParam().flag, 1);
-    EXPECT_EQ(c()->case_board->position(), (Point{512, 384}));
-    EXPECT_EQ(c()->fingerprint_find->position(), (Point{512, 384}));
-    EXPECT_EQ(c()->magnifier->position(), (Point{812, 384}));
-    EXPECT_EQ(c()->time_label->position(), PARK_POINT);
-    EXPECT_EQ(c()->time_caption->position(), PARK_POINT);
-    EXPECT_EQ(c()->hint_caption->position(), NEAR_PARK_POINT);
-    EXPECT_EQ(c()->hint_count_label->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().case_board->position(), (Point{512, 384}));
+    EXPECT_EQ(c()->view().own_sprite("fingerprint_find")->position(), (Point{512, 384}));
+    EXPECT_EQ(c()->view().own_sprite("magnifier")->position(), (Point{812, 384}));
+    EXPECT_EQ(c()->view().time_label->position(), PARK_POINT);
+    EXPECT_EQ(c()->view().time_caption->position(), PARK_POINT);
+    EXPECT_EQ(c()->view().hint_caption->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().hint_count_label->position(), NEAR_PARK_POINT);
 }
 
 TEST_P(Fingerprint, TheMagnifierSearchesOnceAndTheSuspectsComeTenSecondsLater) {
     open();
     const std::size_t sounds = h.audio().effects().size();
-    tap(c()->magnifier);
+    tap(c()->view().own_sprite("magnifier"));
     const double at = h.time();
-    EXPECT_EQ(c()->magnifier_used, 1);
+    EXPECT_EQ(c()->view().count("magnifier_used"), 1);
     EXPECT_EQ(h.audio().effects().size(), sounds);  // silent
     run_until(at + 2.0);
-    EXPECT_NEAR(c()->magnifier->position().x, 350.0f, 3.0f);
-    EXPECT_NEAR(c()->magnifier->position().y, 425.0f, 3.0f);
+    EXPECT_NEAR(c()->view().own_sprite("magnifier")->position().x, 350.0f, 3.0f);
+    EXPECT_NEAR(c()->view().own_sprite("magnifier")->position().y, 425.0f, 3.0f);
     run_until(at + 8.0 + frame);
-    EXPECT_EQ(c()->magnifier->position(), (Point{630, 250}));
-    tap(c()->magnifier);  // reacts once: no second search, no second suspact
+    EXPECT_EQ(c()->view().own_sprite("magnifier")->position(), (Point{630, 250}));
+    tap(c()->view().own_sprite("magnifier"));  // reacts once: no second search, no second suspact
     run_until(at + 10.0 - frame);
-    EXPECT_EQ(c()->suspect_one->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().suspect_one->position(), NEAR_PARK_POINT);
     run_until(at + 10.0 + frame);
-    EXPECT_FLOAT_EQ(c()->magnifier->scale_x(), 1.0f);
-    EXPECT_EQ(c()->magnifier->position(), PARK_POINT);
-    EXPECT_EQ(c()->fingerprint_find->position(), PARK_POINT);
-    EXPECT_EQ(c()->suspect_one->position(), (Point{250, 384}));
-    EXPECT_EQ(c()->suspect_two->position(), (Point{772, 384}));
+    EXPECT_FLOAT_EQ(c()->view().own_sprite("magnifier")->scale_x(), 1.0f);
+    EXPECT_EQ(c()->view().own_sprite("magnifier")->position(), PARK_POINT);
+    EXPECT_EQ(c()->view().own_sprite("fingerprint_find")->position(), PARK_POINT);
+    EXPECT_EQ(c()->view().suspect_one->position(), (Point{250, 384}));
+    EXPECT_EQ(c()->view().suspect_two->position(), (Point{772, 384}));
 }
 
 TEST_P(Fingerprint, TheCulpritLeadsBackToBothSuspectsAndTheArrest) {
     const double at = pick(true);
     EXPECT_EQ(h.audio().effects().size(), 6u);  // the opening and five finds: the pick is silent
-    EXPECT_EQ(c()->suspect_chosen, 1);
-    EXPECT_EQ(c()->suspect_one->position(), NEAR_PARK_POINT);
-    EXPECT_EQ(c()->fingerprint_scanner->position(), (Point{512, 384}));
-    EXPECT_EQ(c()->scan_tool->position(), (Point{512, 600}));
+    EXPECT_EQ(c()->view().suspect_chosen, 1);
+    EXPECT_EQ(c()->view().suspect_one->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().fingerprint_scanner->position(), (Point{512, 384}));
+    EXPECT_EQ(c()->view().scan_tool->position(), (Point{512, 600}));
     run_until(at + 6.0 - frame);
-    EXPECT_FALSE(c()->match_stamp->visible());
+    EXPECT_FALSE(c()->view().match_stamp->visible());
     run_until(at + 6.0 + frame);
-    EXPECT_TRUE(c()->match_stamp->visible());
-    EXPECT_EQ(c()->scan_tool->position(), (Point{512, 200}));
+    EXPECT_TRUE(c()->view().match_stamp->visible());
+    EXPECT_EQ(c()->view().scan_tool->position(), (Point{512, 200}));
     run_until(at + 7.0 + frame);
-    EXPECT_EQ(c()->fingerprint_scanner->position(), NEAR_PARK_POINT);
-    EXPECT_EQ(c()->scan_tool->position(), PARK_POINT);
-    EXPECT_EQ(c()->match_stamp->position(), NEAR_PARK_POINT);
-    EXPECT_EQ(c()->suspect_one->position(), (Point{250, 384}));
-    EXPECT_EQ(c()->suspect_two->position(), (Point{772, 384}));
-    EXPECT_EQ(c()->arrest_button->position(), (Point{772, 200}));
+    EXPECT_EQ(c()->view().fingerprint_scanner->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().scan_tool->position(), PARK_POINT);
+    EXPECT_EQ(c()->view().match_stamp->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().suspect_one->position(), (Point{250, 384}));
+    EXPECT_EQ(c()->view().suspect_two->position(), (Point{772, 384}));
+    EXPECT_EQ(c()->view().arrest_button->position(), (Point{772, 200}));
 
-    tap(c()->suspect_one);  // picked already: nothing
-    EXPECT_EQ(c()->suspect_one_picked, 0);
-    tap(c()->arrest_button);
+    tap(c()->view().suspect_one);  // picked already: nothing
+    EXPECT_EQ(c()->view().suspect_one_picked, 0);
+    tap(c()->view().arrest_button);
     const double arrest = h.time();
     EXPECT_EQ(count_effect("touch.mp3"), 1u);
     EXPECT_EQ(count_effect("jailsound.mp3"), 1u);
     EXPECT_EQ(count_effect("policeavechhe.mp3"), 1u);
-    EXPECT_EQ(c()->suspect_one->position(), NEAR_PARK_POINT);
-    EXPECT_EQ(c()->police->position(), (Point{230, 365}));
-    EXPECT_EQ(c()->jail->position(), (Point{772, 384}));
+    EXPECT_EQ(c()->view().suspect_one->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().police->position(), (Point{230, 365}));
+    EXPECT_EQ(c()->view().jail->position(), (Point{772, 384}));
     run_until(arrest + 2.0 + frame);
     EXPECT_EQ(h.urls().texts(), std::vector<std::string>{"charstboost"});
-    EXPECT_EQ(c()->suspect_two->position(), NEAR_PARK_POINT);
-    EXPECT_EQ(c()->case_solved_banner->position(), (Point{512, 384}));
-    tap(c()->level_button);
+    EXPECT_EQ(c()->view().suspect_two->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().case_solved_banner->position(), (Point{512, 384}));
+    tap(c()->view().level_button);
     EXPECT_EQ(count_effect("touch.mp3"), 2u);
     h.frame();
     EXPECT_NE(h.layer<levelselection>(), nullptr);
@@ -174,14 +175,14 @@ TEST_P(Fingerprint, TheCulpritLeadsBackToBothSuspectsAndTheArrest) {
 TEST_P(Fingerprint, TheInnocentSuspectFailsTheCaseSilently) {
     const double at = pick(false);
     run_until(at + 6.0 + frame);
-    EXPECT_TRUE(c()->not_match_stamp->visible());
+    EXPECT_TRUE(c()->view().not_match_stamp->visible());
     run_until(at + 7.0 + frame);
-    EXPECT_EQ(c()->case_failed_banner->position(), (Point{512, 384}));
-    EXPECT_EQ(c()->level_button->position(), (Point{512, 200}));
-    EXPECT_EQ(c()->fingerprint_scanner->position(), NEAR_PARK_POINT);
-    EXPECT_EQ(c()->scan_tool->position(), PARK_POINT);
-    EXPECT_EQ(c()->not_match_stamp->position(), NEAR_PARK_POINT);
-    EXPECT_EQ(c()->arrest_button->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().case_failed_banner->position(), (Point{512, 384}));
+    EXPECT_EQ(c()->view().level_button->position(), (Point{512, 200}));
+    EXPECT_EQ(c()->view().fingerprint_scanner->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().scan_tool->position(), PARK_POINT);
+    EXPECT_EQ(c()->view().not_match_stamp->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().arrest_button->position(), NEAR_PARK_POINT);
     EXPECT_EQ(count_effect("ohono.mp3"), 0u);
     EXPECT_EQ(*GetParam().flag, 1);
     EXPECT_TRUE(h.urls().texts().empty());
@@ -190,8 +191,8 @@ TEST_P(Fingerprint, TheInnocentSuspectFailsTheCaseSilently) {
 TEST_P(Fingerprint, TheTimeOutLeavesTheHintCountInPlace) {
     h.advance(120 * 0.3 + 0.3 + frame);
     EXPECT_EQ(h.log().count("game over"), 1u);
-    EXPECT_EQ(c()->case_failed_banner->position(), (Point{512, 384}));
-    EXPECT_EQ(c()->hint_count_label->position(), (Point{120, 30}));
+    EXPECT_EQ(c()->view().case_failed_banner->position(), (Point{512, 384}));
+    EXPECT_EQ(c()->view().hint_count_label->position(), (Point{120, 30}));
     EXPECT_EQ(*GetParam().flag, 0);
 }
 
@@ -206,12 +207,12 @@ namespace {
 
 TEST_P(Fingerprint, ATimeOutOverAFinishedSearchOnlyStopsTheClock) {
     for (int k = 1; k <= 4; ++k) find(k);
-    while (c()->remaining_time > 1.0f) h.frame();
-    tap(c()->hidden_objects[4]);
+    while (c()->view().remaining_time > 1.0f) h.frame();
+    tap(c()->view().hidden_objects[4]);
     run_until(h.time() + 4.0 + frame);
     EXPECT_FALSE(c()->timed_out());
-    EXPECT_EQ(c()->magnifier->position(), (Point{812, 384}));
-    EXPECT_EQ(c()->case_failed_banner->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c()->view().own_sprite("magnifier")->position(), (Point{812, 384}));
+    EXPECT_EQ(c()->view().case_failed_banner->position(), NEAR_PARK_POINT);
     EXPECT_EQ(*GetParam().flag, 1);
 }
 

@@ -49,10 +49,10 @@ struct MagnifierCourse : CaseFixture, ::testing::WithParamInterface<MagnifierRow
     // The case screen open and the magnifier's sweep run out: both suspects in.
     void bring_suspects_in() {
         open_case_screen();
-        tap(mc()->magnifier);
-        ASSERT_EQ(mc()->stage, 2);
+        tap(mc()->view().own_sprite("magnifier"));
+        ASSERT_EQ(mc()->view().stage, 2);
         h.advance(GetParam().sweep + frame);
-        ASSERT_EQ(mc()->suspect_one->position(), (Point{233, 437}));
+        ASSERT_EQ(mc()->view().suspect_one->position(), (Point{233, 437}));
     }
     static int draw_index(const engine::Node* n) {
         const engine::Node* p = n->parent();
@@ -67,40 +67,42 @@ TEST_P(MagnifierCourse, OpensOnTheSceneWithFiveObjectsAndEveryCaseSpriteParked) 
     magnifier_case* c = mc();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(h.audio().effects(), std::vector<std::string>{"scary-girl.mp3"});
-    EXPECT_EQ(picture(c->background), row.background);
-    EXPECT_EQ(picture(c->body), row.body);
-    EXPECT_EQ(c->body->position(), row.body_at);
-    EXPECT_EQ(picture(c->evidence), row.evidence);
-    EXPECT_EQ(picture(c->police), "level1_Police.png");
-    EXPECT_EQ(c->time_label->text(), "03:00");
+    EXPECT_EQ(picture(c->view().background), row.background);
+    EXPECT_EQ(picture(c->view().body), row.body);
+    EXPECT_EQ(c->view().body->position(), row.body_at);
+    EXPECT_EQ(picture(c->view().evidence), row.evidence);
+    EXPECT_EQ(picture(c->view().police), "level1_Police.png");
+    EXPECT_EQ(c->view().time_label->text(), "03:00");
     const Point icons[5] = {{501.137421f, 30}, {619.977173f, 30}, {734.763794f, 30}, {854.576294f, 30},
                             {968.390137f, 30}};
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(c->hidden_objects[k]->position(), row.objects[k]) << "object " << k + 1;
-        EXPECT_EQ(c->panel_icons[k]->position(), icons[k]) << "icon " << k + 1;
+        EXPECT_EQ(c->view().hidden_objects[k]->position(), row.objects[k]) << "object " << k + 1;
+        EXPECT_EQ(c->view().panel_icons[k]->position(), icons[k]) << "icon " << k + 1;
     }
     // No sixth object, no water, no scanner bar or verdict panels.
     for (const engine::Node* n : std::initializer_list<const engine::Node*>{
-             c->hidden_objects[5], c->panel_icons[5], c->water, c->search_panel, c->right_panel, c->wrong_panel})
+             c->view().hidden_objects[5], c->view().panel_icons[5], c->view().water, c->view().search_panel,
+             c->view().right_panel, c->view().wrong_panel})
         EXPECT_EQ(n, nullptr);
 
     // The scanner and its light wait unseen in the middle; the notice there has no size.
-    EXPECT_EQ(c->fingerprint_scanner->position(), (Point{512, 384}));
-    EXPECT_FALSE(c->fingerprint_scanner->visible());
-    EXPECT_EQ(c->scan_light->position(), (Point{512, 384}));
-    EXPECT_FALSE(c->scan_light->visible());
-    EXPECT_EQ(c->new_evidence->position(), (Point{512, 384}));
-    EXPECT_EQ(c->new_evidence->scale_x(), 0.0f);
+    EXPECT_EQ(c->view().fingerprint_scanner->position(), (Point{512, 384}));
+    EXPECT_FALSE(c->view().fingerprint_scanner->visible());
+    EXPECT_EQ(c->view().own_sprite("scan_light")->position(), (Point{512, 384}));
+    EXPECT_FALSE(c->view().own_sprite("scan_light")->visible());
+    EXPECT_EQ(c->view().new_evidence->position(), (Point{512, 384}));
+    EXPECT_EQ(c->view().new_evidence->scale_x(), 0.0f);
     for (const engine::Node* n : std::initializer_list<const engine::Node*>{
-             c->case_board, c->suspect_one, c->suspect_two, c->jail, c->arrest_button, c->match_stamp,
-             c->not_match_stamp, c->evidence, c->magnifier, c->police, c->case_failed_banner, c->case_solved_banner,
-             c->level_button})
+             c->view().case_board, c->view().suspect_one, c->view().suspect_two, c->view().jail,
+             c->view().arrest_button, c->view().match_stamp, c->view().not_match_stamp, c->view().evidence,
+             c->view().own_sprite("magnifier"), c->view().police, c->view().case_failed_banner,
+             c->view().case_solved_banner, c->view().level_button})
         EXPECT_TRUE(off_frame(n));
     // The stamps draw over everything else; the magnifier over the scanner.
-    EXPECT_EQ(c->match_stamp->z_order(), 1);
-    EXPECT_EQ(c->not_match_stamp->z_order(), 1);
-    EXPECT_LT(draw_index(c->scan_light), draw_index(c->magnifier));
-    EXPECT_LT(draw_index(c->panel_icons[4]), draw_index(c->case_board));
+    EXPECT_EQ(c->view().match_stamp->z_order(), 1);
+    EXPECT_EQ(c->view().not_match_stamp->z_order(), 1);
+    EXPECT_LT(draw_index(c->view().own_sprite("scan_light")), draw_index(c->view().own_sprite("magnifier")));
+    EXPECT_LT(draw_index(c->view().panel_icons[4]), draw_index(c->view().case_board));
 }
 
 // The notice pops when the evidence object is found, whatever the order of the finds.
@@ -110,101 +112,102 @@ TEST_P(MagnifierCourse, EvidencePopsWithItsObjectInAnyOrder) {
     const float u = 1.0f;
     for (int k = 5; k >= 1; --k) {
         SCOPED_TRACE("object " + std::to_string(k));
-        tap(c->hidden_objects[k - 1]);
+        tap(c->view().hidden_objects[k - 1]);
         if (k != row.evidence_object) {
-            EXPECT_EQ(c->new_evidence->running_action_count(), 0u);
+            EXPECT_EQ(c->view().new_evidence->running_action_count(), 0u);
             h.advance(flight + frame);
             continue;
         }
-        EXPECT_EQ(c->new_evidence->running_action_count(), 1u);
+        EXPECT_EQ(c->view().new_evidence->running_action_count(), 1u);
         h.advance(0.5);
-        EXPECT_NEAR(c->new_evidence->scale_x(), u * 1.1f, 1e-3);
+        EXPECT_NEAR(c->view().new_evidence->scale_x(), u * 1.1f, 1e-3);
         h.advance(0.5);
-        EXPECT_NEAR(c->new_evidence->scale_x(), u, 1e-3);
-        EXPECT_EQ(c->new_evidence->position(), (Point{512, 384}));
+        EXPECT_NEAR(c->view().new_evidence->scale_x(), u, 1e-3);
+        EXPECT_EQ(c->view().new_evidence->position(), (Point{512, 384}));
         h.advance(0.5 + frame);
-        EXPECT_EQ(c->new_evidence->scale_x(), 0.0f);
-        EXPECT_EQ(c->new_evidence->running_action_count(), 0u);
+        EXPECT_EQ(c->view().new_evidence->scale_x(), 0.0f);
+        EXPECT_EQ(c->view().new_evidence->running_action_count(), 0u);
     }
     h.advance(2.0);
-    EXPECT_EQ(c->stage, 1);
+    EXPECT_EQ(c->view().stage, 1);
 }
 
 TEST_P(MagnifierCourse, SolvedFromTheSearchBackToLevelSelection) {
     const MagnifierRow& row = GetParam();
     magnifier_case* c = mc();
     open_case_screen();
-    EXPECT_EQ(c->case_board->position(), (Point{512, 384}));
-    EXPECT_EQ(c->evidence->position(), (Point{513, 437}));
-    EXPECT_EQ(c->magnifier->position(), (Point{917, 437}));
-    EXPECT_EQ(c->new_evidence->scale_x(), 0.0f);  // the notice does not come back
-    for (int s : c->found_state) EXPECT_EQ(s, 2);
+    EXPECT_EQ(c->view().case_board->position(), (Point{512, 384}));
+    EXPECT_EQ(c->view().evidence->position(), (Point{513, 437}));
+    EXPECT_EQ(c->view().own_sprite("magnifier")->position(), (Point{917, 437}));
+    EXPECT_EQ(c->view().new_evidence->scale_x(), 0.0f);  // the notice does not come back
+    for (int s : c->view().found_state) EXPECT_EQ(s, 2);
 
-    tap(c->evidence);  // stage 1 answers the magnifier alone
-    EXPECT_EQ(c->stage, 1);
-    tap(c->magnifier);
-    EXPECT_EQ(c->stage, 2);
+    tap(c->view().evidence);  // stage 1 answers the magnifier alone
+    EXPECT_EQ(c->view().stage, 1);
+    tap(c->view().own_sprite("magnifier"));
+    EXPECT_EQ(c->view().stage, 2);
     // During the sweep the suspects stay away: a touch on their slots picks nobody.
     h.advance(row.sweep - 0.1);
-    EXPECT_TRUE(off_frame(c->suspect_one));
-    EXPECT_TRUE(off_frame(c->suspect_two));
-    EXPECT_EQ(c->magnifier->position(), row.sweep_ends_at);
+    EXPECT_TRUE(off_frame(c->view().suspect_one));
+    EXPECT_TRUE(off_frame(c->view().suspect_two));
+    EXPECT_EQ(c->view().own_sprite("magnifier")->position(), row.sweep_ends_at);
     h.tap(233, 437);
     h.tap(798, 437);
-    EXPECT_EQ(c->stage, 2);
+    EXPECT_EQ(c->view().stage, 2);
     EXPECT_EQ(count_effect("button_click.mp3"), 5u + 1u);
     h.advance(0.1 + frame);
-    EXPECT_EQ(c->magnifier->position(), PARK_POINT);
-    EXPECT_EQ(c->evidence->position(), (Point{200000, 20000}));
-    EXPECT_EQ(c->suspect_one->position(), (Point{233, 437}));
-    EXPECT_EQ(c->suspect_two->position(), (Point{798, 437}));
+    EXPECT_EQ(c->view().own_sprite("magnifier")->position(), PARK_POINT);
+    EXPECT_EQ(c->view().evidence->position(), (Point{200000, 20000}));
+    EXPECT_EQ(c->view().suspect_one->position(), (Point{233, 437}));
+    EXPECT_EQ(c->view().suspect_two->position(), (Point{798, 437}));
 
-    tap(c->suspect_one);  // the culprit
-    EXPECT_EQ(c->stage, 3);
-    EXPECT_EQ(c->suspect_one->position(), FAR_PARK_POINT);
-    EXPECT_EQ(c->suspect_two->position(), FAR_PARK_POINT);
-    EXPECT_TRUE(c->fingerprint_scanner->visible());
-    EXPECT_TRUE(c->scan_light->visible());
+    tap(c->view().suspect_one);  // the culprit
+    EXPECT_EQ(c->view().stage, 3);
+    EXPECT_EQ(c->view().suspect_one->position(), FAR_PARK_POINT);
+    EXPECT_EQ(c->view().suspect_two->position(), FAR_PARK_POINT);
+    EXPECT_TRUE(c->view().fingerprint_scanner->visible());
+    EXPECT_TRUE(c->view().own_sprite("scan_light")->visible());
     h.advance(0.5);
-    EXPECT_GT(c->scan_light->position().y, 384.0f);  // on its way up the scanner
+    EXPECT_GT(c->view().own_sprite("scan_light")->position().y, 384.0f);  // on its way up the scanner
 
     // The match 6.0 s after the touch, the arrest button a second after that.
     h.advance(scan - 0.5 - frame);
-    EXPECT_EQ(c->stage, 3);
+    EXPECT_EQ(c->view().stage, 3);
     h.frame();
-    EXPECT_EQ(c->stage, 4);
-    EXPECT_EQ(c->match_stamp->position(), (Point{512, 384}));
-    EXPECT_EQ(c->scan_light->position(), PARK_POINT);
-    EXPECT_TRUE(off_frame(c->arrest_button));
+    EXPECT_EQ(c->view().stage, 4);
+    EXPECT_EQ(c->view().match_stamp->position(), (Point{512, 384}));
+    EXPECT_EQ(c->view().own_sprite("scan_light")->position(), PARK_POINT);
+    EXPECT_TRUE(off_frame(c->view().arrest_button));
     h.tap(248, 147);  // where it will stand: nothing there yet
-    EXPECT_EQ(c->stage, 4);
+    EXPECT_EQ(c->view().stage, 4);
     h.advance(1.0 - frame);
-    EXPECT_TRUE(off_frame(c->arrest_button));
+    EXPECT_TRUE(off_frame(c->view().arrest_button));
     h.frame();
-    EXPECT_EQ(c->arrest_button->position(), (Point{248, 147}));
-    EXPECT_EQ(c->match_stamp->position(), PARK_POINT);
-    EXPECT_EQ(c->fingerprint_scanner->position(), FAR_PARK_POINT);
-    EXPECT_EQ(c->suspect_one->position(), (Point{233, 437}));
-    EXPECT_EQ(c->suspect_two->position(), (Point{798, 437}));
+    EXPECT_EQ(c->view().arrest_button->position(), (Point{248, 147}));
+    EXPECT_EQ(c->view().match_stamp->position(), PARK_POINT);
+    EXPECT_EQ(c->view().fingerprint_scanner->position(), FAR_PARK_POINT);
+    EXPECT_EQ(c->view().suspect_one->position(), (Point{233, 437}));
+    EXPECT_EQ(c->view().suspect_two->position(), (Point{798, 437}));
 
-    tap(c->arrest_button);
-    EXPECT_EQ(c->stage, 5);
-    EXPECT_EQ(c->jail->position(), (Point{233, 437}));
-    EXPECT_EQ(c->suspect_one->position(), (Point{233, 437}));  // behind bars
-    EXPECT_EQ(c->police->position(), (Point{797, 360}));
-    EXPECT_EQ(c->suspect_two->position(), (Point{200000, 20000}));
-    EXPECT_EQ(c->arrest_button->position(), (Point{200000, 20000}));
+    tap(c->view().arrest_button);
+    EXPECT_EQ(c->view().stage, 5);
+    EXPECT_EQ(c->view().jail->position(), (Point{233, 437}));
+    EXPECT_EQ(c->view().suspect_one->position(), (Point{233, 437}));  // behind bars
+    EXPECT_EQ(c->view().police->position(), (Point{797, 360}));
+    EXPECT_EQ(c->view().suspect_two->position(), (Point{200000, 20000}));
+    EXPECT_EQ(c->view().arrest_button->position(), (Point{200000, 20000}));
 
     h.advance(2.0 - frame);
     EXPECT_EQ(*row.flag, 0);
     h.frame();
     EXPECT_EQ(h.urls().texts(), std::vector<std::string>{"charstboost"});
     EXPECT_EQ(*row.flag, 1);
-    EXPECT_EQ(c->case_solved_banner->position(), (Point{512, 437}));
-    EXPECT_EQ(c->level_button->position(), (Point{512, 300}));
+    EXPECT_EQ(c->view().case_solved_banner->position(), (Point{512, 437}));
+    EXPECT_EQ(c->view().level_button->position(), (Point{512, 300}));
     for (const engine::Node* n : std::initializer_list<const engine::Node*>{
-             c->suspect_one, c->suspect_two, c->jail, c->police, c->match_stamp, c->evidence, c->arrest_button,
-             c->magnifier, c->fingerprint_scanner})
+             c->view().suspect_one, c->view().suspect_two, c->view().jail, c->view().police, c->view().match_stamp,
+             c->view().evidence, c->view().arrest_button, c->view().own_sprite("magnifier"),
+             c->view().fingerprint_scanner})
         EXPECT_TRUE(off_frame(n));
     const std::vector<std::string> sounds = {
         "scary-girl.mp3",   "button_click.mp3", "button_click.mp3", "button_click.mp3",
@@ -215,7 +218,7 @@ TEST_P(MagnifierCourse, SolvedFromTheSearchBackToLevelSelection) {
     };
     EXPECT_EQ(h.audio().effects(), sounds);
 
-    tap(c->level_button);
+    tap(c->view().level_button);
     h.frame();
     auto* ls = h.layer<levelselection>();
     ASSERT_NE(ls, nullptr);
@@ -226,27 +229,28 @@ TEST_P(MagnifierCourse, InnocentSuspectFailsTheCaseAndNothingAnswersAfter) {
     const MagnifierRow& row = GetParam();
     bring_suspects_in();
     magnifier_case* c = mc();
-    tap(c->suspect_two);
-    EXPECT_EQ(c->stage, 3);
+    tap(c->view().suspect_two);
+    EXPECT_EQ(c->view().stage, 3);
     h.tap(233, 437);  // where the other stood: gone with him, no second choice
     h.advance(scan);
-    EXPECT_EQ(c->stage, 3);
+    EXPECT_EQ(c->view().stage, 3);
     // The scanner stays in view for a second under the not-match stamp.
-    EXPECT_EQ(c->not_match_stamp->position(), (Point{512, 384}));
-    EXPECT_EQ(c->fingerprint_scanner->position(), (Point{512, 384}));
-    EXPECT_TRUE(c->fingerprint_scanner->visible());
-    EXPECT_EQ(c->scan_light->position(), PARK_POINT);
+    EXPECT_EQ(c->view().not_match_stamp->position(), (Point{512, 384}));
+    EXPECT_EQ(c->view().fingerprint_scanner->position(), (Point{512, 384}));
+    EXPECT_TRUE(c->view().fingerprint_scanner->visible());
+    EXPECT_EQ(c->view().own_sprite("scan_light")->position(), PARK_POINT);
     h.advance(1.0 - frame);
-    EXPECT_TRUE(off_frame(c->case_failed_banner));
+    EXPECT_TRUE(off_frame(c->view().case_failed_banner));
     h.frame();
-    EXPECT_EQ(c->case_failed_banner->position(), (Point{512, 437}));
-    EXPECT_EQ(c->level_button->position(), (Point{512, 300}));
+    EXPECT_EQ(c->view().case_failed_banner->position(), (Point{512, 437}));
+    EXPECT_EQ(c->view().level_button->position(), (Point{512, 300}));
     for (const engine::Node* n : std::initializer_list<const engine::Node*>{
-             c->suspect_one, c->suspect_two, c->not_match_stamp, c->evidence, c->magnifier, c->fingerprint_scanner})
+             c->view().suspect_one, c->view().suspect_two, c->view().not_match_stamp, c->view().evidence,
+             c->view().own_sprite("magnifier"), c->view().fingerprint_scanner})
         EXPECT_TRUE(off_frame(n));
 
     expect_only_the_level_button_answers(*row.flag);
-    tap(c->level_button);
+    tap(c->view().level_button);
     h.frame();
     ASSERT_NE(h.layer<levelselection>(), nullptr);
 }
@@ -255,17 +259,17 @@ TEST_P(MagnifierCourse, InnocentSuspectFailsTheCaseAndNothingAnswersAfter) {
 // and costs nothing once all five are found.
 TEST_P(MagnifierCourse, HintsOnlyForTheFiveObjects) {
     magnifier_case* c = mc();
-    tap(c->hidden_objects[0]);
+    tap(c->view().hidden_objects[0]);
     h.advance(flight);
-    tap(c->hint_caption);
+    tap(c->view().hint_caption);
     EXPECT_EQ(hint, 1);
-    EXPECT_EQ(c->hint_effect->position(), c->hidden_objects[1]->position());
+    EXPECT_EQ(c->view().hint_effect->position(), c->view().hidden_objects[1]->position());
     find_all();
-    tap(c->hint_caption);  // all five home, the case screen not open yet
+    tap(c->view().hint_caption);  // all five home, the case screen not open yet
     EXPECT_EQ(hint, 1);
     h.advance(2.0);
-    ASSERT_EQ(c->stage, 1);
-    tap(c->hint_count_label);  // the case screen open: all states 2
+    ASSERT_EQ(c->view().stage, 1);
+    tap(c->view().hint_count_label);  // the case screen open: all states 2
     EXPECT_EQ(hint, 1);
     EXPECT_EQ(count_effect("hintsound.mp3"), 1u);
 }

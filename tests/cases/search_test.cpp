@@ -1,6 +1,7 @@
 // The search and the hints of a series-one case.
 
 #include "tests/cases/case_fixture.h"
+#include "tests/cases/scene_node.h"
 
 namespace case_tests {
 namespace {
@@ -10,92 +11,93 @@ using series_one::FAR_PARK_POINT;
 
 struct Search : CaseFixture {
     void SetUp() override { h.boot(level1::scene()); }
-    void tap_hint() { tap(lv()->hint_caption); }
+    void tap_hint() { tap(lv()->view().hint_caption); }
 };
 
 TEST_F(Search, TouchDuringAFlightFindsNothing) {
     case_level* c = lv();
-    tap(c->hidden_objects[0]);
+    tap(c->view().hidden_objects[0]);
     h.advance(0.5);
-    tap(c->hidden_objects[1]);
-    EXPECT_EQ(c->found_state[1], 0);
-    EXPECT_EQ(c->found_index, 1);
+    tap(c->view().hidden_objects[1]);
+    EXPECT_EQ(c->view().found_state[1], 0);
+    EXPECT_EQ(c->view().found_index, 1);
     EXPECT_EQ(count_effect("button_click.mp3"), 1u);
     h.advance(flight);
-    EXPECT_EQ(c->found_index, 0);
-    tap(c->hidden_objects[1]);  // once home, the next object answers
-    EXPECT_EQ(c->found_state[1], 1);
+    EXPECT_EQ(c->view().found_index, 0);
+    tap(c->view().hidden_objects[1]);  // once home, the next object answers
+    EXPECT_EQ(c->view().found_state[1], 1);
 }
 
 TEST_F(Search, OverlappingObjectsFoundByOneTouchBothGoHome) {
     case_level* c = lv();
-    c->hidden_objects[1]->set_position(c->hidden_objects[0]->position());  // two objects on one spot
-    tap(c->hidden_objects[0]);
-    EXPECT_EQ(c->found_state[0], 1);
-    EXPECT_EQ(c->found_state[1], 1);
+    in_tree(*c, c->view().hidden_objects[1])
+        ->set_position(c->view().hidden_objects[0]->position());  // two objects on one spot
+    tap(c->view().hidden_objects[0]);
+    EXPECT_EQ(c->view().found_state[0], 1);
+    EXPECT_EQ(c->view().found_state[1], 1);
     EXPECT_EQ(count_effect("button_click.mp3"), 2u);
 
     h.advance(0.6);
-    tap(c->hidden_objects[2]);  // blocked while either flight runs
-    EXPECT_EQ(c->found_state[2], 0);
+    tap(c->view().hidden_objects[2]);  // blocked while either flight runs
+    EXPECT_EQ(c->view().found_state[2], 0);
 
     h.advance(flight - 0.6);
     for (int k : {0, 1}) {
-        EXPECT_EQ(c->hidden_objects[k]->position(), FAR_PARK_POINT) << "object " << k + 1;
-        EXPECT_EQ(c->panel_icons[k]->opacity(), 100) << "icon " << k + 1;
+        EXPECT_EQ(c->view().hidden_objects[k]->position(), FAR_PARK_POINT) << "object " << k + 1;
+        EXPECT_EQ(c->view().panel_icons[k]->opacity(), 100) << "icon " << k + 1;
     }
-    EXPECT_EQ(c->found_index, 0);
-    EXPECT_EQ(c->panel_icons[2]->opacity(), 255);
+    EXPECT_EQ(c->view().found_index, 0);
+    EXPECT_EQ(c->view().panel_icons[2]->opacity(), 255);
 
     // The rest of the search and the case screen run as usual.
     find_all();
     h.advance(2.0);
-    EXPECT_EQ(c->stage, 1);
+    EXPECT_EQ(c->view().stage, 1);
 }
 
 TEST_F(Search, PendingAllFoundCheckIsNotDoubled) {
     case_level* c = lv();
     for (int k = 0; k < 5; ++k) {
-        tap(c->hidden_objects[k]);
+        tap(c->view().hidden_objects[k]);
         h.advance(flight);
     }
     // Object 5 is home: its check is due 2.0 s from now. The sixth takes off
     // 1.5 s in, so the check comes while it flies and its found state counts.
     h.advance(1.5);
-    tap(c->hidden_objects[5]);
+    tap(c->view().hidden_objects[5]);
     h.advance(0.5);
-    EXPECT_EQ(c->stage, 1);
+    EXPECT_EQ(c->view().stage, 1);
     EXPECT_EQ(h.log().count("level complete"), 1u);
-    EXPECT_NE(c->hidden_objects[5]->position(), FAR_PARK_POINT);  // still on its way
+    EXPECT_NE(c->view().hidden_objects[5]->position(), FAR_PARK_POINT);  // still on its way
 
     h.advance(flight);  // it lands as usual; the check it asks for finds the case counted
-    EXPECT_EQ(c->hidden_objects[5]->position(), FAR_PARK_POINT);
-    EXPECT_EQ(c->panel_icons[5]->opacity(), 100);
+    EXPECT_EQ(c->view().hidden_objects[5]->position(), FAR_PARK_POINT);
+    EXPECT_EQ(c->view().panel_icons[5]->opacity(), 100);
     h.advance(3.0);
     EXPECT_EQ(h.log().count("level complete"), 1u);
-    EXPECT_EQ(c->stage, 1);
+    EXPECT_EQ(c->view().stage, 1);
 }
 
 TEST_F(Search, HintPointsAtTheFirstUnfoundObject) {
     case_level* c = lv();
-    tap(c->hidden_objects[0]);
+    tap(c->view().hidden_objects[0]);
     h.advance(flight);
     tap_hint();
     EXPECT_EQ(hint, 1);
-    EXPECT_EQ(c->hint_count_label->text(), "1");
+    EXPECT_EQ(c->view().hint_count_label->text(), "1");
     EXPECT_EQ(h.audio().effects().back(), "hintsound.mp3");
-    EXPECT_GT(c->hidden_objects[1]->running_action_count(), 0u);  // the pulse
-    ASSERT_NE(c->hint_effect, nullptr);
-    EXPECT_EQ(c->hint_effect->position(), c->hidden_objects[1]->position());
-    EXPECT_EQ(c->hint_effect->z_order(), 9);
+    EXPECT_GT(c->view().hidden_objects[1]->running_action_count(), 0u);  // the pulse
+    ASSERT_NE(c->view().hint_effect, nullptr);
+    EXPECT_EQ(c->view().hint_effect->position(), c->view().hidden_objects[1]->position());
+    EXPECT_EQ(c->view().hint_effect->z_order(), 9);
     h.advance(0.6);
-    EXPECT_FLOAT_EQ(c->hidden_objects[1]->scale_x(), 1.0f);  // back to the layout scale
+    EXPECT_FLOAT_EQ(c->view().hidden_objects[1]->scale_x(), 1.0f);  // back to the layout scale
 
-    tap(c->time_caption);  // only the hint labels answer
+    tap(c->view().time_caption);  // only the hint labels answer
     EXPECT_EQ(hint, 1);
-    tap(c->hint_count_label);
+    tap(c->view().hint_count_label);
     EXPECT_EQ(hint, 0);
-    EXPECT_EQ(c->hint_count_label->text(), "0");
+    EXPECT_EQ(c->view().hint_count_label->text(), "0");
     tap_hint();  // none left: nothing at all
     EXPECT_EQ(hint, 0);
     EXPECT_EQ(count_effect("hintsound.mp3"), 2u);
@@ -108,10 +110,10 @@ TEST_F(Search, HintWithNothingLeftToFindIsNotSpent) {
     tap_hint();  // all home, the case screen not open yet
     EXPECT_EQ(hint, 2);
     h.advance(2.0);
-    ASSERT_EQ(c->stage, 1);
+    ASSERT_EQ(c->view().stage, 1);
     tap_hint();  // the labels still answer under the case board, and cost nothing
     EXPECT_EQ(hint, 2);
-    EXPECT_EQ(c->hint_count_label->text(), "2");
+    EXPECT_EQ(c->view().hint_count_label->text(), "2");
     EXPECT_EQ(count_effect("hintsound.mp3"), 0u);
 }
 
@@ -130,11 +132,11 @@ TEST_F(Search, HintStockIsSharedAcrossCases) {
     h.frame();
     case_level* c = h.layer<level4>();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->hint_count_label->text(), "1");
-    tap(c->hint_caption);
+    EXPECT_EQ(c->view().hint_count_label->text(), "1");
+    tap(c->view().hint_caption);
     EXPECT_EQ(hint, 0);
-    EXPECT_EQ(c->hint_count_label->text(), "0");
-    tap(c->hint_caption);
+    EXPECT_EQ(c->view().hint_count_label->text(), "0");
+    tap(c->view().hint_caption);
     EXPECT_EQ(count_effect("hintsound.mp3"), 2u);
 }
 

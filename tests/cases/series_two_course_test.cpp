@@ -65,7 +65,9 @@ const Row rows[] = {
 
 struct Course : Fixture, ::testing::WithParamInterface<Row> {
     void SetUp() override { h.boot(GetParam().scene()); }
-    engine::Sprite* sprite(suspect who) const { return who == suspect::one ? lv()->suspect_one : lv()->suspect_two; }
+    const engine::Sprite* sprite(suspect who) const {
+        return who == suspect::one ? lv()->view().suspect_one : lv()->view().suspect_two;
+    }
     static suspect other(suspect who) { return who == suspect::one ? suspect::two : suspect::one; }
 };
 
@@ -74,17 +76,17 @@ TEST_P(Course, OpensOnTheSearchWithTheCaseScreenParked) {
     case_level* c = lv();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(h.audio().effects(), std::vector<std::string>{"scary-girl.mp3"});
-    EXPECT_EQ(picture(c->background), row.background);
-    EXPECT_EQ(c->background->position(), (Point{512, 384}));
-    EXPECT_EQ(picture(c->evidence), row.board);
-    EXPECT_EQ(picture(c->scan_tool), row.tool);
-    EXPECT_FLOAT_EQ(c->scan_tool->scale_x(), row.tool_width);
-    EXPECT_EQ(c->scan_tool->z_order(), 20);
-    EXPECT_EQ(c->fingerprint_scanner != nullptr, row.scanner);
-    EXPECT_EQ(c->hint_count_label->text(), "2");
-    EXPECT_EQ(c->time_label->text(), "02:00");
-    EXPECT_EQ(c->hints_left, 2);
-    EXPECT_EQ(c->remaining_time, 120.0f);
+    EXPECT_EQ(picture(c->view().background), row.background);
+    EXPECT_EQ(c->view().background->position(), (Point{512, 384}));
+    EXPECT_EQ(picture(c->view().evidence), row.board);
+    EXPECT_EQ(picture(c->view().scan_tool), row.tool);
+    EXPECT_FLOAT_EQ(c->view().scan_tool->scale_x(), row.tool_width);
+    EXPECT_EQ(c->view().scan_tool->z_order(), 20);
+    EXPECT_EQ(c->view().fingerprint_scanner != nullptr, row.scanner);
+    EXPECT_EQ(c->view().hint_count_label->text(), "2");
+    EXPECT_EQ(c->view().time_label->text(), "02:00");
+    EXPECT_EQ(c->view().hints_left, 2);
+    EXPECT_EQ(c->view().remaining_time, 120.0f);
     const Point icons[5] = {{501.137421f, 30}, {619.977173f, 30}, {734.763794f, 30}, {854.576294f, 30},
                             {968.390137f, 30}};
     for (int k = 1; k <= 5; ++k) {
@@ -92,20 +94,21 @@ TEST_P(Course, OpensOnTheSearchWithTheCaseScreenParked) {
                                          : engine::format("BG_%02d_Objects_05_Evidence.png", row.number);
         const std::string icon = k < 5 ? engine::format("BG_%02d_Panele_Object_%02d.png", row.number, k)
                                        : std::string(row.evidence_icon);
-        EXPECT_EQ(picture(c->hidden_objects[k - 1]), object);
-        EXPECT_EQ(c->hidden_objects[k - 1]->position(), row.objects[k - 1]) << "object " << k;
-        EXPECT_EQ(picture(c->panel_icons[k - 1]), icon);
-        EXPECT_EQ(c->panel_icons[k - 1]->position(), icons[k - 1]) << "icon " << k;
+        EXPECT_EQ(picture(c->view().hidden_objects[k - 1]), object);
+        EXPECT_EQ(c->view().hidden_objects[k - 1]->position(), row.objects[k - 1]) << "object " << k;
+        EXPECT_EQ(picture(c->view().panel_icons[k - 1]), icon);
+        EXPECT_EQ(c->view().panel_icons[k - 1]->position(), icons[k - 1]) << "icon " << k;
     }
-    EXPECT_EQ(c->new_evidence->position(), row.objects[4]);
-    EXPECT_EQ(c->new_evidence->scale_x(), 0.0f);
-    for (const engine::Sprite* stamp : {c->match_stamp, c->not_match_stamp}) {
+    EXPECT_EQ(c->view().new_evidence->position(), row.objects[4]);
+    EXPECT_EQ(c->view().new_evidence->scale_x(), 0.0f);
+    for (const engine::Sprite* stamp : {c->view().match_stamp, c->view().not_match_stamp}) {
         EXPECT_EQ(stamp->position(), (Point{512, 300}));
         EXPECT_FALSE(stamp->visible());
     }
-    for (const engine::Sprite* s : {c->case_board, c->evidence, c->scan_tool, c->arrest_button, c->police, c->jail,
-                                    c->suspect_one, c->suspect_two, c->case_solved_banner, c->case_failed_banner,
-                                    c->level_button})
+    for (const engine::Sprite* s :
+         {c->view().case_board, c->view().evidence, c->view().scan_tool, c->view().arrest_button, c->view().police,
+          c->view().jail, c->view().suspect_one, c->view().suspect_two, c->view().case_solved_banner,
+          c->view().case_failed_banner, c->view().level_button})
         EXPECT_EQ(s->position(), NEAR_PARK_POINT) << picture(s);
 }
 
@@ -115,21 +118,21 @@ TEST_P(Course, SolvedFromTheSearchBackToLevelSelection) {
 
     // Each object flies to its icon and is parked; its icon dims a second after the touch.
     for (int k = 1; k <= 5; ++k) {
-        const Point icon = c->panel_icons[k - 1]->position();
-        tap(c->hidden_objects[k - 1]);
-        EXPECT_EQ(c->found_state[k - 1], 1);
-        EXPECT_EQ(c->find_lock, 1);
+        const Point icon = c->view().panel_icons[k - 1]->position();
+        tap(c->view().hidden_objects[k - 1]);
+        EXPECT_EQ(c->view().found_state[k - 1], 1);
+        EXPECT_EQ(c->view().find_lock, 1);
         h.advance(0.5);
-        EXPECT_NEAR(c->hidden_objects[k - 1]->position().x, icon.x, 0.01);
-        EXPECT_NEAR(c->hidden_objects[k - 1]->position().y, icon.y, 0.01);
+        EXPECT_NEAR(c->view().hidden_objects[k - 1]->position().x, icon.x, 0.01);
+        EXPECT_NEAR(c->view().hidden_objects[k - 1]->position().y, icon.y, 0.01);
         h.advance(0.5);
-        EXPECT_EQ(c->hidden_objects[k - 1]->position(), NEAR_PARK_POINT);
-        EXPECT_FALSE(c->hidden_objects[k - 1]->visible());
-        EXPECT_EQ(c->find_lock, 0);
-        EXPECT_EQ(c->panel_icons[k - 1]->opacity(), 100);
+        EXPECT_EQ(c->view().hidden_objects[k - 1]->position(), NEAR_PARK_POINT);
+        EXPECT_FALSE(c->view().hidden_objects[k - 1]->visible());
+        EXPECT_EQ(c->view().find_lock, 0);
+        EXPECT_EQ(c->view().panel_icons[k - 1]->opacity(), 100);
         if (k < 5) {
             h.advance(1.0 + frame);  // the pending transparant finds the search unfinished
-            EXPECT_EQ(c->found_state[0], 1);
+            EXPECT_EQ(c->view().found_state[0], 1);
         }
     }
     EXPECT_EQ(*row.flag, 0);
@@ -137,29 +140,30 @@ TEST_P(Course, SolvedFromTheSearchBackToLevelSelection) {
     EXPECT_EQ(*row.flag, 0);
     h.frame();
     EXPECT_EQ(*row.flag, 1);
-    EXPECT_EQ(c->found_state[0], 2);
-    EXPECT_EQ(c->case_board->position(), (Point{512, 384}));
-    EXPECT_EQ(c->evidence->position(), (Point{512, 384}));
+    EXPECT_EQ(c->view().found_state[0], 2);
+    EXPECT_EQ(c->view().case_board->position(), (Point{512, 384}));
+    EXPECT_EQ(c->view().evidence->position(), (Point{512, 384}));
     for (const engine::Node* n : std::initializer_list<const engine::Node*>{
-             c->bottom_panel, c->hint_count_label, c->time_label, c->hint_caption, c->time_caption})
+             c->view().bottom_panel, c->view().hint_count_label, c->view().time_label, c->view().hint_caption,
+             c->view().time_caption})
         EXPECT_EQ(n->position(), NEAR_PARK_POINT);
-    const float clock = c->remaining_time;
+    const float clock = c->view().remaining_time;
     h.advance(1.0);
-    EXPECT_EQ(c->remaining_time, clock) << "the clock stops with the search";
+    EXPECT_EQ(c->view().remaining_time, clock) << "the clock stops with the search";
 
-    tap(c->evidence);
-    EXPECT_EQ(c->suspect_one->position(), (Point{250, 384}));
-    EXPECT_EQ(c->suspect_two->position(), (Point{772, 384}));
-    EXPECT_EQ(c->evidence->position(), row.board_leaves ? NEAR_PARK_POINT : (Point{512, 384}));
+    tap(c->view().evidence);
+    EXPECT_EQ(c->view().suspect_one->position(), (Point{250, 384}));
+    EXPECT_EQ(c->view().suspect_two->position(), (Point{772, 384}));
+    EXPECT_EQ(c->view().evidence->position(), row.board_leaves ? NEAR_PARK_POINT : (Point{512, 384}));
 
-    engine::Sprite* culprit = sprite(row.culprit);
+    const engine::Sprite* culprit = sprite(row.culprit);
     const double picked_at = h.time();
     tap(culprit);
-    EXPECT_EQ(c->suspect_chosen, 1);
-    EXPECT_EQ(row.culprit == suspect::one ? c->suspect_one_picked : c->suspect_two_picked, 1);
-    EXPECT_EQ(c->scan_tool->position(), row.culprit == suspect::one ? row.tool_start_one : row.tool_start_two);
+    EXPECT_EQ(c->view().suspect_chosen, 1);
+    EXPECT_EQ(row.culprit == suspect::one ? c->view().suspect_one_picked : c->view().suspect_two_picked, 1);
+    EXPECT_EQ(c->view().scan_tool->position(), row.culprit == suspect::one ? row.tool_start_one : row.tool_start_two);
     if (row.scanner) {
-        EXPECT_EQ(c->fingerprint_scanner->position(), (Point{512, 384}));
+        EXPECT_EQ(c->view().fingerprint_scanner->position(), (Point{512, 384}));
         EXPECT_EQ(culprit->position(), NEAR_PARK_POINT);
     } else {
         EXPECT_EQ(culprit->position(), (Point{512, 384}));
@@ -167,45 +171,46 @@ TEST_P(Course, SolvedFromTheSearchBackToLevelSelection) {
     EXPECT_EQ(sprite(other(row.culprit))->position(), NEAR_PARK_POINT);
     // Where the other suspect stood: it is gone, and the pick is made.
     h.tap(row.culprit == suspect::one ? 772 : 250, 384);
-    EXPECT_EQ(row.culprit == suspect::one ? c->suspect_two_picked : c->suspect_one_picked, 0);
+    EXPECT_EQ(row.culprit == suspect::one ? c->view().suspect_two_picked : c->view().suspect_one_picked, 0);
 
     if (row.scan_delay > 10) {  // after its five strokes the magnifier grows to 1.2, and shrinks back
         run_until(picked_at + 10.0 + 1.0);
-        EXPECT_NEAR(c->scan_tool->scale_x(), 1.2f, 1e-3);
+        EXPECT_NEAR(c->view().scan_tool->scale_x(), 1.2f, 1e-3);
     }
     run_until(picked_at + row.scan_delay - frame);
-    EXPECT_FALSE(c->match_stamp->visible());
+    EXPECT_FALSE(c->view().match_stamp->visible());
     run_until(picked_at + row.scan_delay + frame);
-    EXPECT_TRUE(c->match_stamp->visible());
-    EXPECT_FALSE(c->not_match_stamp->visible());
-    EXPECT_EQ(c->scan_tool->position(), row.culprit == suspect::one ? row.tool_end_one : row.tool_end_two);
-    EXPECT_NEAR(c->scan_tool->scale_x(), row.tool_width, 1e-3);
+    EXPECT_TRUE(c->view().match_stamp->visible());
+    EXPECT_FALSE(c->view().not_match_stamp->visible());
+    EXPECT_EQ(c->view().scan_tool->position(), row.culprit == suspect::one ? row.tool_end_one : row.tool_end_two);
+    EXPECT_NEAR(c->view().scan_tool->scale_x(), row.tool_width, 1e-3);
     run_until(picked_at + row.verdict_delay - frame);
-    EXPECT_EQ(c->arrest_button->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c->view().arrest_button->position(), NEAR_PARK_POINT);
     run_until(picked_at + row.verdict_delay + frame);
     EXPECT_EQ(culprit->position(), (Point{250, 384}));
-    EXPECT_EQ(c->arrest_button->position(), (Point{250, 100}));
-    EXPECT_EQ(c->scan_tool->position(), NEAR_PARK_POINT);
-    EXPECT_EQ(c->match_stamp->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c->view().arrest_button->position(), (Point{250, 100}));
+    EXPECT_EQ(c->view().scan_tool->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c->view().match_stamp->position(), NEAR_PARK_POINT);
     if (row.scanner) {
-        EXPECT_EQ(c->fingerprint_scanner->position(), NEAR_PARK_POINT);
+        EXPECT_EQ(c->view().fingerprint_scanner->position(), NEAR_PARK_POINT);
     }
 
     h.audio().clear();
-    tap(c->arrest_button);
+    tap(c->view().arrest_button);
     EXPECT_EQ(h.audio().effects(), (std::vector<std::string>{"button_click.mp3", "jailsound.mp3", "policeavechhe.mp3"}));
-    EXPECT_EQ(c->police->position(), (Point{772, 365}));
-    EXPECT_EQ(c->jail->position(), (Point{250, 384}));
-    EXPECT_EQ(c->arrest_button->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c->view().police->position(), (Point{772, 365}));
+    EXPECT_EQ(c->view().jail->position(), (Point{250, 384}));
+    EXPECT_EQ(c->view().arrest_button->position(), NEAR_PARK_POINT);
     h.advance(2.0 - frame);
     EXPECT_TRUE(h.urls().texts().empty());
     h.frame();
     EXPECT_EQ(h.urls().texts(), std::vector<std::string>{"charstboost"});
-    EXPECT_EQ(c->case_solved_banner->position(), (Point{512, 384}));
-    EXPECT_EQ(c->level_button->position(), (Point{512, 200}));
-    for (const engine::Sprite* s : {c->police, c->jail, culprit}) EXPECT_EQ(s->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c->view().case_solved_banner->position(), (Point{512, 384}));
+    EXPECT_EQ(c->view().level_button->position(), (Point{512, 200}));
+    for (const engine::Sprite* s : {c->view().police, c->view().jail, culprit})
+        EXPECT_EQ(s->position(), NEAR_PARK_POINT);
 
-    tap(c->level_button);
+    tap(c->view().level_button);
     EXPECT_EQ(h.audio().effects().back(), "button_click.mp3");
     h.frame();
     auto* ls = h.layer<levelselection>();
@@ -221,22 +226,22 @@ TEST_P(Course, TheInnocentSuspectFailsTheCaseThatStaysCompleted) {
     const suspect innocent = other(row.culprit);
     const double picked_at = h.time();
     tap(sprite(innocent));
-    EXPECT_EQ(c->scan_tool->position(), innocent == suspect::one ? row.tool_start_one : row.tool_start_two);
+    EXPECT_EQ(c->view().scan_tool->position(), innocent == suspect::one ? row.tool_start_one : row.tool_start_two);
     run_until(picked_at + row.scan_delay + frame);
-    EXPECT_TRUE(c->not_match_stamp->visible());
-    EXPECT_FALSE(c->match_stamp->visible());
+    EXPECT_TRUE(c->view().not_match_stamp->visible());
+    EXPECT_FALSE(c->view().match_stamp->visible());
     run_until(picked_at + row.verdict_delay - frame);
     EXPECT_EQ(count_effect("ohono.mp3"), 0u);
     run_until(picked_at + row.verdict_delay + frame);
     EXPECT_EQ(count_effect("ohono.mp3"), 1u);
-    EXPECT_EQ(c->case_failed_banner->position(), (Point{512, 384}));
-    EXPECT_EQ(c->level_button->position(), (Point{512, 200}));
-    for (const engine::Sprite* s : {c->not_match_stamp, c->suspect_one, c->suspect_two})
+    EXPECT_EQ(c->view().case_failed_banner->position(), (Point{512, 384}));
+    EXPECT_EQ(c->view().level_button->position(), (Point{512, 200}));
+    for (const engine::Sprite* s : {c->view().not_match_stamp, c->view().suspect_one, c->view().suspect_two})
         EXPECT_EQ(s->position(), NEAR_PARK_POINT);
     // Case 8's light stays where its sweep left it, under the banner; the other tools go.
-    EXPECT_EQ(c->scan_tool->position(),
+    EXPECT_EQ(c->view().scan_tool->position(),
               row.scanner ? (innocent == suspect::one ? row.tool_end_one : row.tool_end_two) : PARK_POINT);
-    EXPECT_EQ(c->arrest_button->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c->view().arrest_button->position(), NEAR_PARK_POINT);
     h.advance(5.0);
     EXPECT_TRUE(h.urls().texts().empty());
     EXPECT_EQ(*row.flag, 1);
@@ -247,22 +252,22 @@ TEST_P(Course, TheClockRunsOutAndFailsTheCase) {
     case_level* c = lv();
     find(1);  // one found is not enough
     run_until(36.0 - frame);
-    EXPECT_EQ(c->time_label->text(), "00:01");
+    EXPECT_EQ(c->view().time_label->text(), "00:01");
     run_until(36.0 + frame);
-    EXPECT_EQ(c->time_label->text(), "00:00");
+    EXPECT_EQ(c->view().time_label->text(), "00:00");
     EXPECT_FALSE(h.log().contains("game over"));
     run_until(36.3 + frame);
     EXPECT_EQ(h.log().count("game over"), 1u);
     EXPECT_TRUE(c->timed_out());
-    EXPECT_EQ(c->case_board->position(), (Point{512, 384}));
-    EXPECT_EQ(c->case_failed_banner->position(), (Point{512, 384}));
-    EXPECT_EQ(c->level_button->position(), (Point{512, 200}));
-    EXPECT_EQ(c->hint_count_label->position(), NEAR_PARK_POINT);
-    EXPECT_EQ(c->time_label->text(), "00:00");
+    EXPECT_EQ(c->view().case_board->position(), (Point{512, 384}));
+    EXPECT_EQ(c->view().case_failed_banner->position(), (Point{512, 384}));
+    EXPECT_EQ(c->view().level_button->position(), (Point{512, 200}));
+    EXPECT_EQ(c->view().hint_count_label->position(), NEAR_PARK_POINT);
+    EXPECT_EQ(c->view().time_label->text(), "00:00");
     h.advance(3.0);
     EXPECT_EQ(h.log().count("game over"), 1u);
     EXPECT_EQ(*row.flag, 0);
-    tap(c->level_button);
+    tap(c->view().level_button);
     h.frame();
     EXPECT_NE(h.layer<levelselection>(), nullptr);
 }

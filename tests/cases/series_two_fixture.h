@@ -45,14 +45,14 @@ struct Fixture : ::testing::Test {
 
     // Touches object k and waits until the objects answer again.
     void find(int k) {
-        tap(lv()->hidden_objects[k - 1]);
+        tap(lv()->view().hidden_objects[k - 1]);
         h.advance(find_lock_time + frame);
     }
     // Every object still unfound, one after the other; returns the time of the last touch.
     double find_all() {
         double last = h.time();
         for (int k = 1; k <= series_two::object_count; ++k) {
-            if (lv()->found_state[k - 1] != 0) continue;
+            if (lv()->view().found_state[k - 1] != 0) continue;
             last = h.time();
             find(k);
         }
@@ -62,12 +62,12 @@ struct Fixture : ::testing::Test {
     void open_case_screen() {
         find_all();
         h.advance(2.0);
-        ASSERT_EQ(lv()->found_state[0], 2);
+        ASSERT_EQ(lv()->view().found_state[0], 2);
     }
     void bring_suspects() {
         open_case_screen();
-        tap(lv()->evidence);
-        ASSERT_EQ(lv()->suspects_shown, 1);
+        tap(lv()->view().evidence);
+        ASSERT_EQ(lv()->view().suspects_shown, 1);
     }
 
     static std::string picture(const engine::Sprite* s) { return s->texture()->name; }

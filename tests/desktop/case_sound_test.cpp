@@ -96,14 +96,14 @@ TEST_F(CaseSound, TheRingingStopsWhenTheCallIsLeft) {
     auto* c = h.layer<level7>();
     mixer.stop_all_effects();  // the opening scream
     for (int k = 0; k < 6; ++k) {
-        tap(c->hidden_objects[k]);
+        tap(c->view().hidden_objects[k]);
         h.advance(1.2);
     }
     h.advance(2.0);
-    tap(c->evidence);
+    tap(c->view().evidence);
     h.advance(2.0);
-    tap(c->suspect_two);
-    tap(c->call_button_two);
+    tap(c->view().suspect_two);
+    tap(c->view().own_sprite("call_button_two"));
     ASSERT_TRUE(mixer.effects_playing());
     h.advance(1.0);
     EXPECT_TRUE(sounding());
@@ -116,15 +116,15 @@ TEST_F(CaseSound, TheRingingStopsWhenTheCallIsLeft) {
 TEST_F(CaseSound, TheLevelButtonsClickAfterTheExplosionIsNotCut) {
     h.boot(level6::scene());
     auto* c = h.layer<level6>();
-    tap(c->bomb);  // the ticking stops with every effect; its handle is stale now
+    tap(c->view().own_sprite("bomb"));  // the ticking stops with every effect; its handle is stale now
     h.advance(11.0);  // the fuse runs out
-    ASSERT_TRUE(c->exploded);
+    ASSERT_TRUE((c->view().count("exploded") == 1));
     ASSERT_FALSE(mixer.effects_playing());
     // From here the click plays until something stops it: it is not mixed out
     // while the level selection is made, however long that takes.
     const desktop_test::HeldMixing held;
     ASSERT_TRUE(held.held());
-    tap(c->level_button);  // its click takes a freed channel, maybe the ticking's own
+    tap(c->view().level_button);  // its click takes a freed channel, maybe the ticking's own
     EXPECT_TRUE(mixer.effects_playing());
     h.frame();
     ASSERT_NE(h.layer<levelselection>(), nullptr);

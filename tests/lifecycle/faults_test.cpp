@@ -33,7 +33,9 @@ const Moment moments[] = {
          g.run_until(due - 0.6);
          return due;
      },
-     [](const Game& g) { return g.lv()->found_index == 0 && !Game::in_frame(g.lv()->hidden_objects[1]); }},
+     [](const Game& g) {
+         return g.lv()->view().found_index == 0 && !Game::in_frame(g.lv()->view().hidden_objects[1]);
+     }},
     {"the all-found check pending",
      [](Game& g) {
          // All but the last home and their checks run out, so the last landing asks for the one that opens the case screen.
@@ -44,24 +46,24 @@ const Moment moments[] = {
          g.run_until(due - 1.0);
          return due;
      },
-     [](const Game& g) { return g.lv()->stage == 1; }},
+     [](const Game& g) { return g.lv()->view().stage == 1; }},
     {"the scanner sweep",
      [](Game& g) {
          const double due = g.choose(true) + g.check_seconds();
          g.run_until(due - 2.5);
          return due;
      },
-     [](const Game& g) { return g.lv()->stage == 4; }},
+     [](const Game& g) { return g.lv()->view().stage == 4; }},
     {"the magnifier sweep",
      [](Game& g) {
          g.open_case_screen();
          const auto* m = g.magnifier_case();
-         g.tap(m->magnifier);
+         g.tap(m->view().own_sprite("magnifier"));
          const double due = g.h.time() + m->magnifier_sweep_seconds();
          g.run_until(due - 3.0);
          return due;
      },
-     [](const Game& g) { return Game::in_frame(g.lv()->suspect_one); },
+     [](const Game& g) { return Game::in_frame(g.lv()->view().suspect_one); },
      [](const Game& g) { return g.magnifier_case() != nullptr; }},
     {"the failed banner pending",
      [](Game& g) {
@@ -69,14 +71,14 @@ const Moment moments[] = {
          g.run_until(due - 0.5);
          return due;
      },
-     [](const Game& g) { return Game::in_frame(g.lv()->case_failed_banner); }},
+     [](const Game& g) { return Game::in_frame(g.lv()->view().case_failed_banner); }},
     {"the solved banner pending",
      [](Game& g) {
          const double due = g.arrest() + 2.0;
          g.run_until(due - 1.0);
          return due;
      },
-     [](const Game& g) { return Game::in_frame(g.lv()->case_solved_banner); }},
+     [](const Game& g) { return Game::in_frame(g.lv()->view().case_solved_banner); }},
 };
 
 void host_frames(int n, float dt = static_cast<float>(frame)) {
@@ -199,7 +201,7 @@ const Moment series_two_moments[] = {
          g.run_until(opened + 5.0);
          return opened + 18 * clock_step;  // the run that shows 01:42
      },
-     [](const Game& g) { return g.two()->remaining_time <= 102.0f; }},
+     [](const Game& g) { return g.two()->view().remaining_time <= 102.0f; }},
     {"the time-out coming",
      [](Game& g) {
          const double opened = g.h.time();
@@ -217,35 +219,35 @@ const Moment series_two_moments[] = {
          g.run_until(opened + clock_out - 0.15);
          return due;
      },
-     [](const Game& g) { return g.two()->found_state[0] == 2 && !g.two()->timed_out(); }},
+     [](const Game& g) { return g.two()->view().found_state[0] == 2 && !g.two()->timed_out(); }},
     {"the case screen pending",
      [](Game& g) {
          const double due = g.find_five() + 2.0;
          g.run_until(due - 0.8);
          return due;
      },
-     [](const Game& g) { return g.two()->found_state[0] == 2; }},
+     [](const Game& g) { return g.two()->view().found_state[0] == 2; }},
     {"the scan",
      [](Game& g) {
          const double due = g.pick(true) + g.two()->content().verdict_delay;
          g.run_until(due - 3.0);
          return due;
      },
-     [](const Game& g) { return Game::in_frame(g.two()->arrest_button); }},
+     [](const Game& g) { return Game::in_frame(g.two()->view().arrest_button); }},
     {"the failed banner pending",
      [](Game& g) {
          const double due = g.pick(false) + g.two()->content().verdict_delay;
          g.run_until(due - 0.5);
          return due;
      },
-     [](const Game& g) { return Game::in_frame(g.two()->case_failed_banner); }},
+     [](const Game& g) { return Game::in_frame(g.two()->view().case_failed_banner); }},
     {"the solved banner pending",
      [](Game& g) {
          const double due = g.arrest_two() + 2.0;
          g.run_until(due - 1.0);
          return due;
      },
-     [](const Game& g) { return Game::in_frame(g.two()->case_solved_banner); }},
+     [](const Game& g) { return Game::in_frame(g.two()->view().case_solved_banner); }},
 };
 
 TEST_F(Faults, LeaveASeriesTwoCaseWhereItWasAndItsClockOnTime) {
@@ -257,21 +259,26 @@ TEST_F(Faults, LeaveASeriesTwoCaseWhereItWasAndItsClockOnTime) {
 // The bomb of case 6: the ticking before it is found, its fuse, the blast
 // after the red wire, the defusal clearing away.
 const Moment bomb_moments[] = {
-    {"the ticking, the bomb not found", [](Game& g) { g.h.advance(3.0); return 0.0; }, nullptr},
+    {"the ticking, the bomb not found",
+     [](Game& g) {
+         g.h.advance(3.0);
+         return 0.0;
+     },
+     nullptr},
     {"the fuse burning",
      [](Game& g) {
          const double due = g.open_bomb() + 5.0;
          g.run_until(due - 1.5);
          return due;
      },
-     [](const Game& g) { return g.bomb()->time_label->text() == "00:05"; }},
+     [](const Game& g) { return g.bomb()->view().time_label->text() == "00:05"; }},
     {"the fuse's last warnings",
      [](Game& g) {
          const double due = g.open_bomb() + 11.0;
          g.run_until(due - 2.5);
          return due;
      },
-     [](const Game& g) { return g.bomb()->exploded; }},
+     [](const Game& g) { return (g.bomb()->view().count("exploded") == 1); }},
     {"the blast after the red wire",
      [](Game& g) {
          g.open_bomb();
@@ -281,7 +288,7 @@ const Moment bomb_moments[] = {
          g.run_until(due - 1.2);
          return due;
      },
-     [](const Game& g) { return g.bomb()->exploded; }},
+     [](const Game& g) { return (g.bomb()->view().count("exploded") == 1); }},
     {"the defused bomb clearing away",
      [](Game& g) {
          g.open_bomb();
@@ -291,7 +298,7 @@ const Moment bomb_moments[] = {
          g.run_until(due - 0.7);
          return due;
      },
-     [](const Game& g) { return g.bomb()->bomb_state == level6::bomb_over; }},
+     [](const Game& g) { return g.bomb()->view().count("bomb_state") == level6::bomb_over; }},
 };
 
 // The phone call of case 7: the suspects' pause, the ringing of either number, the wrong number.
@@ -299,33 +306,33 @@ const Moment call_moments[] = {
     {"the suspects' pause after the evidence",
      [](Game& g) {
          g.open_case_screen();
-         g.tap(g.phone()->evidence);
+         g.tap(g.phone()->view().evidence);
          const double due = g.h.time() + 2.0;
          g.run_until(due - 1.0);
          return due;
      },
-     [](const Game& g) { return g.phone()->stage == 2; }},
+     [](const Game& g) { return g.phone()->view().stage == 2; }},
     {"the ringing, the culprit's number",
      [](Game& g) {
          const double due = g.call(true) + 2.0;
          g.run_until(due - 1.0);
          return due;
      },
-     [](const Game& g) { return g.phone()->stage == 4; }},
+     [](const Game& g) { return g.phone()->view().stage == 4; }},
     {"the ringing, the wrong number",
      [](Game& g) {
          const double due = g.call(false) + 2.0;
          g.run_until(due - 0.5);
          return due;
      },
-     [](const Game& g) { return Game::in_frame(g.phone()->wrong_number); }},
+     [](const Game& g) { return Game::in_frame(g.phone()->view().own_sprite("wrong_number")); }},
     {"the wrong number's failed banner pending",
      [](Game& g) {
          const double due = g.call(false) + 4.0;
          g.run_until(due - 1.0);
          return due;
      },
-     [](const Game& g) { return Game::in_frame(g.phone()->case_failed_banner); }},
+     [](const Game& g) { return Game::in_frame(g.phone()->view().case_failed_banner); }},
 };
 
 TEST_F(Faults, TheBombAndThePhoneCallGoOnWhereTheyWere) {
@@ -341,10 +348,10 @@ using FirstFrame = Game;
 TEST_F(FirstFrame, AfterResumeHasNoTimeInIt) {
     launch_and_open(series_one_cases[0]);
     // Just after a tick, then 24 frames (0.4 s) into the next second.
-    const float before = lv()->remaining_time;
-    while (lv()->remaining_time == before) h.frame();
+    const float before = lv()->view().remaining_time;
+    while (lv()->view().remaining_time == before) h.frame();
     h.advance(24 * frame);
-    const float left = lv()->remaining_time;
+    const float left = lv()->view().remaining_time;
     for (float gap : {600.0f, 86400.0f, 0.0f, -1.0f, std::numeric_limits<float>::infinity(),
                       std::numeric_limits<float>::quiet_NaN()}) {
         SCOPED_TRACE(gap);
@@ -353,13 +360,13 @@ TEST_F(FirstFrame, AfterResumeHasNoTimeInIt) {
         shell::resume();
         host_frames(1, gap);
         EXPECT_EQ(h.time(), at);
-        EXPECT_EQ(lv()->remaining_time, left);
+        EXPECT_EQ(lv()->view().remaining_time, left);
     }
     // The 0.4 s before the pauses still count: the next tick is 36 frames on.
     h.advance(35 * frame);
-    EXPECT_EQ(lv()->remaining_time, left);
+    EXPECT_EQ(lv()->view().remaining_time, left);
     h.frame();
-    EXPECT_EQ(lv()->remaining_time, left - 1.0f);
+    EXPECT_EQ(lv()->view().remaining_time, left - 1.0f);
 }
 
 }  // namespace

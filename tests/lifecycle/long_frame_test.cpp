@@ -52,7 +52,7 @@ const Moment moments[] = {
      },
      [](Game& g) {
          EXPECT_EQ(g.h.log().count("game over"), 1u);
-         EXPECT_FALSE(Game::in_frame(g.lv()->hidden_objects[1]));
+         EXPECT_FALSE(Game::in_frame(g.lv()->view().hidden_objects[1]));
      }},
     {"case 1, the scanner sweep",
      [](Game& g) {
@@ -60,15 +60,15 @@ const Moment moments[] = {
          g.choose(true);
          g.h.advance(1.0);
      },
-     [](Game& g) { EXPECT_EQ(g.lv()->stage, 4); }},
+     [](Game& g) { EXPECT_EQ(g.lv()->view().stage, 4); }},
     {"case 2, the magnifier sweep",
      [](Game& g) {
          g.launch_and_open(series_one_cases[2]);
          g.open_case_screen();
-         g.tap(g.magnifier_case()->magnifier);
+         g.tap(g.magnifier_case()->view().own_sprite("magnifier"));
          g.h.advance(1.0);
      },
-     [](Game& g) { EXPECT_TRUE(Game::in_frame(g.lv()->suspect_one)); }},
+     [](Game& g) { EXPECT_TRUE(Game::in_frame(g.lv()->view().suspect_one)); }},
     {"case 3, the intro",
      [](Game& g) {
          g.launch_and_open(series_one_cases[3]);
@@ -81,9 +81,9 @@ const Moment moments[] = {
          g.h.advance(1.0);
      },
      [](Game& g) {
-         EXPECT_EQ(g.bomb()->bomb_state, level6::bomb_hidden);  // no fuse until the bomb is found
+         EXPECT_EQ(g.bomb()->view().count("bomb_state"), level6::bomb_hidden);  // no fuse until the bomb is found
          g.open_bomb();
-         EXPECT_EQ(g.bomb()->bomb_state, level6::bomb_cutting);
+         EXPECT_EQ(g.bomb()->view().count("bomb_state"), level6::bomb_cutting);
      }},
     {"case 6, the fuse burning",
      [](Game& g) {
@@ -92,8 +92,8 @@ const Moment moments[] = {
          g.h.advance(2.0);
      },
      [](Game& g) {
-         EXPECT_TRUE(g.bomb()->exploded);
-         EXPECT_TRUE(Game::in_frame(g.bomb()->case_failed_banner));
+         EXPECT_TRUE(g.bomb()->view().count("exploded") == 1);
+         EXPECT_TRUE(Game::in_frame(g.bomb()->view().case_failed_banner));
      }},
     {"case 6, the blast after the red wire",
      [](Game& g) {
@@ -104,8 +104,8 @@ const Moment moments[] = {
          g.h.advance(0.5);
      },
      [](Game& g) {
-         EXPECT_TRUE(g.bomb()->exploded);
-         EXPECT_TRUE(Game::in_frame(g.bomb()->case_failed_banner));
+         EXPECT_TRUE(g.bomb()->view().count("exploded") == 1);
+         EXPECT_TRUE(Game::in_frame(g.bomb()->view().case_failed_banner));
      }},
     {"case 7, the ringing",
      [](Game& g) {
@@ -113,7 +113,7 @@ const Moment moments[] = {
          g.call(true);
          g.h.advance(1.0);
      },
-     [](Game& g) { EXPECT_EQ(g.phone()->stage, 4); }},
+     [](Game& g) { EXPECT_EQ(g.phone()->view().stage, 4); }},
     {"case 8, the search and its fast clock",
      [](Game& g) {
          g.launch_and_open(series_two_cases[0]);
@@ -127,7 +127,7 @@ const Moment moments[] = {
          g.pick(true);
          g.h.advance(2.0);
      },
-     [](Game& g) { EXPECT_TRUE(Game::in_frame(g.two()->arrest_button)); }},
+     [](Game& g) { EXPECT_TRUE(Game::in_frame(g.two()->view().arrest_button)); }},
     {"case 10, the search over the swaying background",
      [](Game& g) {
          g.launch_and_open(series_two_cases[2]);
@@ -140,22 +140,22 @@ const Moment moments[] = {
          g.pick(false);
          g.h.advance(2.0);
      },
-     [](Game& g) { EXPECT_TRUE(Game::in_frame(g.two()->case_failed_banner)); }},
+     [](Game& g) { EXPECT_TRUE(Game::in_frame(g.two()->view().case_failed_banner)); }},
     {"case 11, the slides and the magnifier over the ID card",
      [](Game& g) {
          g.launch_and_open(series_two_cases[7]);
          g.pick(true);
          g.h.advance(1.0);
      },
-     [](Game& g) { EXPECT_TRUE(Game::in_frame(g.two()->arrest_button)); }},
+     [](Game& g) { EXPECT_TRUE(Game::in_frame(g.two()->view().arrest_button)); }},
     {"case 12, the fingerprint search",
      [](Game& g) {
          g.launch_and_open(series_two_cases[8]);
          g.run_until(g.find_five() + g.two()->transparant_delay() + frame);
-         g.tap(dynamic_cast<series_two::fingerprint_case*>(g.two())->magnifier);
+         g.tap(g.two()->view().own_sprite("magnifier"));
          g.h.advance(1.0);
      },
-     [](Game& g) { EXPECT_TRUE(Game::in_frame(g.two()->suspect_one)); }},
+     [](Game& g) { EXPECT_TRUE(Game::in_frame(g.two()->view().suspect_one)); }},
 };
 
 void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }

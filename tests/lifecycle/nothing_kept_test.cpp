@@ -47,26 +47,81 @@ struct Depth {
 
 const Depth depths[] = {
     {"just opened", [](Game&) {}, false},
-    {"an object in flight", [](Game& g) { g.touch_object(1); g.h.advance(0.5); }, false},
-    {"a hint sparkling", [](Game& g) { g.tap(g.lv()->hint_caption); g.h.advance(0.2); }, false},
-    {"the all-found check pending", [](Game& g) { g.find_all(); g.h.advance(1.0); }, false},
-    {"the scanner sweep", [](Game& g) { g.choose(true); g.h.advance(2.0); }, false},
+    {"an object in flight",
+     [](Game& g) {
+         g.touch_object(1);
+         g.h.advance(0.5);
+     },
+     false},
+    {"a hint sparkling",
+     [](Game& g) {
+         g.tap(g.lv()->view().hint_caption);
+         g.h.advance(0.2);
+     },
+     false},
+    {"the all-found check pending",
+     [](Game& g) {
+         g.find_all();
+         g.h.advance(1.0);
+     },
+     false},
+    {"the scanner sweep",
+     [](Game& g) {
+         g.choose(true);
+         g.h.advance(2.0);
+     },
+     false},
     {"the failed banner pending", [](Game& g) { g.run_until(g.choose(false) + g.check_seconds() + 0.5); }, false},
-    {"the solved banner pending", [](Game& g) { g.arrest(); g.h.advance(1.0); }, false},
-    {"the solved banner", [](Game& g) { g.arrest(); g.h.advance(2.5); }, true},
+    {"the solved banner pending",
+     [](Game& g) {
+         g.arrest();
+         g.h.advance(1.0);
+     },
+     false},
+    {"the solved banner",
+     [](Game& g) {
+         g.arrest();
+         g.h.advance(2.5);
+     },
+     true},
     {"the failed banner", [](Game& g) { g.run_until(g.choose(false) + g.check_seconds() + 1.5); }, true},
 };
 
 // The second series: the fast clock, its time-out, the case screen, the scan.
 const Depth series_two_depths[] = {
     {"just opened", [](Game&) {}, false},
-    {"an object in flight", [](Game& g) { g.touch_object(1); g.h.advance(0.5); }, false},
-    {"a hint sparkling", [](Game& g) { g.tap(g.two()->hint_caption); g.h.advance(0.2); }, false},
+    {"an object in flight",
+     [](Game& g) {
+         g.touch_object(1);
+         g.h.advance(0.5);
+     },
+     false},
+    {"a hint sparkling",
+     [](Game& g) {
+         g.tap(g.two()->view().hint_caption);
+         g.h.advance(0.2);
+     },
+     false},
     {"the case screen pending", [](Game& g) { g.run_until(g.find_five() + 1.0); }, false},
-    {"the scan", [](Game& g) { g.pick(true); g.h.advance(4.0); }, false},
+    {"the scan",
+     [](Game& g) {
+         g.pick(true);
+         g.h.advance(4.0);
+     },
+     false},
     {"the failed banner pending", [](Game& g) { g.run_until(g.pick(false) + 10.5); }, false},
-    {"the solved banner pending", [](Game& g) { g.arrest_two(); g.h.advance(1.0); }, false},
-    {"the solved banner", [](Game& g) { g.arrest_two(); g.h.advance(3.5); }, true},  // case 11's: 3.0 s on
+    {"the solved banner pending",
+     [](Game& g) {
+         g.arrest_two();
+         g.h.advance(1.0);
+     },
+     false},
+    {"the solved banner",
+     [](Game& g) {
+         g.arrest_two();
+         g.h.advance(3.5);
+     },
+     true},  // case 11's: 3.0 s on
     {"the failed banner", [](Game& g) { g.run_until(g.pick(false) + 13.5); }, true},
     {"timed out", [](Game& g) { g.h.advance(clock_out + 0.5); }, true},
 };
@@ -74,21 +129,51 @@ const Depth series_two_depths[] = {
 // Case 6, from the ticking to the solved banner after the defusal.
 const Depth bomb_depths[] = {
     {"the ticking", [](Game& g) { g.h.advance(1.0); }, false},
-    {"the fuse burning", [](Game& g) { g.tap(g.bomb()->bomb); g.h.advance(8.5); }, false},
-    {"the blast", [](Game& g) { g.tap(g.bomb()->bomb); g.cut({512, 478}); g.h.advance(0.1); }, false},
-    {"the failed banner after the explosion", [](Game& g) { g.tap(g.bomb()->bomb); g.h.advance(11.5); }, true},
-    {"the defusal clearing away", [](Game& g) { g.defuse(); g.h.advance(1.0); }, false},
-    {"the search after the defusal", [](Game& g) { g.defuse(); g.h.advance(2.0); g.touch_object(3); g.h.advance(0.7); }, false},
-    {"the solved banner", [](Game& g) {
+    {"the fuse burning",
+     [](Game& g) {
+         g.tap(g.bomb()->view().own_sprite("bomb"));
+         g.h.advance(8.5);
+     },
+     false},
+    {"the blast",
+     [](Game& g) {
+         g.tap(g.bomb()->view().own_sprite("bomb"));
+         g.cut({512, 478});
+         g.h.advance(0.1);
+     },
+     false},
+    {"the failed banner after the explosion",
+     [](Game& g) {
+         g.tap(g.bomb()->view().own_sprite("bomb"));
+         g.h.advance(11.5);
+     },
+     true},
+    {"the defusal clearing away",
+     [](Game& g) {
+         g.defuse();
+         g.h.advance(1.0);
+     },
+     false},
+    {"the search after the defusal",
+     [](Game& g) {
+         g.defuse();
+         g.h.advance(2.0);
+         g.touch_object(3);
+         g.h.advance(0.7);
+     },
+     false},
+    {"the solved banner",
+     [](Game& g) {
          g.defuse();
          g.h.advance(2.0);
          g.find_all();
          g.h.advance(2.0);
-         g.tap(g.bomb()->suspect_one);
+         g.tap(g.bomb()->view().suspect_one);
          g.h.advance(1.6);
-         g.tap(g.bomb()->arrest_button);
+         g.tap(g.bomb()->view().arrest_button);
          g.h.advance(2.5);
-     }, true},
+     },
+     true},
 };
 
 // Case 7, from the ringing to both banners.
@@ -99,7 +184,7 @@ const Depth call_depths[] = {
     {"the solved banner", [](Game& g) {
          g.call(true);
          g.h.advance(2.1);
-         g.tap(g.phone()->arrest_button);
+         g.tap(g.phone()->view().arrest_button);
          g.h.advance(2.5);
      }, true},
 };
@@ -120,7 +205,7 @@ struct NothingKept : Game {
         open(c);
         d.play(*this);
         if (d.by_level_button) {
-            const engine::Node* button = lv() ? lv()->level_button : two()->level_button;
+            const engine::Node* button = lv() ? lv()->view().level_button : two()->view().level_button;
             ASSERT_TRUE(in_frame(button));
             tap(button);
         } else {

@@ -139,8 +139,10 @@ struct Game : ::testing::Test {
     // Touches object k (1 to 6; a series-two case: 1 to 5) and returns the game time of the touch.
     double touch_object(int k) {
         const double at = h.time();
-        if (lv()) tap(lv()->hidden_objects[k - 1]);
-        else if (k >= 1 && k <= series_two::object_count) tap(two()->hidden_objects[k - 1]);
+        if (lv())
+            tap(lv()->view().hidden_objects[k - 1]);
+        else if (k >= 1 && k <= series_two::object_count)
+            tap(two()->view().hidden_objects[k - 1]);
         return at;
     }
     int object_count() const { return lv()->content().object_count; }
@@ -165,7 +167,7 @@ struct Game : ::testing::Test {
     void open_case_screen() {
         const double landed = find_all();
         run_until(landed + 2.0 + frame);
-        ASSERT_EQ(lv()->stage, 1);
+        ASSERT_EQ(lv()->view().stage, 1);
     }
     // Both suspects in: the evidence touched, or the magnifier's sweep run out
     // (case 3 brings them with the case screen).
@@ -173,29 +175,29 @@ struct Game : ::testing::Test {
         open_case_screen();
         if (suspects_at_once()) return;
         if (const auto* m = magnifier_case()) {
-            tap(m->magnifier);
+            tap(m->view().own_sprite("magnifier"));
             run_until(h.time() + m->magnifier_sweep_seconds() + frame);
         } else {
-            tap(lv()->evidence);
+            tap(lv()->view().evidence);
         }
-        ASSERT_EQ(lv()->stage, 2);
+        ASSERT_EQ(lv()->view().stage, 2);
     }
     // Picks a suspect; returns the time of the touch (the check starts then).
     double choose(bool culprit) {
         bring_suspects();
         const double at = h.time();
         const bool culprit_left = lv()->content().culprit == series_one::suspect::one;
-        tap(culprit == culprit_left ? lv()->suspect_one : lv()->suspect_two);
-        EXPECT_EQ(lv()->stage, 3);
+        tap(culprit == culprit_left ? lv()->view().suspect_one : lv()->view().suspect_two);
+        EXPECT_EQ(lv()->view().stage, 3);
         return at;
     }
     // The match shown and the arrest made; returns the time of the arrest.
     double arrest() {
         run_until(choose(true) + check_seconds() + arrest_delay() + frame);
-        EXPECT_EQ(lv()->stage, 4);
+        EXPECT_EQ(lv()->view().stage, 4);
         const double at = h.time();
-        tap(lv()->arrest_button);
-        EXPECT_EQ(lv()->stage, 5);
+        tap(lv()->view().arrest_button);
+        EXPECT_EQ(lv()->view().stage, 5);
         return at;
     }
 
@@ -204,7 +206,7 @@ struct Game : ::testing::Test {
     level7* phone() const { return h.layer<level7>(); }
     // Touches the bomb; returns the time the panel opened (the fuse is lit then).
     double open_bomb() {
-        tap(bomb()->bomb);
+        tap(bomb()->view().own_sprite("bomb"));
         return h.time();
     }
     // One drag of the cutter let go at `at` (the blue and green zones are
@@ -221,10 +223,10 @@ struct Game : ::testing::Test {
     // The evidence, its pause, the suspect and his call button; returns the time the phone rang.
     double call(bool culprit) {
         open_case_screen();
-        tap(phone()->evidence);
+        tap(phone()->view().evidence);
         h.advance(2.0);
-        tap(culprit ? phone()->suspect_two : phone()->suspect_one);
-        tap(culprit ? phone()->call_button_two : phone()->call_button_one);
+        tap(culprit ? phone()->view().suspect_two : phone()->view().suspect_one);
+        tap(culprit ? phone()->view().own_sprite("call_button_two") : phone()->view().own_sprite("call_button_one"));
         return h.time();
     }
 
@@ -242,31 +244,31 @@ struct Game : ::testing::Test {
     // The case screen open and the evidence board touched: both suspects out.
     void suspects_out() {
         run_until(find_five() + two()->transparant_delay() + frame);
-        ASSERT_EQ(two()->found_state[0], 2);
+        ASSERT_EQ(two()->view().found_state[0], 2);
         if (auto* f = dynamic_cast<series_two::fingerprint_case*>(two())) {
             // Cases 12 and 17: the suspects come out of the magnifier's search.
-            tap(f->magnifier);
+            tap(f->view().own_sprite("magnifier"));
             run_until(h.time() + 10.0 + frame);
-            ASSERT_TRUE(in_frame(f->suspect_one));
+            ASSERT_TRUE(in_frame(f->view().suspect_one));
             return;
         }
-        tap(two()->evidence);
-        ASSERT_EQ(two()->suspects_shown, 1);
-        if (!in_frame(two()->suspect_one)) run_until(h.time() + 0.5 + frame);  // case 11's slide in
+        tap(two()->view().evidence);
+        ASSERT_EQ(two()->view().suspects_shown, 1);
+        if (!in_frame(two()->view().suspect_one)) run_until(h.time() + 0.5 + frame);  // case 11's slide in
     }
     // Picks the culprit or the innocent suspect; returns the time of the pick.
     double pick(bool culprit) {
         suspects_out();
         const double at = h.time();
-        tap(culprit ? two()->culprit_sprite() : two()->innocent_sprite());
-        EXPECT_EQ(two()->suspect_chosen, 1);
+        tap(culprit ? two()->view().culprit_sprite() : two()->view().innocent_sprite());
+        EXPECT_EQ(two()->view().suspect_chosen, 1);
         return at;
     }
     // The match and the arrest; returns the time of the arrest.
     double arrest_two() {
         run_until(pick(true) + two()->content().verdict_delay + frame);
         const double at = h.time();
-        tap(two()->arrest_button);
+        tap(two()->view().arrest_button);
         return at;
     }
 
@@ -284,16 +286,16 @@ struct Game : ::testing::Test {
         for (const auto& [handle, name] : audio.loop_handles()) out << " " << name;
         out << (audio.effects_paused() ? " paused" : "") << "\n";
         if (const case_level* c = lv()) {
-            out << "stage " << c->stage << " found_index " << c->found_index << " remaining " << c->remaining_time
-                << " found";
-            for (int s : c->found_state) out << " " << s;
+            out << "stage " << c->view().stage << " found_index " << c->view().found_index << " remaining "
+                << c->view().remaining_time << " found";
+            for (int s : c->view().found_state) out << " " << s;
             out << "\n";
         }
         if (const series_two::case_level* c = two()) {
-            out << "remaining " << c->remaining_time << " find_lock " << c->find_lock << " hints " << c->hints_left
-                << " shown " << c->suspects_shown << " chosen " << c->suspect_chosen << " timed out "
-                << c->timed_out() << " found";
-            for (int s : c->found_state) out << " " << s;
+            out << "remaining " << c->view().remaining_time << " find_lock " << c->view().find_lock << " hints "
+                << c->view().hints_left << " shown " << c->view().suspects_shown << " chosen "
+                << c->view().suspect_chosen << " timed out " << c->timed_out() << " found";
+            for (int s : c->view().found_state) out << " " << s;
             out << "\n";
         }
         if (engine::Scene* s = d.running_scene()) describe(*s, out);

@@ -162,13 +162,16 @@ TEST(MonkeyRules, ASeriesTwoCaseTimedOutStaysOver) {
     ASSERT_TRUE(c->timed_out());
     EXPECT_TRUE(kind->failed(*c));
     EXPECT_EQ(kind->rules(*c), "");
-    EXPECT_EQ(kind->targets(*c, 0), std::vector<const engine::Node*>{c->level_button});
+    EXPECT_EQ(kind->targets(*c, 0), std::vector<const engine::Node*>{c->view().level_button});
 
-    c->found_state[0] = 2;  // as a transparant that ran on would leave it
-    EXPECT_EQ(kind->rules(*c), "the case screen opened after the time-out");
-    c->found_state[0] = 0;
-    c->suspect_chosen = 1;
-    EXPECT_EQ(kind->rules(*c), "a suspect answered after the time-out");
+    // A view in the states a transparant or a pick running on after the time-out would leave.
+    ASSERT_NE(kind->view_rules, nullptr);
+    cases::case_view v = c->view();
+    v.found_state[0] = 2;
+    EXPECT_EQ(kind->view_rules(v), "the case screen opened after the time-out");
+    v.found_state[0] = 0;
+    v.suspect_chosen = 1;
+    EXPECT_EQ(kind->view_rules(v), "a suspect answered after the time-out");
     progress::reset();
 }
 

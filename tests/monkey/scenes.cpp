@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "cases/case_view.h"
 #include "cases/catalogue.h"
+#include "cases/progress.h"
 #include "cases/series_one/case_level.h"
 #include "cases/series_one/level1.h"
 #include "cases/series_one/level4.h"
@@ -79,52 +81,55 @@ SceneKind level_selection() {
             &selection_rules, true};
 }
 
+// ------------------------------------------------------------ the cases
+
+// Every case is read through its view: what it shows and where it stands.
+cases::case_view view_of(const engine::Layer& layer) { return static_cast<const cases::case_scene&>(layer).view(); }
+
+bool case_failed(const engine::Layer& layer) { return in_frame(view_of(layer).case_failed_banner); }
+
 // ------------------------------------------------------------ series one
 
 std::vector<int> series_one_progress(const engine::Layer& layer) {
-    const auto& c = static_cast<const series_one::case_level&>(layer);
-    std::vector<int> out{c.stage};
-    out.insert(out.end(), std::begin(c.found_state), std::end(c.found_state));
+    const cases::case_view v = view_of(layer);
+    std::vector<int> out{v.stage};
+    out.insert(out.end(), std::begin(v.found_state), std::end(v.found_state));
     return out;
-}
-
-bool series_one_failed(const engine::Layer& layer) {
-    return in_frame(static_cast<const series_one::case_level&>(layer).case_failed_banner);
 }
 
 // The objects still in the picture while none flies; then the case screen's
 // sprite of the stage; at the end the level button.
 std::vector<const engine::Node*> series_one_targets(const engine::Layer& layer, int) {
-    const auto& c = static_cast<const series_one::case_level&>(layer);
+    const cases::case_view v = view_of(layer);
     std::vector<const engine::Node*> out;
-    if (in_frame(c.case_failed_banner) || in_frame(c.case_solved_banner)) {
-        out.push_back(c.level_button);
+    if (in_frame(v.case_failed_banner) || in_frame(v.case_solved_banner)) {
+        out.push_back(v.level_button);
         return out;
     }
-    const auto* magnifier_case = dynamic_cast<const series_one::magnifier_case*>(&c);
-    const auto* case3 = dynamic_cast<const level3*>(&c);
-    switch (c.stage) {
+    const engine::Node* magnifier = v.own("magnifier");
+    const engine::Node* body_button = v.own("body_button");  // case 3: its suspects answer at once
+    switch (v.stage) {
         case 0:
-            if (case3 && on_show(case3->body_button)) out.push_back(case3->body_button);
-            if (c.found_index != 0) break;
-            for (int k = 0; k < std::clamp(c.content().object_count, 0, series_one::max_objects); ++k)
-                if (c.found_state[k] == 0 && on_show(c.hidden_objects[k])) out.push_back(c.hidden_objects[k]);
+            if (on_show(body_button)) out.push_back(body_button);
+            if (!v.objects_answer) break;
+            for (int k = 0; k < v.object_count; ++k)
+                if (v.found_state[k] == 0 && on_show(v.hidden_objects[k])) out.push_back(v.hidden_objects[k]);
             break;
         case 1:
-            if (magnifier_case) {
-                out.push_back(magnifier_case->magnifier);
-            } else if (case3) {  // the suspects answer at once
-                out.push_back(c.suspect_one);
-                out.push_back(c.suspect_two);
+            if (magnifier) {
+                out.push_back(magnifier);
+            } else if (body_button) {
+                out.push_back(v.suspect_one);
+                out.push_back(v.suspect_two);
             } else {
-                out.push_back(c.evidence);
+                out.push_back(v.evidence);
             }
             break;
         case 2:
-            out.push_back(c.suspect_one);
-            out.push_back(c.suspect_two);
+            out.push_back(v.suspect_one);
+            out.push_back(v.suspect_two);
             break;
-        case 4: out.push_back(c.arrest_button); break;
+        case 4: out.push_back(v.arrest_button); break;
         default: break;
     }
     return out;
@@ -132,141 +137,140 @@ std::vector<const engine::Node*> series_one_targets(const engine::Layer& layer, 
 
 template <class L>
 SceneKind series_one_case(const char* name, int number) {
-    return {name, number, &is<L>, &series_one_progress, &series_one_failed, &series_one_targets, &no_rules, true};
+    return {name, number, &is<L>, &series_one_progress, &case_failed, &series_one_targets, &no_rules, true};
 }
 
 // ------------------------------------------------------------ case 6, the bomb
 
 std::vector<int> bomb_progress(const engine::Layer& layer) {
-    const auto& c = static_cast<const level6&>(layer);
+    const cases::case_view v = view_of(layer);
     std::vector<int> out = series_one_progress(layer);
-    out.push_back(c.bomb_state);
-    out.push_back(c.cut_count);
+    out.push_back(v.count("bomb_state"));
+    out.push_back(v.count("cut_count"));
     return out;
 }
 
 // The bomb, then (the cutter follows any drag) nothing to tap while the panel
 // is open; once the episode is over, the series' own.
 std::vector<const engine::Node*> bomb_targets(const engine::Layer& layer, int goal) {
-    const auto& c = static_cast<const level6&>(layer);
-    if (c.bomb_state == level6::bomb_hidden) return {c.bomb};
-    if (c.bomb_state != level6::bomb_over) return {};
+    const cases::case_view v = view_of(layer);
+    if (v.count("bomb_state") == level6::bomb_hidden) return {v.own("bomb")};
+    if (v.count("bomb_state") != level6::bomb_over) return {};
     return series_one_targets(layer, goal);
 }
 
 // The safe wires' zones while the panel is open (the red one is found by chance).
 std::vector<const engine::Node*> bomb_drops(const engine::Layer& layer) {
-    const auto& c = static_cast<const level6&>(layer);
-    if (c.bomb_state != level6::bomb_cutting) return {};
-    return {c.blue_cut_zone, c.green_cut_zone};
+    const cases::case_view v = view_of(layer);
+    if (v.count("bomb_state") != level6::bomb_cutting) return {};
+    return {v.own("blue_cut_zone"), v.own("green_cut_zone")};
 }
 
 std::string bomb_rules(const engine::Layer& layer) {
-    const auto& c = static_cast<const level6&>(layer);
-    if (c.bomb_state < 0 || c.bomb_state > 3) return "bomb_state " + std::to_string(c.bomb_state);
-    if (c.cut_count < 0 || c.cut_count > 2) return "cut_count " + std::to_string(c.cut_count);
-    if (c.bomb_state != level6::bomb_over &&
-        (c.stage != 0 || std::any_of(std::begin(c.found_state), std::end(c.found_state), [](int f) { return f != 0; })))
+    const cases::case_view v = view_of(layer);
+    const int bomb_state = v.count("bomb_state");
+    const int cut_count = v.count("cut_count");
+    if (bomb_state < 0 || bomb_state > 3) return "bomb_state " + std::to_string(bomb_state);
+    if (cut_count < 0 || cut_count > 2) return "cut_count " + std::to_string(cut_count);
+    if (bomb_state != level6::bomb_over &&
+        (v.stage != 0 || std::any_of(std::begin(v.found_state), std::end(v.found_state), [](int f) { return f != 0; })))
         return "the search moved before the bomb episode was over";
-    if (c.exploded && in_frame(c.case_solved_banner)) return "solved banner after the explosion";
+    if (v.count("exploded") && in_frame(v.case_solved_banner)) return "solved banner after the explosion";
     return {};
 }
 
 SceneKind bomb_case() {
-    return {"case 6",    6,    &is<level6>, &bomb_progress, &series_one_failed, &bomb_targets,
-            &bomb_rules, true, &bomb_drops};
+    return {"case 6", 6, &is<level6>, &bomb_progress, &case_failed, &bomb_targets, &bomb_rules, true, &bomb_drops};
 }
 
 // ------------------------------------------------------------ case 7, the phone call
 
 std::vector<const engine::Node*> call_targets(const engine::Layer& layer, int goal) {
-    const auto& c = static_cast<const level7&>(layer);
-    if (c.stage == 3 && !series_one_failed(layer)) return {c.call_button_one, c.call_button_two};
+    const cases::case_view v = view_of(layer);
+    if (v.stage == 3 && !case_failed(layer)) return {v.own("call_button_one"), v.own("call_button_two")};
     return series_one_targets(layer, goal);
 }
 
 SceneKind call_case() {
-    return {"case 7", 7, &is<level7>, &series_one_progress, &series_one_failed, &call_targets, &no_rules, true};
+    return {"case 7", 7, &is<level7>, &series_one_progress, &case_failed, &call_targets, &no_rules, true};
 }
 
 // ------------------------------------------------------------ series two
 
 std::vector<int> series_two_progress(const engine::Layer& layer) {
-    const auto& c = static_cast<const series_two::case_level&>(layer);
-    std::vector<int> out(std::begin(c.found_state), std::end(c.found_state));
-    out.insert(out.end(), {c.suspects_shown, c.suspect_chosen, c.suspect_one_picked, c.suspect_two_picked,
-                           2 - c.hints_left, c.timed_out() ? 1 : 0, -static_cast<int>(c.remaining_time)});
+    const cases::case_view v = view_of(layer);
+    std::vector<int> out(std::begin(v.found_state), std::begin(v.found_state) + v.object_count);
+    out.insert(out.end(), {v.suspects_shown, v.suspect_chosen, v.suspect_one_picked, v.suspect_two_picked,
+                           2 - v.hints_left, v.timed_out ? 1 : 0, -static_cast<int>(v.remaining_time)});
     return out;
-}
-
-bool series_two_failed(const engine::Layer& layer) {
-    return in_frame(static_cast<const series_two::case_level&>(layer).case_failed_banner);
 }
 
 // The objects still in the picture while none flies; then the case screen's
 // sprite of the moment; at the end the level button.
 std::vector<const engine::Node*> series_two_targets(const engine::Layer& layer, int) {
-    const auto& c = static_cast<const series_two::case_level&>(layer);
-    if (in_frame(c.case_failed_banner) || in_frame(c.case_solved_banner)) return {c.level_button};
+    const cases::case_view v = view_of(layer);
+    if (in_frame(v.case_failed_banner) || in_frame(v.case_solved_banner)) return {v.level_button};
     std::vector<const engine::Node*> out;
-    if (c.found_state[0] != 2) {
-        if (c.find_lock == 0)
-            for (int k = 0; k < series_two::object_count; ++k)
-                if (c.found_state[k] == 0 && on_show(c.hidden_objects[k])) out.push_back(c.hidden_objects[k]);
-    } else if (c.suspects_shown == 0) {
-        out.push_back(c.evidence);
-    } else if (c.suspect_one_picked == 0 && c.suspect_two_picked == 0) {
-        out.push_back(c.suspect_one);
-        out.push_back(c.suspect_two);
-    } else if (in_frame(c.arrest_button)) {
-        out.push_back(c.arrest_button);
+    if (v.found_state[0] != 2) {
+        if (v.find_lock == 0)
+            for (int k = 0; k < v.object_count; ++k)
+                if (v.found_state[k] == 0 && on_show(v.hidden_objects[k])) out.push_back(v.hidden_objects[k]);
+    } else if (v.suspects_shown == 0) {
+        out.push_back(v.evidence);
+    } else if (v.suspect_one_picked == 0 && v.suspect_two_picked == 0) {
+        out.push_back(v.suspect_one);
+        out.push_back(v.suspect_two);
+    } else if (in_frame(v.arrest_button)) {
+        out.push_back(v.arrest_button);
     }
     return out;
 }
 
-// After a time-out the case is over: no case screen, no verdict, no solution;
-// and a time-out over a finished search fails nothing.
-std::string series_two_rules(const engine::Layer& layer) {
-    const auto& c = static_cast<const series_two::case_level&>(layer);
-    if (in_frame(c.case_failed_banner) && in_frame(c.case_solved_banner)) return "both banners on show";
-    if (c.timed_out()) {
-        if (c.found_state[0] == 2) return "the case screen opened after the time-out";
-        if (c.suspects_shown || c.suspect_chosen) return "a suspect answered after the time-out";
-        if (in_frame(c.evidence)) return "the evidence board on show after the time-out";
-        if (c.all_found()) return "the time-out failed a case whose five objects were found";
-    }
-    if (c.remaining_time < 0 && c.all_found() && in_frame(c.case_failed_banner) && !c.suspect_chosen)
-        return "the failed banner over a search finished in time";
-    return {};
-}
+std::string series_two_rules(const engine::Layer& layer) { return series_two_view_rules(view_of(layer)); }
 
 template <class L>
 SceneKind series_two_case(const char* name, int number) {
-    return {name,          number, &is<L>, &series_two_progress, &series_two_failed, &series_two_targets,
-            &series_two_rules, true};
+    return {name,
+            number,
+            &is<L>,
+            &series_two_progress,
+            &case_failed,
+            &series_two_targets,
+            &series_two_rules,
+            true,
+            nullptr,
+            &series_two_view_rules};
 }
 
 // Cases 12 and 17: the magnifier in place of the evidence board.
 std::vector<int> fingerprint_progress(const engine::Layer& layer) {
     std::vector<int> out = series_two_progress(layer);
-    out.push_back(static_cast<const series_two::fingerprint_case&>(layer).magnifier_used);
+    out.push_back(view_of(layer).count("magnifier_used"));
     return out;
 }
 
 std::vector<const engine::Node*> fingerprint_targets(const engine::Layer& layer, int goal) {
-    const auto& c = static_cast<const series_two::fingerprint_case&>(layer);
-    if (c.found_state[0] != 2 || in_frame(c.case_failed_banner) || in_frame(c.case_solved_banner))
+    const cases::case_view v = view_of(layer);
+    if (v.found_state[0] != 2 || in_frame(v.case_failed_banner) || in_frame(v.case_solved_banner))
         return series_two_targets(layer, goal);
-    if (c.magnifier_used == 0) return {c.magnifier};
-    if (c.suspect_chosen == 0 && in_frame(c.suspect_one)) return {c.suspect_one, c.suspect_two};
-    if (in_frame(c.arrest_button)) return {c.arrest_button};
+    if (v.count("magnifier_used") == 0) return {v.own("magnifier")};
+    if (v.suspect_chosen == 0 && in_frame(v.suspect_one)) return {v.suspect_one, v.suspect_two};
+    if (in_frame(v.arrest_button)) return {v.arrest_button};
     return {};
 }
 
 template <class L>
 SceneKind fingerprint_case(const char* name, int number) {
-    return {name, number, &is<L>, &fingerprint_progress, &series_two_failed, &fingerprint_targets, &series_two_rules,
-            true};
+    return {name,
+            number,
+            &is<L>,
+            &fingerprint_progress,
+            &case_failed,
+            &fingerprint_targets,
+            &series_two_rules,
+            true,
+            nullptr,
+            &series_two_view_rules};
 }
 
 }  // namespace
@@ -296,6 +300,21 @@ const std::vector<SceneKind>& scene_kinds() {
     return kinds;
 }
 
+// After a time-out the case is over: no case screen, no verdict, no solution;
+// and a time-out over a finished search fails nothing.
+std::string series_two_view_rules(const cases::case_view& v) {
+    if (cases::in_frame(v.case_failed_banner) && cases::in_frame(v.case_solved_banner)) return "both banners on show";
+    if (v.timed_out) {
+        if (v.found_state[0] == 2) return "the case screen opened after the time-out";
+        if (v.suspects_shown || v.suspect_chosen) return "a suspect answered after the time-out";
+        if (cases::in_frame(v.evidence)) return "the evidence board on show after the time-out";
+        if (v.all_found()) return "the time-out failed a case whose five objects were found";
+    }
+    if (v.remaining_time < 0 && v.all_found() && cases::in_frame(v.case_failed_banner) && !v.suspect_chosen)
+        return "the failed banner over a search finished in time";
+    return {};
+}
+
 const SceneKind* kind_of(const engine::Layer* layer) {
     if (!layer) return nullptr;
     for (const SceneKind& k : scene_kinds())
@@ -305,7 +324,7 @@ const SceneKind* kind_of(const engine::Layer* layer) {
 
 std::vector<int> built_cases() {
     std::vector<int> out;
-    for (int card = 1; card <= 17; ++card)
+    for (int card = 1; card <= progress::case_count; ++card)
         if (const cases::CaseEntry* e = cases::case_for_card(card); e && e->scene) out.push_back(card);
     return out;
 }

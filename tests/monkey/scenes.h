@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cases/case_view.h"
 #include "engine/geometry.h"
 #include "engine/layer.h"
 
@@ -32,7 +33,14 @@ struct SceneKind {
     // Where a player would let go at the end of a drag (the bomb's cut zones);
     // null or empty for anywhere.
     std::vector<const engine::Node*> (*drops)(const engine::Layer&) = nullptr;
+    // The rules of its own read from a view of the case alone (`rules` reads
+    // the running case's view through it), so a test can hand it a view in a
+    // state the game would not reach; null for none.
+    std::string (*view_rules)(const cases::case_view&) = nullptr;
 };
+
+// The series-two cases' own rules.
+std::string series_two_view_rules(const cases::case_view& v);
 
 // Every scene of the game; the row of the running scene's layer, or null.
 const std::vector<SceneKind>& scene_kinds();

@@ -54,7 +54,7 @@ struct SavedProgress : Game {
         play_button();
         open_card(1, nullptr);
         ASSERT_NE(lv(), nullptr);
-        host_tap(lv()->hint_caption);
+        host_tap(lv()->view().hint_caption);
     }
     // Level selection's card `card` touched: whether its case opened.
     bool card_opens(int card) {
@@ -72,7 +72,7 @@ TEST_F(SavedProgress, TheRecordIsReadBeforeTheTitleAndItsNextCardOpens) {
     ASSERT_NE(title(), nullptr);
     play_button();
     EXPECT_TRUE(card_opens(2));
-    EXPECT_EQ(lv()->hint_count_label->text(), "1");
+    EXPECT_EQ(lv()->view().hint_count_label->text(), "1");
 
     // A new surface is not a new process: nothing is read again.
     shell::native_init(1024, 768);
@@ -162,7 +162,7 @@ TEST_F(SavedProgress, AFailedWriteIsToldOnceAndTriedAgainAtTheNextChangeAndAtThe
     EXPECT_EQ(storage.writes(), 1u);
     for (int i = 0; i < 30; ++i) host_frame();
     EXPECT_EQ(storage.writes(), 1u) << "not every frame";
-    host_tap(lv()->hint_caption);  // the second hint
+    host_tap(lv()->view().hint_caption);  // the second hint
     EXPECT_EQ(storage.writes(), 2u);
     EXPECT_EQ(h.log().count("progress: \"progress.txt\" could not be stored; tried again at the next change and "
                             "when the app goes to the background"),

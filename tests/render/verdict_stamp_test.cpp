@@ -18,6 +18,7 @@
 #include "cases/series_two/level_9.h"
 #include "engine/gl/offscreen.h"
 #include "engine/gl/renderer.h"
+#include "tests/cases/scene_node.h"
 #include "tests/cases/series_two_fixture.h"
 
 namespace {
@@ -88,13 +89,17 @@ TEST_P(VerdictStamp, IsSeenOverThePickedSuspect) {
     const Row& row = GetParam();
     bring_suspects();
     case_level* c = lv();
-    tap(row.picked == suspect::one ? c->suspect_one : c->suspect_two);
-    ASSERT_EQ(c->suspect_chosen, 1);
+    tap(row.picked == suspect::one ? c->view().suspect_one : c->view().suspect_two);
+    ASSERT_EQ(c->view().suspect_chosen, 1);
     // Played without drawing up to the frame the stamp shows.
     const double picked = h.time();
-    while (!c->match_stamp->visible() && !c->not_match_stamp->visible() && h.time() < picked + 20.0) h.frame();
-    engine::Sprite* stamp = c->match_stamp->visible() ? c->match_stamp : c->not_match_stamp;
-    ASSERT_TRUE(stamp->visible()) << "no stamp 20 s after the pick";
+    while (!c->view().match_stamp->visible() && !c->view().not_match_stamp->visible() && h.time() < picked + 20.0)
+        h.frame();
+    const engine::Sprite* shown_stamp =
+        c->view().match_stamp->visible() ? c->view().match_stamp : c->view().not_match_stamp;
+    ASSERT_TRUE(shown_stamp->visible()) << "no stamp 20 s after the pick";
+    // Hidden for one frame through the scene's tree, to see what it covers.
+    engine::Node* stamp = case_tests::in_tree(*c, shown_stamp);
 
     renderer = std::make_unique<engine::GLRenderer>();
     engine::director().set_render_backend(renderer.get());
@@ -103,7 +108,7 @@ TEST_P(VerdictStamp, IsSeenOverThePickedSuspect) {
     const engine::Image hidden = draw();
     stamp->set_visible(true);
     const double share = changed_share(shown, hidden, stamp->bounding_box());
-    EXPECT_GT(share, 0.2) << picture(stamp) << ": " << share * 100 << " % of its box is its own";
+    EXPECT_GT(share, 0.2) << picture(shown_stamp) << ": " << share * 100 << " % of its box is its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainCases, VerdictStamp, ::testing::ValuesIn(rows),
