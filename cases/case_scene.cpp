@@ -78,6 +78,35 @@ void case_scene::level_button_test(const engine::Node* level_button, const char*
     leave_case();
 }
 
+case_view case_scene::shared_view() const {
+    case_view v;
+    v.background = background;
+    v.bottom_panel = bottom_panel;
+    v.hint_caption = hint_caption;
+    v.hint_count_label = hint_count_label;
+    v.time_caption = time_caption;
+    v.time_label = time_label;
+    v.remaining_time = remaining_time;
+    v.found_effect = found_effect;
+    v.hint_effect = hint_effect;
+    v.case_board = case_board;
+    v.evidence = evidence;
+    v.new_evidence = new_evidence;
+    v.suspect_one = suspect_one;
+    v.suspect_two = suspect_two;
+    v.match_stamp = match_stamp;
+    v.not_match_stamp = not_match_stamp;
+    v.arrest_button = arrest_button;
+    v.police = police;
+    v.jail = jail;
+    v.case_solved_banner = case_solved_banner;
+    v.case_failed_banner = case_failed_banner;
+    v.level_button = level_button;
+    if (in_frame(case_failed_banner)) v.phase = case_stage::failed;
+    else if (in_frame(case_solved_banner)) v.phase = case_stage::solved;
+    return v;
+}
+
 void case_scene::touches_moved(const engine::TouchSet& touches) { touch_point = touches.front().location(); }
 
 void case_scene::key_back() { leave_case(); }

@@ -52,6 +52,35 @@ protected:
     // The last touch, in the design frame.
     engine::Point touch_point{};
 
+    // What the cases of both series show alike, by the design's names; each
+    // series' skeleton adds its own. Null where a case has no such sprite.
+    engine::Sprite* background = nullptr;
+    engine::Sprite* bottom_panel = nullptr;
+    engine::Label* hint_caption = nullptr;
+    engine::Label* hint_count_label = nullptr;
+    engine::Label* time_caption = nullptr;
+    engine::Label* time_label = nullptr;
+    float remaining_time = 0;
+    engine::ParticleSystem* found_effect = nullptr;
+    engine::ParticleSystem* hint_effect = nullptr;
+    engine::Sprite* case_board = nullptr;
+    engine::Sprite* evidence = nullptr;
+    engine::Sprite* new_evidence = nullptr;
+    engine::Sprite* suspect_one = nullptr;
+    engine::Sprite* suspect_two = nullptr;
+    engine::Sprite* match_stamp = nullptr;
+    engine::Sprite* not_match_stamp = nullptr;
+    engine::Sprite* arrest_button = nullptr;
+    engine::Sprite* police = nullptr;
+    engine::Sprite* jail = nullptr;
+    engine::Sprite* case_solved_banner = nullptr;
+    engine::Sprite* case_failed_banner = nullptr;
+    engine::Sprite* level_button = nullptr;
+
+    // The view of what both series show alike: the sprites above, and the
+    // stage from the banners (solved or failed once one is in the frame).
+    case_view shared_view() const;
+
     // A sprite at a design position with the layout scale, added at z-order `z`.
     engine::Sprite* add_sprite(const char* picture, engine::Point design, int z = 0);
     // The same at a position given in window points.

@@ -347,36 +347,15 @@ void case_level::case_failed() {
 // ------------------------------------------------------------ the view
 
 cases::case_view case_level::view() const {
-    cases::case_view v;
+    cases::case_view v = shared_view();
     v.series = 1;
     v.completion_flag = content_.completion_flag;
     v.culprit = content_.culprit;
-    v.background = background;
-    v.bottom_panel = bottom_panel;
     v.body = body;
     v.water = water;
-    v.hint_caption = hint_caption;
-    v.hint_count_label = hint_count_label;
-    v.time_caption = time_caption;
-    v.time_label = time_label;
-    v.found_effect = found_effect;
-    v.hint_effect = hint_effect;
-    v.case_board = case_board;
-    v.evidence = evidence;
-    v.new_evidence = new_evidence;
     v.search_panel = search_panel;
     v.right_panel = right_panel;
     v.wrong_panel = wrong_panel;
-    v.suspect_one = suspect_one;
-    v.suspect_two = suspect_two;
-    v.match_stamp = match_stamp;
-    v.not_match_stamp = not_match_stamp;
-    v.arrest_button = arrest_button;
-    v.police = police;
-    v.jail = jail;
-    v.case_solved_banner = case_solved_banner;
-    v.case_failed_banner = case_failed_banner;
-    v.level_button = level_button;
     v.object_count = object_count();
     for (int k = 0; k < max_objects; ++k) {
         v.hidden_objects[k] = hidden_objects[k];
@@ -385,12 +364,8 @@ cases::case_view case_level::view() const {
     }
     v.stage = stage;
     v.found_index = found_index;
-    v.remaining_time = remaining_time;
     v.hints_left = hint;
-    v.phase = cases::in_frame(case_failed_banner)   ? cases::case_stage::failed
-              : cases::in_frame(case_solved_banner) ? cases::case_stage::solved
-              : stage == 0                          ? cases::case_stage::search
-                                                    : cases::case_stage::case_screen;
+    if (v.phase == cases::case_stage::search && stage != 0) v.phase = cases::case_stage::case_screen;
     v.objects_answer = stage == 0 && found_index == 0 && v.phase == cases::case_stage::search;
     return v;
 }

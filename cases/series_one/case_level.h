@@ -74,38 +74,18 @@ public:
 
 protected:
     // Object k (1 to 6) is at [k - 1] in found_state, hidden_objects and panel_icons.
+    // touch_point, the layout, remaining_time and the sprites both series
+    // show alike (background to level_button): the case scene's.
     int found_index = 0;
     int stage = 0;
-    engine::Sprite* background = nullptr;
-    engine::Sprite* bottom_panel = nullptr;
     engine::Sprite* body = nullptr;
     engine::Sprite* water = nullptr;
-    engine::Label* hint_count_label = nullptr;
-    engine::Label* hint_caption = nullptr;
-    engine::Label* time_caption = nullptr;
     int found_state[max_objects] = {};
-    engine::Label* time_label = nullptr;
-    float remaining_time = 0;
     engine::Sprite* hidden_objects[max_objects] = {};
     engine::Sprite* panel_icons[max_objects] = {};
-    engine::ParticleSystem* found_effect = nullptr;
-    engine::ParticleSystem* hint_effect = nullptr;
-    engine::Sprite* suspect_one = nullptr;
-    engine::Sprite* suspect_two = nullptr;
-    engine::Sprite* jail = nullptr;
-    engine::Sprite* arrest_button = nullptr;
-    engine::Sprite* match_stamp = nullptr;
-    engine::Sprite* not_match_stamp = nullptr;
-    engine::Sprite* evidence = nullptr;
-    engine::Sprite* case_board = nullptr;
     engine::Sprite* search_panel = nullptr;
     engine::Sprite* right_panel = nullptr;
     engine::Sprite* wrong_panel = nullptr;
-    engine::Sprite* police = nullptr;
-    engine::Sprite* new_evidence = nullptr;
-    engine::Sprite* case_failed_banner = nullptr;
-    engine::Sprite* case_solved_banner = nullptr;
-    engine::Sprite* level_button = nullptr;
 
     // --- the set-up, in the order it runs ---
     virtual void play_opening_sound();

@@ -351,40 +351,18 @@ void case_level::level_casefailed() {
 // ------------------------------------------------------------ the view
 
 cases::case_view case_level::view() const {
-    cases::case_view v;
+    cases::case_view v = shared_view();
     v.series = 2;
     v.completion_flag = content_.completion_flag;
     v.culprit = content_.culprit;
-    v.background = background;
-    v.bottom_panel = bottom_panel;
-    v.hint_caption = hint_caption;
-    v.hint_count_label = hint_count_label;
-    v.time_caption = time_caption;
-    v.time_label = time_label;
-    v.found_effect = found_effect;
-    v.hint_effect = hint_effect;
-    v.case_board = case_board;
-    v.evidence = evidence;
-    v.new_evidence = new_evidence;
     v.fingerprint_scanner = fingerprint_scanner;
     v.scan_tool = scan_tool;
-    v.suspect_one = suspect_one;
-    v.suspect_two = suspect_two;
-    v.match_stamp = match_stamp;
-    v.not_match_stamp = not_match_stamp;
-    v.arrest_button = arrest_button;
-    v.police = police;
-    v.jail = jail;
-    v.case_solved_banner = case_solved_banner;
-    v.case_failed_banner = case_failed_banner;
-    v.level_button = level_button;
     v.object_count = object_count;
     for (int k = 0; k < object_count; ++k) {
         v.hidden_objects[k] = hidden_objects[k];
         v.panel_icons[k] = panel_icons[k];
         v.found_state[k] = found_state[k];
     }
-    v.remaining_time = remaining_time;
     v.time_minutes = time_minutes;
     v.time_seconds = time_seconds;
     v.find_lock = find_lock;
@@ -394,10 +372,7 @@ cases::case_view case_level::view() const {
     v.suspect_chosen = suspect_chosen;
     v.timed_out = timed_out_;
     v.hints_left = hints_left;
-    v.phase = cases::in_frame(case_failed_banner)   ? cases::case_stage::failed
-              : cases::in_frame(case_solved_banner) ? cases::case_stage::solved
-              : found_state[0] != 2                 ? cases::case_stage::search
-                                                    : cases::case_stage::case_screen;
+    if (v.phase == cases::case_stage::search && found_state[0] == 2) v.phase = cases::case_stage::case_screen;
     v.objects_answer = find_lock == 0 && v.phase == cases::case_stage::search;
     return v;
 }

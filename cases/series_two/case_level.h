@@ -104,8 +104,8 @@ protected:
     engine::Sprite* innocent_sprite() const { return suspect_sprite(other(content_.culprit)); }
 
     // Object k (1 to 5) is at [k - 1] in found_state, hidden_objects and panel_icons.
-    // touch_point, win_size, scale_x and scale_y: the case scene's.
-    float remaining_time = 0;
+    // touch_point, the layout, remaining_time and the sprites both series
+    // show alike (background to level_button): the case scene's.
     float time_minutes = 0;
     float time_seconds = 0;
     int find_lock = 0;
@@ -116,31 +116,10 @@ protected:
     int suspect_chosen = 0;
     int found_state[object_count] = {};
 
-    engine::Sprite* background = nullptr;
-    engine::Sprite* bottom_panel = nullptr;
-    engine::Label* hint_caption = nullptr;
-    engine::Label* hint_count_label = nullptr;
-    engine::Label* time_caption = nullptr;
-    engine::Label* time_label = nullptr;
     engine::Sprite* hidden_objects[object_count] = {};
     engine::Sprite* panel_icons[object_count] = {};
-    engine::Sprite* new_evidence = nullptr;
-    engine::ParticleSystem* found_effect = nullptr;
-    engine::ParticleSystem* hint_effect = nullptr;
-    engine::Sprite* case_board = nullptr;
-    engine::Sprite* evidence = nullptr;
     engine::Sprite* fingerprint_scanner = nullptr;  // case 8 only
     engine::Sprite* scan_tool = nullptr;
-    engine::Sprite* match_stamp = nullptr;
-    engine::Sprite* not_match_stamp = nullptr;
-    engine::Sprite* arrest_button = nullptr;
-    engine::Sprite* police = nullptr;
-    engine::Sprite* jail = nullptr;
-    engine::Sprite* suspect_one = nullptr;
-    engine::Sprite* suspect_two = nullptr;
-    engine::Sprite* case_solved_banner = nullptr;
-    engine::Sprite* case_failed_banner = nullptr;
-    engine::Sprite* level_button = nullptr;
 
     // --- the set-up, in the order it runs ---
     virtual void play_opening_sound();
