@@ -259,12 +259,7 @@ TEST_F(Faults, LeaveASeriesTwoCaseWhereItWasAndItsClockOnTime) {
 // The bomb of case 6: the ticking before it is found, its fuse, the blast
 // after the red wire, the defusal clearing away.
 const Moment bomb_moments[] = {
-    {"the ticking, the bomb not found",
-     [](Game& g) {
-         g.h.advance(3.0);
-         return 0.0;
-     },
-     nullptr},
+    {"the ticking, the bomb not found", [](Game& g) { g.h.advance(3.0); return 0.0; }, nullptr},
     {"the fuse burning",
      [](Game& g) {
          const double due = g.open_bomb() + 5.0;

@@ -47,81 +47,26 @@ struct Depth {
 
 const Depth depths[] = {
     {"just opened", [](Game&) {}, false},
-    {"an object in flight",
-     [](Game& g) {
-         g.touch_object(1);
-         g.h.advance(0.5);
-     },
-     false},
-    {"a hint sparkling",
-     [](Game& g) {
-         g.tap(g.lv()->view().hint_caption);
-         g.h.advance(0.2);
-     },
-     false},
-    {"the all-found check pending",
-     [](Game& g) {
-         g.find_all();
-         g.h.advance(1.0);
-     },
-     false},
-    {"the scanner sweep",
-     [](Game& g) {
-         g.choose(true);
-         g.h.advance(2.0);
-     },
-     false},
+    {"an object in flight", [](Game& g) { g.touch_object(1); g.h.advance(0.5); }, false},
+    {"a hint sparkling", [](Game& g) { g.tap(g.lv()->view().hint_caption); g.h.advance(0.2); }, false},
+    {"the all-found check pending", [](Game& g) { g.find_all(); g.h.advance(1.0); }, false},
+    {"the scanner sweep", [](Game& g) { g.choose(true); g.h.advance(2.0); }, false},
     {"the failed banner pending", [](Game& g) { g.run_until(g.choose(false) + g.check_seconds() + 0.5); }, false},
-    {"the solved banner pending",
-     [](Game& g) {
-         g.arrest();
-         g.h.advance(1.0);
-     },
-     false},
-    {"the solved banner",
-     [](Game& g) {
-         g.arrest();
-         g.h.advance(2.5);
-     },
-     true},
+    {"the solved banner pending", [](Game& g) { g.arrest(); g.h.advance(1.0); }, false},
+    {"the solved banner", [](Game& g) { g.arrest(); g.h.advance(2.5); }, true},
     {"the failed banner", [](Game& g) { g.run_until(g.choose(false) + g.check_seconds() + 1.5); }, true},
 };
 
 // The second series: the fast clock, its time-out, the case screen, the scan.
 const Depth series_two_depths[] = {
     {"just opened", [](Game&) {}, false},
-    {"an object in flight",
-     [](Game& g) {
-         g.touch_object(1);
-         g.h.advance(0.5);
-     },
-     false},
-    {"a hint sparkling",
-     [](Game& g) {
-         g.tap(g.two()->view().hint_caption);
-         g.h.advance(0.2);
-     },
-     false},
+    {"an object in flight", [](Game& g) { g.touch_object(1); g.h.advance(0.5); }, false},
+    {"a hint sparkling", [](Game& g) { g.tap(g.two()->view().hint_caption); g.h.advance(0.2); }, false},
     {"the case screen pending", [](Game& g) { g.run_until(g.find_five() + 1.0); }, false},
-    {"the scan",
-     [](Game& g) {
-         g.pick(true);
-         g.h.advance(4.0);
-     },
-     false},
+    {"the scan", [](Game& g) { g.pick(true); g.h.advance(4.0); }, false},
     {"the failed banner pending", [](Game& g) { g.run_until(g.pick(false) + 10.5); }, false},
-    {"the solved banner pending",
-     [](Game& g) {
-         g.arrest_two();
-         g.h.advance(1.0);
-     },
-     false},
-    {"the solved banner",
-     [](Game& g) {
-         g.arrest_two();
-         g.h.advance(3.5);
-     },
-     true},  // case 11's: 3.0 s on
+    {"the solved banner pending", [](Game& g) { g.arrest_two(); g.h.advance(1.0); }, false},
+    {"the solved banner", [](Game& g) { g.arrest_two(); g.h.advance(3.5); }, true},  // case 11's: 3.0 s on
     {"the failed banner", [](Game& g) { g.run_until(g.pick(false) + 13.5); }, true},
     {"timed out", [](Game& g) { g.h.advance(clock_out + 0.5); }, true},
 };

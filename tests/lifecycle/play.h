@@ -139,10 +139,8 @@ struct Game : ::testing::Test {
     // Touches object k (1 to 6; a series-two case: 1 to 5) and returns the game time of the touch.
     double touch_object(int k) {
         const double at = h.time();
-        if (lv())
-            tap(lv()->view().hidden_objects[k - 1]);
-        else if (k >= 1 && k <= series_two::object_count)
-            tap(two()->view().hidden_objects[k - 1]);
+        if (lv()) tap(lv()->view().hidden_objects[k - 1]);
+        else if (k >= 1 && k <= series_two::object_count) tap(two()->view().hidden_objects[k - 1]);
         return at;
     }
     int object_count() const { return lv()->content().object_count; }
