@@ -229,7 +229,7 @@ TEST_P(CutOrder, EndsAsItShould) {
             EXPECT_EQ(b->view().own_label("bomb_prompt")->running_action_count(), 0u);
             EXPECT_EQ(b->view().own_sprite("cutter")->position(), PARK_POINT);
             EXPECT_EQ(b->view().own_sprite("bomb_panel")->position(), PARK_POINT);
-            EXPECT_FALSE((b->view().count("exploded") == 1));
+            EXPECT_FALSE(b->view().count("exploded") == 1);
             EXPECT_TRUE(off_frame(b->view().case_failed_banner));
             tap(b->view().hidden_objects[0]);  // the search answers
             EXPECT_EQ(b->view().found_state[0], 1);
@@ -347,7 +347,7 @@ TEST_F(Bomb, DefusingAtTheLastSecondStopsTheFuse) {
     cut_at(at_blue_and_green);
     h.advance(5.0);
     EXPECT_FALSE(h.log().contains("game over"));
-    EXPECT_FALSE((b->view().count("exploded") == 1));
+    EXPECT_FALSE(b->view().count("exploded") == 1);
     EXPECT_EQ(b->view().time_label->position(), PARK_POINT);
 }
 

@@ -118,7 +118,7 @@ TEST_F(CaseSound, TheLevelButtonsClickAfterTheExplosionIsNotCut) {
     auto* c = h.layer<level6>();
     tap(c->view().own_sprite("bomb"));  // the ticking stops with every effect; its handle is stale now
     h.advance(11.0);  // the fuse runs out
-    ASSERT_TRUE((c->view().count("exploded") == 1));
+    ASSERT_TRUE(c->view().count("exploded") == 1);
     ASSERT_FALSE(mixer.effects_playing());
     // From here the click plays until something stops it: it is not mixed out
     // while the level selection is made, however long that takes.
