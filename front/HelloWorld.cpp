@@ -38,8 +38,7 @@ bool HelloWorld::init() {
     title_logo = add_child(engine::Sprite::create("Tittle.png"));
     title_logo->set_position(to_screen(811, 524));
     title_logo->set_scale(scale_x * 0, scale_y * 0);
-    title_logo->run_action(
-        act::sequence(act::scale_to(0.3f, uniform_scale(1.1)), act::scale_to(0.3f, u)));
+    title_logo->run_action(act::sequence(act::scale_to(0.3f, uniform_scale(1.1)), act::scale_to(0.3f, u)));
 
     play_button = add_child(engine::Sprite::create("Play.png"));
     play_button->set_position(to_screen(-418, 348));
@@ -61,10 +60,10 @@ bool HelloWorld::init() {
 void HelloWorld::play_animation() {
     namespace act = engine::actions;
     const float u = uniform_scale();
-    play_button->run_action(act::repeat_forever(
-        act::sequence(act::scale_to(0.3f, uniform_scale(1.1)), act::scale_to(0.3f, u))));
-    title_police->run_action(act::repeat_forever(
-        act::sequence(act::scale_to(1.0f, uniform_scale(1.01)), act::scale_to(1.0f, u))));
+    play_button->run_action(
+        act::repeat_forever(act::sequence(act::scale_to(0.3f, uniform_scale(1.1)), act::scale_to(0.3f, u))));
+    title_police->run_action(
+        act::repeat_forever(act::sequence(act::scale_to(1.0f, uniform_scale(1.01)), act::scale_to(1.0f, u))));
     police_light->run_action(act::repeat_forever(act::animate({"Light_02.png", "Light_01.png"}, 0.5f)));
 }
 
