@@ -191,7 +191,7 @@ private:
     unsigned long checked_visit_ = ~0ul;
     std::vector<int> progress_;
     bool visit_failed_ = false;
-    std::array<int, 18> flags_{};
+    std::array<int, progress::case_count + 1> flags_{};
     int hint_ = 0;
     std::size_t urls_seen_ = 0;
     // Level selection heads for the open case completed least, then visited least.
@@ -248,7 +248,7 @@ void Run::new_process() {
     // The built case completed least so far in the run (ties drawn by lot),
     // so the cases hard to finish by chance (the bomb, the deep cards) get their turns.
     const int start = std::max(1, least_by(built_cases(), [this](int c) { return completions(c); }));
-    for (int card = 1; card <= 17; ++card) {
+    for (int card = 1; card <= progress::case_count; ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
         if ((e && !e->scene) || card < start) *progress::completion_flag(card) = 1;
     }
@@ -259,7 +259,7 @@ void Run::new_process() {
     shell::testing::relaunch();
     engine::director().on_scene_start([this](engine::Scene&) { ++visit_; });
     ++visit_;  // the title the launch ran
-    for (int k = 1; k <= 17; ++k) flags_[k] = *progress::completion_flag(k);
+    for (int k = 1; k <= progress::case_count; ++k) flags_[k] = *progress::completion_flag(k);
     hint_ = hint;
 }
 
@@ -536,7 +536,7 @@ std::string Run::check() {
             return std::string(kind->name) + ": \"charstboost\" sent after the failed banner";
     }
 
-    for (int k = 1; k <= 17; ++k) {
+    for (int k = 1; k <= progress::case_count; ++k) {
         const int v = *progress::completion_flag(k);
         if (v != 0 && v != 1) return engine::format("level%d_complete is %d", k, v);
         if (v < flags_[k]) return engine::format("level%d_complete fell from 1 to 0", k);

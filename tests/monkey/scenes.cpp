@@ -57,7 +57,8 @@ SceneKind title() {
 // The card on show when it is the goal, else the arrow toward the goal.
 std::vector<const engine::Node*> selection_targets(const engine::Layer& layer, int goal) {
     const auto& s = static_cast<const levelselection&>(layer);
-    if (s.card_index < 1 || s.card_index > 18 || goal < 1 || goal > 18) return {};
+    constexpr int cards = levelselection::card_count;
+    if (s.card_index < 1 || s.card_index > cards || goal < 1 || goal > cards) return {};
     if (goal == s.card_index) return {s.level_cards[s.card_index - 1]};
     return {goal < s.card_index ? s.previous_arrow : s.next_arrow};
 }
@@ -66,11 +67,13 @@ bool in_frame(const engine::Node* node) { return node && frame_box(*node).inters
 
 std::string selection_rules(const engine::Layer& layer) {
     const auto& s = static_cast<const levelselection&>(layer);
-    if (s.card_index < 1 || s.card_index > 18) return "card_index " + std::to_string(s.card_index) + " outside 1 to 18";
+    constexpr int cards = levelselection::card_count;
+    if (s.card_index < 1 || s.card_index > cards)
+        return "card_index " + std::to_string(s.card_index) + " outside 1 to " + std::to_string(cards);
     if (in_frame(s.previous_arrow) != (s.card_index > 1))
         return "previous arrow " + std::string(in_frame(s.previous_arrow) ? "on show" : "parked") + " at card " +
                std::to_string(s.card_index);
-    if (in_frame(s.next_arrow) != (s.card_index < 18))
+    if (in_frame(s.next_arrow) != (s.card_index < cards))
         return "next arrow " + std::string(in_frame(s.next_arrow) ? "on show" : "parked") + " at card " +
                std::to_string(s.card_index);
     return {};
