@@ -41,7 +41,7 @@ const std::vector<Route>& routes() {
 
 namespace {
 
-constexpr int last_card_with_a_case = 17;
+constexpr int last_card_with_a_case = progress::case_count;
 // Long enough for any scene change, slide-in or blink the front end runs.
 constexpr double patience = 5.0;
 
@@ -181,7 +181,7 @@ bool Bot::show_card(int card) {
 
 bool Bot::locked(int card) const {
     const levelselection* s = layer<levelselection>();
-    if (!s || card < 1 || card > 18) return false;
+    if (!s || card < 1 || card > levelselection::card_count) return false;
     const engine::Sprite* badge = s->lock_badges[card - 1];
     return badge->visible() && on_screen(badge);
 }
