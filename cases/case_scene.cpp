@@ -78,8 +78,11 @@ void case_scene::level_button_test(const engine::Node* level_button, const char*
     leave_case();
 }
 
-case_view case_scene::shared_view() const {
+case_view case_scene::shared_view(int series, const int* completion_flag, suspect culprit) const {
     case_view v;
+    v.series = series;
+    v.completion_flag = completion_flag;
+    v.culprit = culprit;
     v.background = background;
     v.bottom_panel = bottom_panel;
     v.hint_caption = hint_caption;

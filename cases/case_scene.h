@@ -79,7 +79,7 @@ protected:
 
     // The view of what both series show alike: the sprites above, and the
     // stage from the banners (solved or failed once one is in the frame).
-    case_view shared_view() const;
+    case_view shared_view(int series, const int* completion_flag, suspect culprit) const;
 
     // A sprite at a design position with the layout scale, added at z-order `z`.
     engine::Sprite* add_sprite(const char* picture, engine::Point design, int z = 0);

@@ -1,6 +1,6 @@
 #include "cases/case_view.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "engine/log.h"
 
@@ -26,6 +26,17 @@ int case_view::next_unfound() const {
     for (int k = 1; k <= object_count; ++k)
         if (found_state[k - 1] == 0) return k;
     return 0;
+}
+
+void case_view::show_objects(int count, int stored, engine::Sprite* const hidden[], engine::Sprite* const icons[],
+                             const int found[]) {
+    stored = std::clamp(stored, 0, max_objects);
+    object_count = std::clamp(count, 0, stored);
+    for (int k = 0; k < stored; ++k) {
+        hidden_objects[k] = hidden[k];
+        panel_icons[k] = icons[k];
+        found_state[k] = found[k];
+    }
 }
 
 const engine::Node* case_view::own(std::string_view role) const {

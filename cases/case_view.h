@@ -131,6 +131,11 @@ struct case_view {
     const engine::Label* own_label(std::string_view role) const;
     int count(std::string_view name, int otherwise = 0) const;
 
+    // For the skeletons: the `stored` hidden objects, their icons and found
+    // states a skeleton keeps, of which the case hides `count` (held within 0
+    // to `stored`, and `stored` within max_objects).
+    void show_objects(int count, int stored, engine::Sprite* const hidden[], engine::Sprite* const icons[],
+                      const int found[]);
     // For the cases filling in their own (in `view()`).
     void add_own(const char* role, const engine::Node* node);
     void add_count(const char* name, int value);

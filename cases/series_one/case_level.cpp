@@ -347,21 +347,13 @@ void case_level::case_failed() {
 // ------------------------------------------------------------ the view
 
 cases::case_view case_level::view() const {
-    cases::case_view v = shared_view();
-    v.series = 1;
-    v.completion_flag = content_.completion_flag;
-    v.culprit = content_.culprit;
+    cases::case_view v = shared_view(1, content_.completion_flag, content_.culprit);
     v.body = body;
     v.water = water;
     v.search_panel = search_panel;
     v.right_panel = right_panel;
     v.wrong_panel = wrong_panel;
-    v.object_count = object_count();
-    for (int k = 0; k < max_objects; ++k) {
-        v.hidden_objects[k] = hidden_objects[k];
-        v.panel_icons[k] = panel_icons[k];
-        v.found_state[k] = found_state[k];
-    }
+    v.show_objects(content_.object_count, max_objects, hidden_objects, panel_icons, found_state);
     v.stage = stage;
     v.found_index = found_index;
     v.hints_left = hint;

@@ -351,18 +351,10 @@ void case_level::level_casefailed() {
 // ------------------------------------------------------------ the view
 
 cases::case_view case_level::view() const {
-    cases::case_view v = shared_view();
-    v.series = 2;
-    v.completion_flag = content_.completion_flag;
-    v.culprit = content_.culprit;
+    cases::case_view v = shared_view(2, content_.completion_flag, content_.culprit);
     v.fingerprint_scanner = fingerprint_scanner;
     v.scan_tool = scan_tool;
-    v.object_count = object_count;
-    for (int k = 0; k < object_count; ++k) {
-        v.hidden_objects[k] = hidden_objects[k];
-        v.panel_icons[k] = panel_icons[k];
-        v.found_state[k] = found_state[k];
-    }
+    v.show_objects(object_count, object_count, hidden_objects, panel_icons, found_state);
     v.time_minutes = time_minutes;
     v.time_seconds = time_seconds;
     v.find_lock = find_lock;
