@@ -179,19 +179,9 @@ const CutRow cut_rows[] = {
     {"blue_then_red", {at_blue, at_red}, End::exploded, 1, true, false},
     // A cutter wide enough to reach the red and the blue zone at once: the
     // count reaches two in the same release that cuts the red wire.
-    {"red_with_the_last_safe_wire",
-     {at_green, {512, 430.5f}},
-     End::exploded,
-     2,
-     true,
-     true,
+    {"red_with_the_last_safe_wire", {at_green, {512, 430.5f}}, End::exploded, 2, true, true,
      [](Bomb& t) { in_tree(*t.c(), t.c()->view().own("cutter"))->set_scale(1.2f); }},
-    {"a_release_that_cuts_nothing",
-     {away},
-     End::none,
-     0,
-     false,
-     false,
+    {"a_release_that_cuts_nothing", {away}, End::none, 0, false, false,
      nullptr,
      [](Bomb& t) { EXPECT_EQ(t.c()->view().own_sprite("cutter")->position(), away); }},  // it stays where it was let go
     {"the_fuse_running_out", {}, End::exploded, 0, false, false, nullptr, [](Bomb& t) { t.h.advance(11.0); }},

@@ -247,22 +247,9 @@ TEST_F(Scene, BackAtEachPendingMomentRunsNoneOfIt) {
         const char* name;
         std::function<void(Scene&)> reach;
     } moments[] = {
-        {"an object in flight",
-         [](Scene& t) {
-             t.tap(t.lv()->view().hidden_objects[0]);
-             t.h.advance(0.3);
-         }},
-        {"the case screen pending",
-         [](Scene& t) {
-             t.find_all();
-             t.h.advance(0.5);
-         }},
-        {"the scan",
-         [](Scene& t) {
-             t.bring_suspects();
-             t.tap(t.lv()->view().suspect_one);
-             t.h.advance(5.0);
-         }},
+        {"an object in flight", [](Scene& t) { t.tap(t.lv()->view().hidden_objects[0]); t.h.advance(0.3); }},
+        {"the case screen pending", [](Scene& t) { t.find_all(); t.h.advance(0.5); }},
+        {"the scan", [](Scene& t) { t.bring_suspects(); t.tap(t.lv()->view().suspect_one); t.h.advance(5.0); }},
         {"the match pending",
          [](Scene& t) {
              t.bring_suspects();

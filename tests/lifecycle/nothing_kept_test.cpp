@@ -74,12 +74,7 @@ const Depth series_two_depths[] = {
 // Case 6, from the ticking to the solved banner after the defusal.
 const Depth bomb_depths[] = {
     {"the ticking", [](Game& g) { g.h.advance(1.0); }, false},
-    {"the fuse burning",
-     [](Game& g) {
-         g.tap(g.bomb()->view().own_sprite("bomb"));
-         g.h.advance(8.5);
-     },
-     false},
+    {"the fuse burning", [](Game& g) { g.tap(g.bomb()->view().own_sprite("bomb")); g.h.advance(8.5); }, false},
     {"the blast",
      [](Game& g) {
          g.tap(g.bomb()->view().own_sprite("bomb"));
@@ -93,12 +88,7 @@ const Depth bomb_depths[] = {
          g.h.advance(11.5);
      },
      true},
-    {"the defusal clearing away",
-     [](Game& g) {
-         g.defuse();
-         g.h.advance(1.0);
-     },
-     false},
+    {"the defusal clearing away", [](Game& g) { g.defuse(); g.h.advance(1.0); }, false},
     {"the search after the defusal",
      [](Game& g) {
          g.defuse();
