@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cases/layout.h"
 #include "engine/log.h"
 
 namespace cases {

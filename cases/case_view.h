@@ -11,7 +11,6 @@
 
 #include <string_view>
 
-#include "cases/layout.h"
 #include "engine/geometry.h"
 #include "engine/label.h"
 #include "engine/particles.h"
