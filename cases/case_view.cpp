@@ -7,16 +7,6 @@
 
 namespace cases {
 
-const char* stage_name(case_stage s) {
-    switch (s) {
-        case case_stage::search: return "search";
-        case case_stage::case_screen: return "case screen";
-        case case_stage::solved: return "solved";
-        case case_stage::failed: return "failed";
-    }
-    return "?";
-}
-
 bool in_frame(const engine::Node* node) {
     return node && node->bounding_box().intersects({{0, 0}, {design_width, design_height}});
 }

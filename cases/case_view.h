@@ -31,7 +31,6 @@ enum class case_stage {
     solved,       // the solved banner is on show
     failed,       // the failed banner is on show
 };
-const char* stage_name(case_stage s);
 
 // Whether a node's box meets the 1024 x 768 frame (a parked node does not).
 bool in_frame(const engine::Node* node);
