@@ -10,7 +10,11 @@
 #     tools/install-deps.sh content  what the content generator needs
 #                                    (tools/make_placeholders.py): its Debian tools
 #                                    and the emoji set tools/content/package-lock.json pins
-#     tools/install-deps.sh --list play|test|arm64|content    prints the packages, installs nothing
+#     tools/install-deps.sh web      what building the web page needs (emscripten,
+#                                    and Debian's source entry for pugixml's source)
+#     tools/install-deps.sh webtest  that, Chromium, and the browser test's driver
+#                                    (npm ci in tests/web/)
+#     tools/install-deps.sh --list play|test|arm64|content|web|webtest    prints the packages, installs nothing
 # With no argument it installs everything the tests need (test).
 set -euo pipefail
 
@@ -25,6 +29,8 @@ test=(
   openjdk-17-jdk-headless
   xvfb xauth
 )
+web=(emscripten nodejs dpkg-dev python3 libstb-dev)
+webtest=("${web[@]}" chromium fonts-dejavu-core)
 content=(python3-pil librsvg2-bin pngquant sox lame)
 arm64=(
   g++-aarch64-linux-gnu qemu-user
@@ -40,12 +46,17 @@ case "${1:-test}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
   arm64) packages=("${arm64[@]}") ;;
+  web) packages=("${web[@]}") ;;
+  webtest)
+    packages=("${webtest[@]}")
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
   content)
     packages=("${content[@]}")
     command -v npm >/dev/null || packages+=(npm)  # any npm will do
     ;;
   *)
-    echo "usage: tools/install-deps.sh [--list] [play|test|arm64|content]" >&2
+    echo "usage: tools/install-deps.sh [--list] [play|test|arm64|content|web|webtest]" >&2
     exit 2
     ;;
 esac
@@ -53,6 +64,20 @@ if $list_only; then
   printf '%s\n' "${packages[@]}"
   exit 0
 fi
+
+# The web build compiles pugixml from Debian's source package: apt needs a
+# deb-src entry for it.
+add_source_entry() {
+  grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/ && return 0
+  echo "adding a deb-src entry for bookworm (the web build compiles pugixml from its source)"
+  local as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' 'Components: main' \
+    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+    "${as_root[@]}" tee /etc/apt/sources.list.d/detective-src.sources >/dev/null
+  "${as_root[@]}" apt-get update -qq
+}
+case "${1:-test}" in web | webtest) add_source_entry ;; esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -67,6 +92,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
   "${as_root[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ "${1:-}" = webtest ] && [ ! -d "$(dirname "$0")/../tests/web/node_modules" ]; then
+  (cd "$(dirname "$0")/../tests/web" && npm ci --no-audit --no-fund)
 fi
 if [ "${1:-}" = content ] && [ ! -d "$(dirname "$0")/content/node_modules" ]; then
   (cd "$(dirname "$0")/content" && npm ci --no-audit --no-fund)

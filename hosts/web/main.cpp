@@ -1,0 +1,376 @@
+// The game in a web browser: the same game through the same host entries
+// (shell/native.h) as the desktop and the phone, on a WebGL 1 context over the
+// page's canvas, with Web Audio (web_audio.h) and the page's input (page.js).
+//
+// The frame loop runs on requestAnimationFrame; each frame's time is the time
+// measured since the frame before (0 for the first and for the first after the
+// page comes back, never more than a quarter of a second), never the page's
+// age. A hidden page pauses the game and its sounds as a phone's background
+// does; a lost WebGL context is the phone's recreated surface: nothing is
+// drawn while it is gone, the game goes on, and when it comes back every
+// texture is made again and the scene is drawn as before.
+//
+// With --test (the page's ?test) there is no frame loop: the page's test
+// steps frames of exactly 1/60 s (window.detective.step) and reads a record
+// of the game's sounds, commands, log lines and scenes (window.detective.trace),
+// written as the desktop's scripted mode writes its trace.
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cxxabi.h>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "engine/director.h"
+#include "engine/gl/renderer.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "engine/services.h"
+#include "hosts/web/web_audio.h"
+#include "shell/native.h"
+
+// page.js
+extern "C" {
+void web_page_attach(int test_mode);
+void web_page_command(const char* text);
+void web_page_log(const char* line);
+void web_page_trace(const char* line);
+void web_page_ended(int by_history);
+void web_page_message(const char* text);
+void web_page_first_frame();
+}
+
+namespace web {
+namespace {
+
+constexpr double test_frame_seconds = 1.0 / 60.0;
+constexpr double longest_frame = 0.25;
+constexpr int touch_capacity = 32;
+
+struct Host {
+    bool test_mode = false;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::unique_ptr<engine::GLRenderer> renderer;
+    int width = 0, height = 0;  // the canvas in pixels
+    bool launched = false;
+    bool hidden = false;
+    bool context_lost = false;
+    bool ended = false;
+    double last_frame_ms = -1;  // the time of the frame before, or -1: the next frame's time is 0
+    long test_frames = 0;
+    bool back_by_history = false;
+};
+
+Host host;
+
+struct TouchBuffer {
+    int ids[touch_capacity];
+    float xs[touch_capacity];
+    float ys[touch_capacity];
+};
+TouchBuffer touch_buffer;
+
+// ---------------------------------------------------------------- services
+
+double trace_clock() {
+    return host.test_mode ? static_cast<double>(host.test_frames) * test_frame_seconds : engine::director().game_time();
+}
+
+void trace(const std::string& what) {
+    if (!host.test_mode) return;
+    std::string line = engine::format("%.4f ", trace_clock());
+    for (char c : what) {
+        if (c == '\n') line += "\\n";
+        else if (c != '\r') line += c;
+    }
+    web_page_trace(line.c_str());
+}
+
+std::string scene_class(const engine::Scene& scene) {
+    const engine::Node* layer = scene.layer();
+    const std::type_info& type = layer ? typeid(*layer) : typeid(scene);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+class PageCommands : public engine::UrlOpener {
+public:
+    void open_url(const std::string& text) override {
+        trace("command " + text);
+        web_page_command(text.c_str());
+    }
+};
+
+class ConsoleLog : public engine::LogSink {
+public:
+    void write(std::string_view line) override {
+        const std::string s(line);
+        trace("log " + s);
+        web_page_log(s.c_str());
+    }
+};
+
+// The sound calls as the record shows them, handed on to Web Audio. A loop's
+// stop is written by its name, and only while it runs.
+class TracedAudio : public engine::Audio {
+public:
+    unsigned play_effect(const std::string& name, bool loop) override {
+        trace("sound effect " + name + (loop ? " loop" : ""));
+        const unsigned inner = inner_.play_effect(name, loop);
+        const unsigned handle = next_++;
+        if (loop) loops_[handle] = {inner, name};
+        else if (inner) inner_handles_[handle] = inner;
+        return handle;
+    }
+    void stop_effect(unsigned handle) override {
+        const auto it = loops_.find(handle);
+        if (it != loops_.end()) {
+            trace("sound stop effect " + it->second.name);
+            inner_.stop_effect(it->second.inner);
+            loops_.erase(it);
+            return;
+        }
+        const auto one = inner_handles_.find(handle);
+        if (one != inner_handles_.end()) {
+            inner_.stop_effect(one->second);
+            inner_handles_.erase(one);
+        }
+    }
+    void stop_all_effects() override {
+        trace("sound stop effects");
+        loops_.clear();
+        inner_handles_.clear();
+        inner_.stop_all_effects();
+    }
+    void pause_all_effects() override {
+        trace("sound pause effects");
+        inner_.pause_all_effects();
+    }
+    void resume_all_effects() override {
+        trace("sound resume effects");
+        inner_.resume_all_effects();
+    }
+    void set_effects_volume(float v) override {
+        trace(engine::format("sound effects volume %.2f", v));
+        inner_.set_effects_volume(v);
+    }
+    void play_music(const std::string& name, bool loop) override {
+        trace("sound music " + name + (loop ? " loop" : ""));
+        inner_.play_music(name, loop);
+    }
+    void stop_music() override {
+        trace("sound stop music");
+        inner_.stop_music();
+    }
+    void pause_music() override {
+        trace("sound pause music");
+        inner_.pause_music();
+    }
+    void resume_music() override {
+        trace("sound resume music");
+        inner_.resume_music();
+    }
+    void set_music_volume(float v) override {
+        trace(engine::format("sound music volume %.2f", v));
+        inner_.set_music_volume(v);
+    }
+
+private:
+    struct Loop {
+        unsigned inner;
+        std::string name;
+    };
+    WebAudio inner_;
+    std::unordered_map<unsigned, Loop> loops_;
+    std::unordered_map<unsigned, unsigned> inner_handles_;
+    unsigned next_ = 1;
+};
+
+TracedAudio audio;
+PageCommands commands;
+ConsoleLog console_log;
+
+// ---------------------------------------------------------------- the frame
+
+void make_current() {
+    if (host.context) emscripten_webgl_make_context_current(host.context);
+}
+
+// One frame of `dt` seconds: drawn unless the context is gone.
+void frame(float dt) {
+    if (!host.launched || host.ended) return;
+    make_current();
+    shell::step_frame(dt);
+    static bool first = true;
+    if (first) {
+        first = false;
+        web_page_first_frame();
+    }
+    if (shell::ended()) {
+        host.ended = true;
+        trace("host the game ended");
+        web_page_ended(host.back_by_history ? 1 : 0);
+    }
+}
+
+EM_BOOL animation_frame(double now_ms, void*) {
+    if (host.ended) return EM_FALSE;
+    if (host.hidden) {
+        host.last_frame_ms = -1;
+        return EM_TRUE;
+    }
+    double dt = host.last_frame_ms < 0 ? 0.0 : (now_ms - host.last_frame_ms) / 1000.0;
+    dt = std::clamp(dt, 0.0, longest_frame);
+    host.last_frame_ms = now_ms;
+    frame(static_cast<float>(dt));
+    return host.ended ? EM_FALSE : EM_TRUE;
+}
+
+bool make_context() {
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.alpha = EM_FALSE;
+    a.depth = EM_FALSE;
+    a.stencil = EM_FALSE;
+    a.antialias = EM_FALSE;
+    a.premultipliedAlpha = EM_TRUE;
+    a.preserveDrawingBuffer = EM_FALSE;
+    a.majorVersion = 1;
+    a.minorVersion = 0;
+    host.context = emscripten_webgl_create_context("#canvas", &a);
+    if (host.context <= 0) return false;
+    emscripten_webgl_make_context_current(host.context);
+    return true;
+}
+
+}  // namespace
+}  // namespace web
+
+using web::host;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void* web_touch_buffer() { return &web::touch_buffer; }
+EMSCRIPTEN_KEEPALIVE int web_touch_capacity() { return web::touch_capacity; }
+
+// A finger set: phase 0 began, 1 moved, 2 ended, 3 cancelled; the touch buffer holds `count` fingers.
+EMSCRIPTEN_KEEPALIVE void web_touches(int phase, int count) {
+    if (!host.launched || host.ended) return;
+    count = std::clamp(count, 0, web::touch_capacity);
+    const web::TouchBuffer& b = web::touch_buffer;
+    if (host.test_mode) {
+        static const char* const names[] = {"began", "moved", "ended", "cancelled"};
+        for (int i = 0; i < count; ++i) {
+            const engine::Point d = engine::GLView::shared().view_to_design({b.xs[i], b.ys[i]});
+            web::trace(engine::format("touch %s %d at %.1f %.1f (design %.1f %.1f)", names[std::clamp(phase, 0, 3)],
+                                      b.ids[i], b.xs[i], b.ys[i], d.x, d.y));
+        }
+    }
+    const auto n = static_cast<std::size_t>(count);
+    switch (phase) {
+        case 0: shell::touches_began(b.ids, b.xs, b.ys, n); break;
+        case 1: shell::touches_moved(b.ids, b.xs, b.ys, n); break;
+        case 2: shell::touches_ended(b.ids, b.xs, b.ys, n); break;
+        default: shell::touches_cancelled(b.ids, b.xs, b.ys, n); break;
+    }
+}
+
+// The Back key; `by_history` when it is the browser's Back. Whether the game
+// still runs afterwards (the page keeps its history entry then).
+EMSCRIPTEN_KEEPALIVE int web_key_back(int by_history) {
+    if (!host.launched || host.ended) return 0;
+    web::trace("key back");
+    host.back_by_history = by_history != 0;
+    shell::key_back();
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void web_visible(int visible) {
+    if (!host.launched || host.ended || host.hidden == !visible) return;
+    host.hidden = !visible;
+    if (host.hidden) {
+        web::trace("host pause");
+        shell::pause();
+    } else {
+        web::trace("host resume");
+        host.last_frame_ms = -1;
+        shell::resume();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    host.width = width;
+    host.height = height;
+    if (host.launched) engine::GLView::shared().set_frame_size(static_cast<float>(width), static_cast<float>(height));
+}
+
+// The context went: nothing is drawn until it comes back; the game goes on.
+EMSCRIPTEN_KEEPALIVE void web_context_lost() {
+    if (host.context_lost) return;
+    host.context_lost = true;
+    web::trace("host context lost");
+    if (host.renderer) host.renderer->forget_gl_objects();
+    engine::director().set_render_backend(nullptr);
+}
+
+// The context is back: the path of a phone's new surface, every GL object
+// made again, the scene as it was.
+EMSCRIPTEN_KEEPALIVE void web_context_restored() {
+    if (!host.context_lost) return;
+    host.context_lost = false;
+    web::trace("host context restored");
+    web::make_current();
+    engine::director().set_render_backend(host.renderer.get());
+    if (host.launched) shell::native_init(host.width, host.height);
+}
+
+// Test mode: `frames` frames of exactly 1/60 s each. The game time after them.
+EMSCRIPTEN_KEEPALIVE double web_step(int frames) {
+    if (!host.test_mode) return engine::director().game_time();
+    for (int i = 0; i < frames && !host.ended; ++i) {
+        web::frame(static_cast<float>(web::test_frame_seconds));
+        ++host.test_frames;
+    }
+    return engine::director().game_time();
+}
+
+EMSCRIPTEN_KEEPALIVE double web_game_time() { return engine::director().game_time(); }
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--test") == 0) host.test_mode = true;
+
+    if (!web::make_context()) {
+        web_page_message("This browser cannot draw the game: it gives the page no WebGL.");
+        return 1;
+    }
+    engine::set_content_root("/assets");
+    engine::Services services;
+    services.audio = &web::audio;
+    services.urls = &web::commands;
+    services.log = &web::console_log;
+    engine::install_services(services);
+    if (host.test_mode)
+        engine::director().on_scene_start([](engine::Scene& s) { web::trace("scene " + web::scene_class(s)); });
+
+    host.renderer = std::make_unique<engine::GLRenderer>();
+    engine::director().set_render_backend(host.renderer.get());
+    web_page_attach(host.test_mode ? 1 : 0);  // sizes the canvas (web_resize) and listens to the page
+    shell::native_init(host.width, host.height);
+    host.launched = true;
+
+    if (!host.test_mode) emscripten_request_animation_frame_loop(web::animation_frame, nullptr);
+    // The page lives on after main(): its frames and events call back in.
+    emscripten_exit_with_live_runtime();
+    return 0;
+}

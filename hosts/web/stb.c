@@ -1,0 +1,11 @@
+// The implementations of the stb headers the engine uses (on the desktop they
+// come from Debian's libstb). The rectangle packer comes before the font
+// reader, which otherwise brings a packer of its own.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
