@@ -6,19 +6,30 @@
 # Any sanitizer report fails the run. Last, tools/test-arm64.sh builds the headless part for
 # 64-bit ARM and runs its tests under qemu (under a minute once installed).
 #
-# Build folders: build/, build-fuzz/, build-sanitize/ and build-arm64/
-# (DETECTIVE_BUILD, DETECTIVE_FUZZ_BUILD, DETECTIVE_SANITIZE_BUILD and
+# The web page is built first (tools/web.sh --build-only, emscripten, into
+# build-web/) and its test (label web) plays it in a headless Chromium.
+#
+# Build folders: build/, build-web/, build-fuzz/, build-sanitize/ and build-arm64/
+# (DETECTIVE_BUILD, BUILD_WEB, DETECTIVE_FUZZ_BUILD, DETECTIVE_SANITIZE_BUILD and
 # DETECTIVE_ARM64_BUILD name others).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh test
+tools/install-deps.sh webtest
 jobs=${DETECTIVE_JOBS:-$(nproc)}
 build=${DETECTIVE_BUILD:-build}
 sanitize_build=${DETECTIVE_SANITIZE_BUILD:-build-sanitize}
 fuzz_build=${DETECTIVE_FUZZ_BUILD:-build-fuzz}
+web_build=${BUILD_WEB:-$PWD/build-web}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=ON
+echo "== the web page"
+BUILD_WEB=$web_build JOBS=$jobs tools/web.sh --build-only
+# Its test fails, rather than being skipped, when the page or the browser is missing.
+export DETECTIVE_WEB_REQUIRED=1
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=ON \
+  -DDETECTIVE_WEB_PAGE="$web_build/web"
 cmake --build "$build" -j "$jobs"
 # Every case has a readable name: a parameterised suite names its cases (the
 # fourth argument of INSTANTIATE_TEST_SUITE_P) and CTest takes those names as
@@ -62,7 +73,8 @@ cmake --build "$sanitize_build" -j "$jobs"
 asan_options=halt_on_error=1:abort_on_error=0:detect_leaks=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
-ASAN_OPTIONS=$asan_options ctest --test-dir "$sanitize_build" --output-on-failure -j "$jobs" -LE jvm
+# (The web page's test runs once, above: the page is WebAssembly, not built with the sanitizers.)
+ASAN_OPTIONS=$asan_options ctest --test-dir "$sanitize_build" --output-on-failure -j "$jobs" -LE 'jvm|web'
 
 # The Java host test runs libdetective.so inside the JVM, which is not built
 # with the sanitizers: their runtime is preloaded so the library's address and

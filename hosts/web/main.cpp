@@ -42,7 +42,7 @@ void web_page_log(const char* line);
 void web_page_trace(const char* line);
 void web_page_ended(int by_history);
 void web_page_message(const char* text);
-void web_page_first_frame();
+void web_page_first_frame(double started_ms);
 }
 
 namespace web {
@@ -203,15 +203,16 @@ void make_current() {
     if (host.context) emscripten_webgl_make_context_current(host.context);
 }
 
-// One frame of `dt` seconds: drawn unless the context is gone.
-void frame(float dt) {
+// One frame of `dt` seconds, begun at `started_ms` (the page's clock): drawn
+// unless the context is gone.
+void frame(float dt, double started_ms) {
     if (!host.launched || host.ended) return;
     make_current();
     shell::step_frame(dt);
     static bool first = true;
     if (first) {
         first = false;
-        web_page_first_frame();
+        web_page_first_frame(started_ms);
     }
     if (shell::ended()) {
         host.ended = true;
@@ -229,7 +230,7 @@ EM_BOOL animation_frame(double now_ms, void*) {
     double dt = host.last_frame_ms < 0 ? 0.0 : (now_ms - host.last_frame_ms) / 1000.0;
     dt = std::clamp(dt, 0.0, longest_frame);
     host.last_frame_ms = now_ms;
-    frame(static_cast<float>(dt));
+    frame(static_cast<float>(dt), now_ms);
     return host.ended ? EM_FALSE : EM_TRUE;
 }
 
@@ -336,7 +337,7 @@ EMSCRIPTEN_KEEPALIVE void web_context_restored() {
 EMSCRIPTEN_KEEPALIVE double web_step(int frames) {
     if (!host.test_mode) return engine::director().game_time();
     for (int i = 0; i < frames && !host.ended; ++i) {
-        web::frame(static_cast<float>(web::test_frame_seconds));
+        web::frame(static_cast<float>(web::test_frame_seconds), emscripten_get_now());
         ++host.test_frames;
     }
     return engine::director().game_time();

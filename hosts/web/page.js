@@ -146,9 +146,10 @@ mergeInto(LibraryManager.library, {
     if (byHistory) history.back();
   },
 
-  // When the first frame was drawn, in ms since the page's navigation began.
-  web_page_first_frame: function() {
+  // When the first frame began and when it was drawn, in ms since the page's navigation began.
+  web_page_first_frame: function(startedMs) {
     var page = window.detective = window.detective || {};
+    page.firstFrameBegan = startedMs;
     page.firstFrameMs = performance.now();
     if (typeof page.onFirstFrame === 'function') page.onFirstFrame();
   },
