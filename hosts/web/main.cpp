@@ -344,6 +344,7 @@ EMSCRIPTEN_KEEPALIVE double web_step(int frames) {
 }
 
 EMSCRIPTEN_KEEPALIVE double web_game_time() { return engine::director().game_time(); }
+EMSCRIPTEN_KEEPALIVE double web_frames() { return static_cast<double>(engine::director().frames()); }
 
 }  // extern "C"
 

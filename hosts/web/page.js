@@ -114,6 +114,7 @@ mergeInto(LibraryManager.library, {
 
     page.sound = function() { return WebSound.state(); };
     page.gameTime = function() { return _web_game_time(); };
+    page.frames = function() { return _web_frames(); };
     if (testMode) page.step = function(frames) { return _web_step(frames || 1); };
   },
 

@@ -1,0 +1,114 @@
+// The web page's figures, in a real headless Chromium on this machine:
+//   - the download: detective.js, .wasm and .data (and the page), as they are
+//     and gzipped (level 9, as a static host would serve them compressed);
+//   - the time from navigation to the title's first frame drawn, with an
+//     empty cache each time (a new browser context) and with a warm one;
+//   - frames per second on the busy scene: case 1's search with its waving
+//     water, objects flying home and the hint's sparkle, on the live page
+//     (requestAnimationFrame, real time, 1024 x 768).
+//   node bench/web/measure.mjs [--page build-web/web] [--browser /usr/bin/chromium] [--runs 10]
+// Uses the browser driver that tests/web installs (npm ci there).
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { createRequire } from 'node:module';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const root = path.resolve(here, '../..');
+const args = process.argv.slice(2);
+const opt = { page: path.join(root, 'build-web/web'), browser: '/usr/bin/chromium', runs: 10 };
+for (let i = 0; i < args.length; ++i) {
+  if (args[i] === '--page') opt.page = args[++i];
+  else if (args[i] === '--browser') opt.browser = args[++i];
+  else if (args[i] === '--runs') opt.runs = Number(args[++i]);
+}
+const require = createRequire(path.join(root, 'tests/web/package.json'));
+const puppeteer = require('puppeteer-core');
+
+const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+const mb = (n) => `${(n / 1048576).toFixed(2)} MB`;
+
+// ---- the download
+let raw = 0, gz = 0;
+for (const f of ['index.html', 'detective.js', 'detective.wasm', 'detective.data']) {
+  const bytes = fs.readFileSync(path.join(opt.page, f));
+  const z = zlib.gzipSync(bytes, { level: 9 }).length;
+  raw += bytes.length;
+  gz += z;
+  console.log(`${f.padEnd(16)} ${kb(bytes.length).padStart(9)}   gzip ${kb(z).padStart(9)}`);
+}
+console.log(`${'in all'.padEnd(16)} ${mb(raw).padStart(9)}   gzip ${mb(gz).padStart(9)}`);
+
+// ---- a server like any static host (no compression: 127.0.0.1 is not the bottleneck)
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = http.createServer((req, res) => {
+  const name = new URL(req.url, 'http://x').pathname.replace(/^\/+/, '') || 'index.html';
+  const file = path.join(opt.page, path.normalize(name));
+  if (!file.startsWith(path.resolve(opt.page)) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'max-age=3600' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'detective-bench-'));
+const flags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
+               '--disable-component-update', '--disable-sync', '--mute-audio', `--user-data-dir=${profile}`, '--window-size=1024,768'];
+if (process.getuid() === 0) flags.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: opt.browser, headless: true, args: flags });
+
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+async function firstFrame(page) {
+  await page.bringToFront();  // a page behind another is hidden: it draws nothing
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+  if (!page.__logged) { page.__logged = true; page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn') console.log('page:', m.text()); }); page.on('pageerror', (e) => console.log('page error:', String(e))); }
+  await page.goto(base);
+  await page.waitForFunction(() => window.detective && window.detective.firstFrameMs > 0, { timeout: 60000, polling: 5 });
+  return page.evaluate(() => window.detective.firstFrameMs);
+}
+
+// ---- navigation to the first title frame
+const cold = [], warm = [];
+for (let i = 0; i < opt.runs; ++i) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  cold.push(await firstFrame(page));
+  warm.push(await firstFrame(page));  // the same context again: its cache holds the files now
+  await context.close();
+}
+const f = (xs) => `median ${median(xs).toFixed(0)} ms (${Math.min(...xs).toFixed(0)}-${Math.max(...xs).toFixed(0)})`;
+console.log(`navigation to the title's first frame, empty cache: ${f(cold)}; warm cache: ${f(warm)} (${opt.runs} runs each)`);
+
+// ---- frames per second on the busy scene
+const page = await browser.newPage();
+await page.bringToFront();
+await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true });
+await page.goto(base);
+await page.waitForFunction(() => window.detective && window.detective.gameTime() > 1.0, { timeout: 60000 });
+const cdp = await page.createCDPSession();
+async function tap(x, y) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: 768 - y, id: 0 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+await tap(418, 348);   // Play
+await sleep(1000);
+await tap(509, 530);   // card 1
+await sleep(1000);
+const objects = [[619.8, 549.6], [546.9, 628.5], [996.3, 572.6], [802.5, 546.6]];
+const start = await page.evaluate(() => ({ frames: window.detective.frames(), at: performance.now(), game: window.detective.gameTime() }));
+for (const [x, y] of objects) {  // each object flies home over 1.1 s while the water waves
+  await tap(x, y);
+  await sleep(1000);
+}
+const end = await page.evaluate(() => ({ frames: window.detective.frames(), at: performance.now(), game: window.detective.gameTime() }));
+const seconds = (end.at - start.at) / 1000;
+console.log(`busy scene (case 1's search, objects flying home): ${((end.frames - start.frames) / seconds).toFixed(1)} frames per second ` +
+            `over ${seconds.toFixed(1)} s (game time ${(end.game - start.game).toFixed(2)} s)`);
+await page.screenshot({ path: path.join(os.tmpdir(), 'detective-bench-busy.png') });
+
+await browser.close();
+server.close();
+fs.rmSync(profile, { recursive: true, force: true });
