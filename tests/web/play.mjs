@@ -146,9 +146,13 @@ function checkPictures(what, a, b) {
 function serve(dir) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
   const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(dir, path.normalize(name));
-    if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
+    // Under nodata/ the same page, with its packed content missing.
+    const noData = name.startsWith('nodata/');
+    if (noData) name = name.slice('nodata/'.length);
+    name = name || 'index.html';
+    const file = noData && name.endsWith('.data') ? '' : path.join(dir, path.normalize(name));
+    if (!file || !file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404);
       res.end();
       return;
@@ -325,6 +329,7 @@ async function lifecycle(browser, page, step, shoot) {
 // time is the time measured between frames (nothing like the page's age).
 async function live(browser, base) {
   const page = await browser.newPage();
+  await page.bringToFront();
   await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 2 });
   await page.goto(base);
   if (!(await waitFor(page, () => window.detective && window.detective.firstFrameMs > 0, 'the live page drew no frame', 30000))) return;
@@ -337,6 +342,17 @@ async function live(browser, base) {
   if (!/gone/.test(r.cover)) fail('the loading cover still hides the live page');
   if (failures.length === 0) note(`ok: the live page runs on its own frames (game time ${r.game.toFixed(2)} s, ${r.since.toFixed(2)} s since its first frame), canvas ${r.canvas.join(' x ')}`);
   await page.close();
+
+  // The content cannot be fetched: the page says so, in words.
+  const bare = await browser.newPage();
+  await bare.bringToFront();
+  await bare.goto(`${base}nodata/`);
+  if (await waitFor(bare, () => window.detective && window.detective.failed, 'a page without its content said nothing', 30000)) {
+    const text = await bare.evaluate(() => document.getElementById('message').textContent);
+    if (!/could not be loaded.*detective\.data/.test(text)) fail(`a page without its content says: "${text}"`);
+    else note(`ok: without its content the page says: "${text}"`);
+  }
+  await bare.close();
 }
 
 try {
