@@ -108,6 +108,39 @@ const seconds = (end.at - start.at) / 1000;
 console.log(`busy scene (case 1's search, objects flying home): ${((end.frames - start.frames) / seconds).toFixed(1)} frames per second ` +
             `over ${seconds.toFixed(1)} s (game time ${(end.game - start.game).toFixed(2)} s)`);
 await page.screenshot({ path: path.join(os.tmpdir(), 'detective-bench-busy.png') });
+await page.close();
+
+// ---- the same scene drawn as fast as it goes: the page's test switch steps
+// frames of 1/60 s back to back, and a one-pixel read-back at the end waits
+// until the browser has drawn every one of them.
+const fast = await browser.newPage();
+await fast.bringToFront();
+await fast.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true });
+await fast.goto(`${base}?test`);
+await fast.waitForFunction(() => window.detective && typeof window.detective.step === 'function', { timeout: 60000 });
+const fcdp = await fast.createCDPSession();
+async function ftap(x, y) {
+  await fcdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: 768 - y, id: 0 }] });
+  await fcdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+const fstep = (n) => fast.evaluate((k) => window.detective.step(k), n);
+await fstep(120); await ftap(418, 348);   // Play at 2.0 s
+await fstep(60); await ftap(509, 530);    // card 1 at 3.0 s
+await fstep(60);
+const costs = [];
+for (const [x, y] of objects) {
+  await ftap(x, y);
+  costs.push(await fast.evaluate(() => {
+    const gl = document.getElementById('canvas').getContext('webgl');
+    const px = new Uint8Array(4);
+    const t0 = performance.now();
+    window.detective.step(60);
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    return (performance.now() - t0) / 60;
+  }));
+}
+console.log(`the same, drawn back to back: ${costs.map((c) => c.toFixed(2)).join(', ')} ms a frame ` +
+            `(${(1000 / median(costs)).toFixed(0)} frames per second at the median)`);
 
 await browser.close();
 server.close();
