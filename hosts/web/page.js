@@ -144,7 +144,8 @@ mergeInto(LibraryManager.library, {
     var page = window.detective || {};
     page.ended = true;
     if (typeof page.onEnded === 'function') page.onEnded();
-    if (byHistory) history.back();
+    // The page keeps an entry of its own above the one it was opened on: two steps back leave it.
+    if (byHistory) history.go(-2);
   },
 
   // When the first frame began and when it was drawn, in ms since the page's navigation began.
