@@ -314,11 +314,11 @@ EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) {
 }
 
 // The context went: nothing is drawn until it comes back; the game goes on.
+// The renderer's GL names died with it; the new surface's path drops them.
 EMSCRIPTEN_KEEPALIVE void web_context_lost() {
     if (host.context_lost) return;
     host.context_lost = true;
     web::trace("host context lost");
-    if (host.renderer) host.renderer->forget_gl_objects();
     engine::director().set_render_backend(nullptr);
 }
 
