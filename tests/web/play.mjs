@@ -257,7 +257,13 @@ async function main() {
 
     for (const s of shots) checkPictures(`screenshot ${s.name} at ${s.time} s`, path.join(out, `web-${s.name}.png`), path.join(out, `desktop-${s.name}.png`));
 
-    if (opt.lifecycle) await lifecycle(browser, page, step, shoot);
+    if (opt.lifecycle) {
+      await lifecycle(browser, page, step, shoot);
+      await input(page, cdp, step);
+    }
+    // Every loop the game started was stopped by its handle when its case was left.
+    const loops = (await page.evaluate(() => window.detective.sound())).effects.filter((e) => e.loop);
+    if (loops.length) fail(`looping sounds still play at the end: ${JSON.stringify(loops)}`);
     if (pageErrors.length) fail(`the page reported errors: ${pageErrors.slice(0, 5).join(' | ')}`);
     if (opt.live) await live(browser, base);
   } finally {
@@ -300,7 +306,9 @@ async function lifecycle(browser, page, step, shoot) {
     const t = await page.evaluate(() => window.detective.gameTime());
     if (!(t > before)) fail(`the game did not go on after the page came back (${t} s)`);
     const sound = await page.evaluate(() => window.detective.sound());
-    if (!sound.music || sound.music.paused) fail(`the music did not resume: ${JSON.stringify(sound)}`);
+    // The touches were the page's first gestures: the sound runs since then.
+    if (!sound.music || sound.music.paused || !sound.music.playing || sound.context !== 'running')
+      fail(`the music did not resume: ${JSON.stringify(sound)}`);
     else note(`ok: shown again, the game went on (${before.toFixed(3)} s to ${t.toFixed(3)} s) and the music resumed`);
   }
 
@@ -323,6 +331,29 @@ async function lifecycle(browser, page, step, shoot) {
   const logged = kinds(await traceSince(mark)).filter((l) => /^log .*(shader|GL error|cannot|failed)/i.test(l));
   if (logged.length) fail(`after the restored context the log says: ${logged.join(' | ')}`);
   checkPictures('the frame after the WebGL context was lost and restored, against the frame before', afterLoss, beforeLoss);
+}
+
+// Two fingers at once, the mouse as one more, and Escape as the Back key.
+async function input(page, cdp, step) {
+  const mark = await page.evaluate(() => window.detective.trace.length);
+  const lines = async () => (await page.evaluate((k) => window.detective.trace.slice(k), mark)).map((l) => l.slice(l.indexOf(' ') + 1));
+  // In the empty corners of the frame, where nothing answers.
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 10, y: 10, id: 0 }, { x: 1014, y: 10, id: 1 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 20, y: 12, id: 0 }, { x: 1004, y: 12, id: 1 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await step(1);
+  await page.mouse.move(512, 5);
+  await page.mouse.down();
+  await page.mouse.move(520, 6);
+  await page.mouse.up();
+  await step(1);
+  await page.keyboard.press('Escape');
+  await step(2);
+  const got = (await lines()).filter((l) => /^(touch|key|scene)/.test(l)).map((l) => l.replace(/ at .*/, ''));
+  const want = ['touch began 0', 'touch began 1', 'touch moved 0', 'touch moved 1', 'touch ended 0', 'touch ended 1',
+                'touch began -1', 'touch moved -1', 'touch ended -1', 'key back', 'scene levelselection'];
+  if (JSON.stringify(got) !== JSON.stringify(want)) fail(`two fingers, the mouse and Escape reached the game as: ${got.join(', ')}; wanted ${want.join(', ')}`);
+  else note('ok: two fingers with their ids, the mouse as one finger, Escape as the Back key');
 }
 
 // Without the test switch: the frame loop is the browser's, and the game's
