@@ -60,22 +60,30 @@ if (process.getuid() === 0) flags.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: opt.browser, headless: true, args: flags });
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
-async function firstFrame(page) {
-  await page.bringToFront();  // a page behind another is hidden: it draws nothing
+// A new tab in the context, in front (a page behind another is hidden and draws nothing).
+async function firstFrame(context) {
+  const page = await context.newPage();
+  await page.bringToFront();
   await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
-  if (!page.__logged) { page.__logged = true; page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn') console.log('page:', m.text()); }); page.on('pageerror', (e) => console.log('page error:', String(e))); }
+  page.on('pageerror', (e) => console.log('page error:', String(e)));
   await page.goto(base);
-  await page.waitForFunction(() => window.detective && window.detective.firstFrameMs > 0, { timeout: 60000, polling: 5 });
-  return page.evaluate(() => window.detective.firstFrameMs);
+  try {
+    await page.waitForFunction(() => window.detective && window.detective.firstFrameMs > 0, { timeout: 60000, polling: 5 });
+  } catch (e) {
+    const state = await page.evaluate(() => JSON.stringify({ hidden: document.hidden, failed: window.detective && window.detective.failed }));
+    throw new Error(`no first frame in 60 s: ${state}`);
+  }
+  const ms = await page.evaluate(() => window.detective.firstFrameMs);
+  await page.close();
+  return ms;
 }
 
 // ---- navigation to the first title frame
 const cold = [], warm = [];
 for (let i = 0; i < opt.runs; ++i) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  cold.push(await firstFrame(page));
-  warm.push(await firstFrame(page));  // the same context again: its cache holds the files now
+  cold.push(await firstFrame(context));
+  warm.push(await firstFrame(context));  // the same context again: its cache holds the files now
   await context.close();
 }
 const f = (xs) => `median ${median(xs).toFixed(0)} ms (${Math.min(...xs).toFixed(0)}-${Math.max(...xs).toFixed(0)})`;
