@@ -242,7 +242,9 @@ bool make_context() {
     a.stencil = EM_FALSE;
     a.antialias = EM_FALSE;
     a.premultipliedAlpha = EM_TRUE;
-    a.preserveDrawingBuffer = EM_FALSE;
+    // The test's screenshots are taken between the frames it steps, so its
+    // canvas keeps the frame on show; a player's is handed over and cleared.
+    a.preserveDrawingBuffer = host.test_mode ? EM_TRUE : EM_FALSE;
     a.majorVersion = 1;
     a.minorVersion = 0;
     host.context = emscripten_webgl_create_context("#canvas", &a);

@@ -220,7 +220,12 @@ async function main() {
       await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: what === 'ended' ? [] : [{ x: p.x, y: p.y, id: 0 }] });
     }
     const step = (n) => page.evaluate((k) => window.detective.step(k), n);
-    const shoot = (file) => page.screenshot({ path: file, clip: { x: 0, y: 0, width: 1024, height: 768 } });
+    // The frame stepped last is on show once the browser has drawn the page
+    // twice more (on a loaded machine it may not have been yet).
+    const shoot = async (file) => {
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      await page.screenshot({ path: file, clip: { x: 0, y: 0, width: 1024, height: 768 } });
+    };
 
     const steps = timeline(events, shots);
     let last = 1;
