@@ -40,7 +40,13 @@ mergeInto(LibraryManager.library, {
       if (p && p.catch) p.catch(function() {});
     },
 
-    running: function() { return WebSound.ctx && WebSound.ctx.state === 'running'; },
+    // Whether sound plays now, or will as soon as the context the page's
+    // gesture resumes is running (the gesture's own click is not lost).
+    running: function() {
+      if (!WebSound.ctx) return false;
+      if (WebSound.ctx.state === 'running') return true;
+      return !!(navigator.userActivation && navigator.userActivation.isActive);
+    },
 
     buffer: function(path) {
       if (!(path in WebSound.buffers)) {
