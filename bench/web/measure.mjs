@@ -70,7 +70,10 @@ async function firstFrame(context) {
   try {
     await page.waitForFunction(() => window.detective && window.detective.firstFrameMs > 0, { timeout: 60000, polling: 5 });
   } catch (e) {
-    const state = await page.evaluate(() => JSON.stringify({ hidden: document.hidden, failed: window.detective && window.detective.failed }));
+    const state = await page.evaluate(async () => JSON.stringify({ hidden: document.hidden, failed: window.detective && window.detective.failed,
+      started: !!(window.detective && window.detective.gameTime), frames: window.detective && window.detective.frames && window.detective.frames(),
+      ran: !!(window.Module && window.Module.calledRun), fill: document.getElementById('fill').style.width,
+      raf: await new Promise((r) => { requestAnimationFrame(() => r('fires')); setTimeout(() => r('silent'), 2000); }) }));
     throw new Error(`no first frame in 60 s: ${state}`);
   }
   const ms = await page.evaluate(() => window.detective.firstFrameMs);
