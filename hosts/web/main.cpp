@@ -10,15 +10,21 @@
 // drawn while it is gone, the game goes on, and when it comes back every
 // texture is made again and the scene is drawn as before.
 //
+// The player's progress is kept in the browser's localStorage (--fresh, the
+// page's ?fresh, starts afresh and replaces it at the first change).
+//
 // With --test (the page's ?test) there is no frame loop: the page's test
 // steps frames of exactly 1/60 s (window.detective.step) and reads a record
 // of the game's sounds, commands, log lines and scenes (window.detective.trace),
-// written as the desktop's scripted mode writes its trace.
+// written as the desktop's scripted mode writes its trace; its game starts
+// fresh and lives in memory, unless --keep (?keep) keeps it as a player's is.
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <cxxabi.h>
 #include <memory>
@@ -33,6 +39,7 @@
 #include "engine/services.h"
 #include "hosts/web/web_audio.h"
 #include "shell/native.h"
+#include "shell/saved_progress.h"
 
 // page.js
 extern "C" {
@@ -43,6 +50,8 @@ void web_page_trace(const char* line);
 void web_page_ended(int by_history);
 void web_page_message(const char* text);
 void web_page_first_frame(double started_ms);
+int web_page_storage_read(const char* name, char** text);
+int web_page_storage_write(const char* name, const char* text);
 }
 
 namespace web {
@@ -196,6 +205,33 @@ private:
 TracedAudio audio;
 PageCommands commands;
 ConsoleLog console_log;
+
+// The player's progress in the browser's localStorage, one item a record
+// ("detective/NAME"). A browser that keeps nothing for the page (a private
+// window may refuse, the quota may be full) is a storage that cannot write:
+// logged, and the game goes on in memory.
+class PageStorage : public engine::Storage {
+public:
+    std::optional<std::string> read(const std::string& name) override {
+        if (!engine::storage_name(name)) return std::nullopt;
+        char* text = nullptr;
+        if (!web_page_storage_read(name.c_str(), &text) || !text) return std::nullopt;
+        std::string s(text);
+        std::free(text);
+        return s;
+    }
+    bool write(const std::string& name, const std::string& text) override {
+        if (!engine::storage_name(name) || text.find('\0') != std::string::npos) {
+            engine::log("progress: \"%s\" cannot be kept in the page's storage", name.c_str());
+            return false;
+        }
+        if (web_page_storage_write(name.c_str(), text.c_str())) return true;
+        engine::log("progress: the browser did not keep \"%s\"", name.c_str());
+        return false;
+    }
+};
+
+PageStorage page_storage;
 
 // ---------------------------------------------------------------- the frame
 
@@ -351,8 +387,12 @@ EMSCRIPTEN_KEEPALIVE double web_frames() { return static_cast<double>(engine::di
 }  // extern "C"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
+    bool keep = false, fresh = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--test") == 0) host.test_mode = true;
+        else if (std::strcmp(argv[i], "--keep") == 0) keep = true;
+        else if (std::strcmp(argv[i], "--fresh") == 0) fresh = true;
+    }
 
     if (!web::make_context()) {
         web_page_message("This browser cannot draw the game: it gives the page no WebGL.");
@@ -363,7 +403,12 @@ int main(int argc, char** argv) {
     services.audio = &web::audio;
     services.urls = &web::commands;
     services.log = &web::console_log;
+    // The test page plays a fresh game in memory, as the scripted mode does, unless asked to keep it.
+    if (!host.test_mode || keep) services.storage = &web::page_storage;
     engine::install_services(services);
+    shell::ProgressOptions progress;
+    progress.fresh = fresh;
+    shell::set_progress_options(progress);
     if (host.test_mode)
         engine::director().on_scene_start([](engine::Scene& s) { web::trace("scene " + web::scene_class(s)); });
 

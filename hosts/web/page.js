@@ -156,6 +156,34 @@ mergeInto(LibraryManager.library, {
     if (typeof page.onFirstFrame === 'function') page.onFirstFrame();
   },
 
+  // The player's progress: localStorage items named "detective/NAME". A text
+  // read back is handed over in memory the caller frees.
+  web_page_storage_read__deps: ['malloc'],
+  web_page_storage_read: function(namePtr, textOut) {
+    var v = null;
+    try {
+      v = window.localStorage.getItem('detective/' + UTF8ToString(namePtr));
+    } catch (e) {
+      console.warn('detective: the browser keeps nothing for this page: ' + e);
+      return 0;
+    }
+    if (v === null) return 0;
+    var n = lengthBytesUTF8(v) + 1, p = _malloc(n);
+    if (!p) return 0;
+    stringToUTF8(v, p, n);
+    HEAP32[textOut >> 2] = p;
+    return 1;
+  },
+  web_page_storage_write: function(namePtr, textPtr) {
+    try {
+      window.localStorage.setItem('detective/' + UTF8ToString(namePtr), UTF8ToString(textPtr));
+      return 1;
+    } catch (e) {
+      console.warn('detective: the browser did not keep the progress: ' + e);
+      return 0;
+    }
+  },
+
   web_page_message: function(textPtr) {
     var page = window.detective || {};
     var text = UTF8ToString(textPtr);

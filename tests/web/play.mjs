@@ -184,6 +184,44 @@ async function waitFor(page, fn, what, ms = 20000) {
   }
 }
 
+// Touches at design coordinates on the 1024 x 768 page, frames stepped, screenshots.
+function driver(page, cdp) {
+  const touch = async (what, x, y) => {
+    const type = { began: 'touchStart', moved: 'touchMove', ended: 'touchEnd' }[what];
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: what === 'ended' ? [] : [{ x, y: 768 - y, id: 0 }] });
+  };
+  const step = (n) => page.evaluate((k) => window.detective.step(k), n);
+  // The frame stepped last is on show once the browser has drawn the page
+  // twice more (on a loaded machine it may not have been yet).
+  const shoot = async (file) => {
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    await page.screenshot({ path: file, clip: { x: 0, y: 0, width: 1024, height: 768 } });
+  };
+  return { touch, step, shoot };
+}
+
+// The scripted mode's loop: at each frame its steps, then the frame.
+async function playSteps(page, cdp, steps, shootAt) {
+  const { touch, step } = driver(page, cdp);
+  let last = 1;
+  for (const s of steps) last = Math.max(last, s.what === 'shot' ? s.frame : s.frame + 1);
+  let frame = 0, next = 0, stop = false;
+  while (!stop) {
+    for (; next < steps.length && steps[next].frame <= frame && !stop; ++next) {
+      const s = steps[next];
+      if (s.what === 'shot') await shootAt(s.shot);
+      else if (s.what === 'began' || s.what === 'moved' || s.what === 'ended') await touch(s.what, s.x, s.y);
+      else if (s.what === 'back') await page.keyboard.press('Escape');
+      else if (s.what === 'end') stop = true;
+      else fail(`the page test does not play "${s.what}" from a script`);
+    }
+    if (stop || frame >= last) break;
+    const until = Math.min(last, next < steps.length ? steps[next].frame : last);
+    await step(until - frame);
+    frame = until;
+  }
+}
+
 async function main() {
   const absPage = path.resolve(opt.page);
   const shots = opt.shots.map((s) => {
@@ -213,38 +251,9 @@ async function main() {
     if (!(await waitFor(page, () => window.detective && typeof window.detective.step === 'function', 'the page never started the game'))) return;
     const cdp = await page.createCDPSession();
 
-    const toPage = (x, y) => ({ x: x * 1024 / 1024, y: (768 - y) * 768 / 768 });
-    async function touch(what, x, y) {
-      const p = toPage(x, y);
-      const type = { began: 'touchStart', moved: 'touchMove', ended: 'touchEnd' }[what];
-      await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: what === 'ended' ? [] : [{ x: p.x, y: p.y, id: 0 }] });
-    }
-    const step = (n) => page.evaluate((k) => window.detective.step(k), n);
-    // The frame stepped last is on show once the browser has drawn the page
-    // twice more (on a loaded machine it may not have been yet).
-    const shoot = async (file) => {
-      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-      await page.screenshot({ path: file, clip: { x: 0, y: 0, width: 1024, height: 768 } });
-    };
-
+    const { step, shoot } = driver(page, cdp);
     const steps = timeline(events, shots);
-    let last = 1;
-    for (const s of steps) last = Math.max(last, s.what === 'shot' ? s.frame : s.frame + 1);
-    let frame = 0, next = 0, stop = false;
-    while (!stop) {
-      for (; next < steps.length && steps[next].frame <= frame && !stop; ++next) {
-        const s = steps[next];
-        if (s.what === 'shot') await shoot(path.join(out, `web-${shots[s.shot].name}.png`));
-        else if (s.what === 'began' || s.what === 'moved' || s.what === 'ended') await touch(s.what, s.x, s.y);
-        else if (s.what === 'back') await page.keyboard.press('Escape');
-        else if (s.what === 'end') stop = true;
-        else fail(`the page test does not play "${s.what}" from a script`);
-      }
-      if (stop || frame >= last) break;
-      const until = Math.min(last, next < steps.length ? steps[next].frame : last);
-      await step(until - frame);
-      frame = until;
-    }
+    await playSteps(page, cdp, steps, (i) => shoot(path.join(out, `web-${shots[i].name}.png`)));
 
     // The game's own record against the scripted mode's.
     const webTrace = await page.evaluate(() => window.detective.trace.slice());
@@ -265,6 +274,7 @@ async function main() {
     if (opt.lifecycle) {
       await lifecycle(browser, page, step, shoot);
       await input(page, cdp, step);
+      await kept(browser, base, timeline(events, []));
     }
     // Every loop the game started was stopped by its handle when its case was left.
     const loops = (await page.evaluate(() => window.detective.sound())).effects.filter((e) => e.loop);
@@ -336,6 +346,32 @@ async function lifecycle(browser, page, step, shoot) {
   const logged = kinds(await traceSince(mark)).filter((l) => /^log .*(shader|GL error|cannot|failed)/i.test(l));
   if (logged.length) fail(`after the restored context the log says: ${logged.join(' | ')}`);
   checkPictures('the frame after the WebGL context was lost and restored, against the frame before', afterLoss, beforeLoss);
+}
+
+// With ?keep the test page keeps its progress as a player's page does, in the
+// browser's localStorage: the script played there is read back on the next
+// visit, and ?fresh starts afresh.
+async function kept(browser, base, steps) {
+  const page = await browser.newPage();
+  await page.bringToFront();
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true });
+  const open = async (query) => {
+    await page.goto(`${base}?${query}`);
+    await waitFor(page, () => window.detective && typeof window.detective.step === 'function', `the ?${query} page never started`);
+    await page.evaluate(() => window.detective.step(1));
+    return (await page.evaluate(() => window.detective.trace.slice())).filter((l) => / log progress: /.test(l)).map((l) => l.replace(/^\S+ log /, ''));
+  };
+  const first = await open('test&keep');
+  if (!first.some((l) => l.startsWith('progress: no "progress.txt" yet'))) fail(`a first visit's progress: ${first.join(' | ') || '(nothing said)'}`);
+  await playSteps(page, await page.createCDPSession(), steps, () => {});
+  const record = await page.evaluate(() => window.localStorage.getItem('detective/progress.txt'));
+  if (!record) fail('the solved case left nothing in the page\'s localStorage');
+  const again = await open('test&keep');
+  if (!again.some((l) => /^progress: restored from "progress.txt": 1 of \d+ cases complete/.test(l))) fail(`the next visit's progress: ${again.join(' | ') || '(nothing said)'}`);
+  const fresh = await open('test&keep&fresh');
+  if (!fresh.some((l) => l.startsWith('progress: starting afresh'))) fail(`?fresh: ${fresh.join(' | ') || '(nothing said)'}`);
+  if (record && failures.length === 0) note(`ok: the progress kept in localStorage (${JSON.stringify(record).slice(0, 60)}…), read back on the next visit; ?fresh starts afresh`);
+  await page.close();
 }
 
 // Two fingers at once, the mouse as one more, and Escape as the Back key.
