@@ -2,7 +2,8 @@
 //   - the download: detective.js, .wasm and .data (and the page), as they are
 //     and gzipped (level 9, as a static host would serve them compressed);
 //   - the time from navigation to the title's first frame drawn, with an
-//     empty cache each time (a new browser context) and with a warm one;
+//     empty cache each time (a new browser context in a browser already
+//     running) and with a warm one;
 //   - frames per second on the busy scene: case 1's search with its waving
 //     water, objects flying home and the hint's sparkle, on the live page
 //     (requestAnimationFrame, real time, 1024 x 768).
@@ -53,11 +54,18 @@ const server = http.createServer((req, res) => {
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
 const base = `http://127.0.0.1:${server.address().port}/`;
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'detective-bench-'));
-const flags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
-               '--disable-component-update', '--disable-sync', '--mute-audio', `--user-data-dir=${profile}`, '--window-size=1024,768'];
-if (process.getuid() === 0) flags.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: opt.browser, headless: true, args: flags });
+// Each measurement in a browser of its own, with a fresh profile: a headless
+// browser that has opened and closed dozens of WebGL pages was once seen to
+// leave the next page without frames.
+const profiles = [];
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'detective-bench-'));
+  profiles.push(profile);
+  const flags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
+                 '--disable-component-update', '--disable-sync', '--mute-audio', `--user-data-dir=${profile}`, '--window-size=1024,768'];
+  if (process.getuid() === 0) flags.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: opt.browser, headless: true, args: flags });
+}
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 // A new tab in the context, in front (a page behind another is hidden and draws nothing).
@@ -84,15 +92,22 @@ async function firstFrame(context) {
 // ---- navigation to the first title frame
 const cold = [], warm = [];
 for (let i = 0; i < opt.runs; ++i) {
+  // A browser already running, its GPU process started, as a visitor's is.
+  const browser = await launch();
+  const blank = await browser.newPage();
+  await blank.evaluate(() => document.createElement('canvas').getContext('webgl') !== null);
+  await blank.close();
   const context = await browser.createBrowserContext();
   cold.push(await firstFrame(context));
   warm.push(await firstFrame(context));  // the same context again: its cache holds the files now
   await context.close();
+  await browser.close();
 }
 const f = (xs) => `median ${median(xs).toFixed(0)} ms (${Math.min(...xs).toFixed(0)}-${Math.max(...xs).toFixed(0)})`;
 console.log(`navigation to the title's first frame, empty cache: ${f(cold)}; warm cache: ${f(warm)} (${opt.runs} runs each)`);
 
 // ---- frames per second on the busy scene
+let browser = await launch();
 const page = await browser.newPage();
 await page.bringToFront();
 await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true });
@@ -120,10 +135,12 @@ console.log(`busy scene (case 1's search, objects flying home): ${((end.frames -
             `over ${seconds.toFixed(1)} s (game time ${(end.game - start.game).toFixed(2)} s)`);
 await page.screenshot({ path: path.join(os.tmpdir(), 'detective-bench-busy.png') });
 await page.close();
+await browser.close();
 
 // ---- the same scene drawn as fast as it goes: the page's test switch steps
 // frames of 1/60 s back to back, and a one-pixel read-back at the end waits
 // until the browser has drawn every one of them.
+browser = await launch();
 const fast = await browser.newPage();
 await fast.bringToFront();
 await fast.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true });
@@ -155,4 +172,4 @@ console.log(`the same, drawn back to back: ${costs.map((c) => c.toFixed(2)).join
 
 await browser.close();
 server.close();
-fs.rmSync(profile, { recursive: true, force: true });
+for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
