@@ -1,5 +1,6 @@
 // Sound through SDL2_mixer on SDL's disk audio driver: every sound of the
-// content decodes and is really mixed into the output file; no device and
+// content decodes and is really mixed into the output file; the arrest's
+// sounds over the music cannot clip wherever they start; no device and
 // undecodable files leave the game silent with a log line.
 
 #include <SDL.h>
@@ -7,9 +8,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,25 +109,96 @@ long clipped_samples(const std::string& file) {
     return n;
 }
 
-TEST_F(SdlAudioTest, TheArrestsSirenAndCellDoorOverTheMusicDoNotClip) {
-    const std::string out = desktop_test::raw_audio_file("arrest");
-    fs::remove(out);
-    desktop_test::use_disk_audio(out, "1");
+// The launch plays the music at half volume.
+constexpr float game_music_volume = 0.5f;
+
+// The highest and the lowest sample of a sound as the mixer adds it in: decoded
+// into the device's format (the mixer must be open) and scaled by a channel's
+// volume the way SDL scales it.
+struct Peaks {
+    int high = 0, low = 0;
+};
+Peaks peaks_of(const std::string& name, int volume = MIX_MAX_VOLUME) {
+    Peaks p;
+    Mix_Chunk* c = Mix_LoadWAV(engine::content_path(name).c_str());
+    if (!c) {
+        ADD_FAILURE() << name << " does not decode: " << Mix_GetError();
+        return p;
+    }
+    for (Uint32 at = 0; at + 1 < c->alen; at += 2) {
+        std::int16_t v;
+        std::memcpy(&v, c->abuf + at, 2);
+        const int mixed = v * volume / MIX_MAX_VOLUME;
+        p.high = std::max(p.high, mixed);
+        p.low = std::min(p.low, mixed);
+    }
+    Mix_FreeChunk(c);
+    return p;
+}
+
+// The arrest plays the siren and the cell door at once over the music, with
+// the click or blip of a touch: the one that made the arrest, or a button
+// pressed while they sound. Where they start in the music and in each other
+// depends on the moment and on the mixer's buffers; the mix cannot clip at
+// any of those alignments only if their four peaks together stay under full
+// scale, each side of zero.
+TEST_F(SdlAudioTest, TheArrestOverTheMusicCannotClipWhereverItsSoundsStart) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::sdl::SdlAudio audio;
     ASSERT_TRUE(audio.open());
-    audio.play_music("mainbg.mp3", true);
-    // the arrest starts both at once; then the case screen's touch sounds
-    EXPECT_NE(audio.play_effect("policeavechhe.mp3", false), 0u);
-    EXPECT_NE(audio.play_effect("jailsound.mp3", false), 0u);
-    EXPECT_NE(audio.play_effect("button_click.mp3", false), 0u);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (audio.effects_playing() && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    audio.stop_music();
-    audio.close();
-    EXPECT_GT(file_size(out), 44100u * 4 / 2) << "half a second of sound at least";
-    EXPECT_EQ(clipped_samples(out), 0);
-    fs::remove(out);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16SYS) << "the peaks are read as 16-bit samples";
+    const Peaks music = peaks_of("mainbg.mp3", static_cast<int>(std::lround(game_music_volume * MIX_MAX_VOLUME)));
+    const Peaks siren = peaks_of("policeavechhe.mp3"), door = peaks_of("jailsound.mp3");
+    Peaks touch;
+    for (const char* name : {"button_click.mp3", "button_tap.mp3", "touch.mp3"}) {
+        const Peaks p = peaks_of(name);
+        touch.high = std::max(touch.high, p.high);
+        touch.low = std::min(touch.low, p.low);
+    }
+    const auto parts = [](int m, int s, int d, int t) {
+        return "music " + std::to_string(m) + ", siren " + std::to_string(s) + ", door " + std::to_string(d) +
+               ", touch " + std::to_string(t);
+    };
+    EXPECT_LT(music.high + siren.high + door.high + touch.high, 32767)
+        << parts(music.high, siren.high, door.high, touch.high);
+    EXPECT_GT(music.low + siren.low + door.low + touch.low, -32767) << parts(music.low, siren.low, door.low, touch.low);
+}
+
+// The same on the real mixer with every sound started in one buffer (the
+// mixing thread is held still while they are asked for), so that what is
+// mixed does not depend on how far that thread got on a busy machine: the
+// arrest does not clip; the siren eight times over does, as the count must see.
+TEST_F(SdlAudioTest, TheArrestsSirenAndCellDoorOverTheMusicDoNotClip) {
+    for (const int sirens : {1, 8}) {
+        SCOPED_TRACE(std::to_string(sirens) + " sirens");
+        const std::string out = desktop_test::raw_audio_file("arrest");
+        fs::remove(out);
+        desktop_test::use_disk_audio(out, "1");
+        engine::sdl::SdlAudio audio;
+        ASSERT_TRUE(audio.open());
+        audio.set_music_volume(game_music_volume);
+        {
+            const desktop_test::HeldMixing held;
+            ASSERT_TRUE(held.held());
+            audio.play_music("mainbg.mp3", true);
+            for (int i = 0; i < sirens; ++i) EXPECT_NE(audio.play_effect("policeavechhe.mp3", false), 0u);
+            EXPECT_NE(audio.play_effect("jailsound.mp3", false), 0u);
+            EXPECT_NE(audio.play_effect("button_click.mp3", false), 0u);
+        }
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (audio.effects_playing() && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_FALSE(audio.effects_playing()) << "the effects did not end";
+        audio.stop_music();
+        audio.close();
+        EXPECT_GT(file_size(out), 44100u * 4 / 2) << "half a second of sound at least";
+        if (sirens == 1) EXPECT_EQ(clipped_samples(out), 0);
+        else EXPECT_GT(clipped_samples(out), 0);
+        fs::remove(out);
+    }
 }
 
 TEST_F(SdlAudioTest, LoopsPauseResumeAndStopAllEffects) {

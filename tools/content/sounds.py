@@ -1,6 +1,6 @@
 """The game's sounds, synthesised with SoX: each STYLE of the manifest is a
 recipe of SoX's tone generator and effects, normalised to a peak well under
-full scale so that two effects and the music together do not clip."""
+full scale so that the sounds that meet over the music do not clip."""
 
 import math
 import shutil
@@ -11,8 +11,14 @@ from pathlib import Path
 RATE = 44100
 
 # Peak of each kind, in dB below full scale. The arrest plays the siren and
-# the cell door at once over the music, so those two sit lower.
-PEAK_DB = {"siren": -8.5, "clank": -8.5, "music": -9.0}
+# the cell door at once over the music (which the game plays at half
+# volume), with the click or blip of a touch: the one that made the arrest,
+# or a button pressed while it sounds. Those four peaks together stay under
+# full scale, so the mix cannot clip wherever in the music and in each other
+# the sounds start: the touch sounds sit 3 dB under the other effects, the
+# siren and the door lower still (the siren, a steady tone, still sounds as
+# loud as a click).
+PEAK_DB = {"siren": -14.5, "clank": -14.0, "click": -9.0, "blip": -9.0, "music": -9.0}
 DEFAULT_PEAK_DB = -6.0
 
 
