@@ -216,11 +216,11 @@ Stat stat_of(const std::string& path) {
 
 }  // namespace
 
-bool write_png(const std::string& path, const Image& image, std::string* why) {
+bool encode_png(const Image& image, std::vector<unsigned char>& png, std::string* why) {
+    png.clear();
     if (image.width < 1 || image.height < 1 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
         return failed(why, "there is no picture to write");
-    std::vector<unsigned char> png;
     auto append = [](void* into, void* data, int size) {
         auto* bytes = static_cast<unsigned char*>(data);
         static_cast<std::vector<unsigned char>*>(into)->insert(static_cast<std::vector<unsigned char>*>(into)->end(),
@@ -228,6 +228,12 @@ bool write_png(const std::string& path, const Image& image, std::string* why) {
     };
     if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4))
         return failed(why, "the picture cannot be encoded");
+    return true;
+}
+
+bool write_png(const std::string& path, const Image& image, std::string* why) {
+    std::vector<unsigned char> png;
+    if (!encode_png(image, png, why)) return false;
 
     const Stat st = stat_of(path);
     if (st.folder) return failed(why, "it is a folder");

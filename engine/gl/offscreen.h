@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/services.h"
 
@@ -43,6 +44,9 @@ private:
 // failed write leaves nothing under the name (an older file there stays as it
 // was). A device or a pipe under the name is written straight.
 bool write_png(const std::string& path, const Image& image, std::string* why = nullptr);
+// The same PNG file's bytes, for a caller that writes them itself; false, with
+// the reason in `why`, when there is no picture or it cannot be encoded.
+bool encode_png(const Image& image, std::vector<unsigned char>& png, std::string* why = nullptr);
 
 // Whether write_png could write at `path` (its folder exists and takes a new
 // file; it is no folder itself); the reason when not. Nothing is left behind.

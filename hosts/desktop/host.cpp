@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "engine/director.h"
 #include "engine/gl/offscreen.h"
 #include "engine/log.h"
+#include "hosts/desktop/waiting.h"
 
 namespace desktop {
 namespace {
@@ -54,6 +56,17 @@ void stop_on_signals() {
 }
 
 int stop_signal() { return asked_to_stop; }
+
+namespace {
+
+bool stopping() { return stop_signal() != 0; }
+
+// A FIFO output nobody reads yet keeps the run waiting: it says so once.
+void say_waiting_for_a_reader(const std::string& what) {
+    std::fprintf(stderr, "detective: waiting for a reader of %s (a FIFO)\n", what.c_str());
+}
+
+}  // namespace
 
 int stopped_while(const std::string& doing) {
     std::fprintf(stderr, "detective: stopped by %s while %s\n", signal_name(stop_signal()), doing.c_str());
@@ -102,15 +115,17 @@ HostServices::~HostServices() {
     audio_.close();
 }
 
-bool HostServices::trace_to(const std::string& path) {
+int HostServices::trace_to(const std::string& path) {
     trace_path_ = path;
-    if (!trace_.open(path)) {
+    const auto waiting = [&path] { say_waiting_for_a_reader("the trace " + quote_path(path)); };
+    if (!trace_.open(path, stopping, waiting)) {
+        if (stop_signal()) return stopped_while("waiting for a reader of the trace " + quote_path(path));
         std::fprintf(stderr, "detective: cannot write the trace to %s: %s\n", quote_path(path).c_str(),
                      std::strerror(errno));
-        return false;
+        return exit_write_failed;
     }
     tracing_ = true;
-    return true;
+    return exit_ok;
 }
 
 bool HostServices::close_trace() {
@@ -243,11 +258,11 @@ std::unique_ptr<engine::OffscreenContext> start_offscreen_run(HostServices& serv
         status = exit_usage;
         return nullptr;
     }
-    if (!screenshots_writable(options.shots) || !open_save(options.save, false, save) ||
-        (!options.trace_path.empty() && !services.trace_to(options.trace_path))) {
+    if (!screenshots_writable(options.shots) || !open_save(options.save, false, save)) {
         status = exit_write_failed;
         return nullptr;
     }
+    if (!options.trace_path.empty() && (status = services.trace_to(options.trace_path)) != exit_ok) return nullptr;
     std::string why;
     std::unique_ptr<engine::OffscreenContext> context =
         engine::OffscreenContext::create(options.width, options.height, &why);
@@ -264,10 +279,42 @@ std::unique_ptr<engine::OffscreenContext> start_offscreen_run(HostServices& serv
     return context;
 }
 
+namespace {
+
+// A screenshot into a FIFO: its reader and room to write are waited for while
+// no signal asks the run to stop.
+bool write_to_fifo(const Shot& shot, const engine::Image& pixels, std::string& why) {
+    std::vector<unsigned char> png;
+    if (!engine::encode_png(pixels, png, &why)) return false;
+    const std::string name = "the screenshot " + quote_path(shot.path);
+    const int fd = open_output(shot.path, stopping, [&name] { say_waiting_for_a_reader(name); });
+    if (fd < 0 && stop_signal()) stopped_while("waiting for a reader of " + name);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = write_output(fd, {reinterpret_cast<const char*>(png.data()), png.size()}, stopping);
+    if (!ok && stop_signal()) stopped_while("writing " + name);
+    if (!ok) why = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    return ok;
+}
+
+}  // namespace
+
 bool write_shot(HostServices& services, const Shot& shot, const engine::Image& pixels) {
     if (services.tracing()) services.trace().write("shot " + shot.path);
     std::string why;
-    if (engine::write_png(shot.path, pixels, &why)) return true;
+    struct stat st {};
+    if (::stat(shot.path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+        if (write_to_fifo(shot, pixels, why)) return true;
+        if (stop_signal()) return false;  // said so already
+    } else if (engine::write_png(shot.path, pixels, &why)) {
+        return true;
+    }
     std::fprintf(stderr, "detective: cannot write the screenshot %s: %s\n", quote_path(shot.path).c_str(), why.c_str());
     return false;
 }

@@ -85,8 +85,10 @@ public:
     HostServices(const HostServices&) = delete;
     HostServices& operator=(const HostServices&) = delete;
 
-    // Starts writing the trace to a file; false, with the reason on stderr, if it cannot be opened.
-    bool trace_to(const std::string& path);
+    // Starts writing the trace to a file: exit_ok, or the exit status with the
+    // reason on stderr when it cannot be opened (exit_write_failed) or a
+    // signal stopped the wait for a FIFO's reader (130, 143).
+    int trace_to(const std::string& path);
     // Closes the trace; false, with the reason on stderr, if writing it failed.
     bool close_trace();
     bool tracing() const { return tracing_; }
@@ -139,7 +141,9 @@ bool screenshots_writable(const std::vector<Shot>& shots);
 // exit status in `status` and the reason on stderr, when one of those fails.
 std::unique_ptr<engine::OffscreenContext> start_offscreen_run(HostServices& services, const Options& options,
                                                               SaveStorage& save, int& status);
-// Writes one screenshot (noted in the trace); false, with the reason on stderr, if it fails.
+// Writes one screenshot (noted in the trace); false, with the reason on stderr,
+// if it fails. A FIFO is waited for, its reader and room to write, until a
+// signal asks the run to stop.
 bool write_shot(HostServices& services, const Shot& shot, const engine::Image& pixels);
 
 // --first-frame-exit: prints the time since main() began and ends the process

@@ -82,7 +82,7 @@ them); 3 no OpenGL ES context; 4 a screenshot, the trace or the --save file
 could not be written (or the game ended before a screenshot's time); 5 the
 bot did not get through; 6 none of the game's content could be loaded; 130
 and 143 stopped by SIGINT (Ctrl-C) and SIGTERM (kill, timeout), also while
-the script is being read.
+the script is being read or an output waits for a FIFO's reader.
 )";
 }
 

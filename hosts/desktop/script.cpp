@@ -2,19 +2,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "engine/log.h"
+#include "hosts/desktop/waiting.h"
 
 namespace desktop {
 namespace {
@@ -79,15 +78,7 @@ std::string time_error(const std::string& text) {
 bool read_script_file(const std::string& path, std::string& text, std::string& why, bool (*stopped)()) {
     // SIGINT and SIGTERM are held off but while waiting in ppoll, so one that
     // comes between the look at `stopped` and the wait still ends the wait.
-    sigset_t stops, before;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stops, &before);
-    struct Unblock {
-        const sigset_t& mask;
-        ~Unblock() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
-    } unblock{before};
+    const StopSignalsHeld held;
     // Opened without waiting (a FIFO's open would wait for its writer), then
     // read as it comes.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -112,7 +103,7 @@ bool read_script_file(const std::string& path, std::string& text, std::string& w
             return false;
         }
         pollfd ready{fd, POLLIN, 0};
-        if (ppoll(&ready, 1, nullptr, &before) < 0) {
+        if (ppoll(&ready, 1, nullptr, held.waiting()) < 0) {
             if (errno == EINTR) continue;
             why = std::strerror(errno);
             return false;

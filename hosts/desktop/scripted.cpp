@@ -130,7 +130,7 @@ int run_scripted(const Options& options, const Script& script) {
         bool stop = false;
         while (!stop) {
             if (stop_signal()) break;
-            for (; next < steps.size() && steps[next].frame <= frame && !stop; ++next) {
+            for (; next < steps.size() && steps[next].frame <= frame && !stop && !stop_signal(); ++next) {
                 const Step& s = steps[next];
                 switch (s.what) {
                     case Step::What::shot: {

@@ -1,6 +1,7 @@
 #include "hosts/desktop/trace.h"
 
 #include <cxxabi.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
+#include "hosts/desktop/waiting.h"
 
 namespace desktop {
 
@@ -17,25 +19,24 @@ Trace::Trace(std::function<double()> clock) : clock_(std::move(clock)) {}
 
 Trace::~Trace() { close(); }
 
-bool Trace::open(const std::string& path) {
+bool Trace::open(const std::string& path, bool (*stopped)(), const std::function<void()>& on_wait) {
     close();
-    file_ = std::fopen(path.c_str(), "w");
     failed_ = false;
     failure_.clear();
-    // A line at a time: a run that is stopped or dies leaves every line before it.
-    if (file_) std::setvbuf(file_, nullptr, _IOLBF, 0);
-    return file_ != nullptr;
+    stopped_ = stopped;
+    fd_ = open_output(path, stopped, on_wait);
+    return fd_ >= 0;
 }
 
 bool Trace::close() {
-    if (!file_) return !failed_;
-    if (std::fclose(file_) != 0) fail();
-    file_ = nullptr;
+    if (fd_ < 0) return !failed_;
+    if (::close(fd_) != 0) fail();
+    fd_ = -1;
     return !failed_;
 }
 
 void Trace::fail() {
-    if (!failed_) failure_ = std::strerror(errno);
+    if (!failed_) failure_ = errno == EINTR && stopped_ && stopped_() ? "stopped by a signal" : std::strerror(errno);
     failed_ = true;
 }
 
@@ -46,7 +47,9 @@ void Trace::write(const std::string& what) {
         if (c == '\n') line += "\\n";
         else if (c != '\r') line += c;
     }
-    if (file_ && std::fprintf(file_, "%s\n", line.c_str()) < 0) fail();
+    // A line at a time: a run that is stopped or dies leaves every line before
+    // it. Once a write has failed, the file is left as it is.
+    if (fd_ >= 0 && !failed_ && !write_output(fd_, line + "\n", stopped_)) fail();
     lines_.push_back(std::move(line));
 }
 

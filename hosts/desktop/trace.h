@@ -11,7 +11,6 @@
 // The tracing services wrap the real ones: each call is written down, then
 // handed on.
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -34,8 +33,10 @@ public:
     Trace& operator=(const Trace&) = delete;
 
     // Writes the lines to a file as they come, a line at a time (and keeps
-    // them); false, with errno set, if it cannot be opened.
-    bool open(const std::string& path);
+    // them); false, with errno set, if it cannot be opened. A FIFO waits for
+    // its reader (`on_wait` is told when it begins) and for room to write,
+    // until `stopped` says a signal asked the program to stop (waiting.h).
+    bool open(const std::string& path, bool (*stopped)() = nullptr, const std::function<void()>& on_wait = {});
     bool close();  // false if writing failed
     const std::string& failure() const { return failure_; }  // why writing failed
 
@@ -49,7 +50,8 @@ private:
     void fail();
     std::function<double()> clock_;
     std::vector<std::string> lines_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    bool (*stopped_)() = nullptr;
     bool failed_ = false;
     std::string failure_;
 };

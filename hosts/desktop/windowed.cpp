@@ -76,7 +76,8 @@ int run_window(const Options& options) {
     }
     SaveStorage save;  // outlives the services that point at it
     HostServices services([] { return engine::director().game_time(); });
-    if (!options.trace_path.empty() && !services.trace_to(options.trace_path)) return exit_write_failed;
+    if (!options.trace_path.empty())
+        if (const int status = services.trace_to(options.trace_path); status != exit_ok) return status;
     if (!open_save(options.save, true, save)) return exit_write_failed;
     services.set_storage(save.storage.get());
 

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -349,6 +350,59 @@ TEST_F(ScriptedRun, ASignalStopsTheProgramWhileItWaitsForItsScript) {
             << r.err;
     }
     close(terminal);
+}
+
+// An output nobody takes (a FIFO nobody opens, or one whose reader reads
+// nothing): Ctrl-C and kill still stop the program while it waits to write it.
+TEST_F(ScriptedRun, ASignalStopsTheProgramWhileItWaitsToWriteAnOutput) {
+    const std::string fifo = path("output.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    struct Case {
+        std::vector<std::string> args;
+        bool reader;  // a reader that opens the FIFO and never reads
+        int signal, status;
+        const char* name;
+        const char* doing;
+    };
+    for (const Case& c : {Case{{"--trace", fifo}, false, SIGTERM, 143, "SIGTERM", "waiting for a reader of the trace"},
+                          Case{{"--shot", "0.5:" + fifo}, false, SIGINT, 130, "SIGINT",
+                               "waiting for a reader of the screenshot"},
+                          Case{{"--shot", "0.5:" + fifo}, true, SIGINT, 130, "SIGINT", "writing the screenshot"}}) {
+        SCOPED_TRACE(c.args[0] + " " + c.doing);
+        // The reader's pipe holds as little as it can, so that any picture fills it.
+        const int reader = c.reader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        ASSERT_EQ(reader >= 0, c.reader) << std::strerror(errno);
+        const int room = c.reader ? fcntl(reader, F_SETPIPE_SZ, 4096) : 0;
+        std::vector<std::string> args = {DETECTIVE_PROGRAM, "--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const desktop_test::Child child = start_program(args);
+        ASSERT_GT(child.pid, 0);
+        // Waiting once it waits: it says so when the FIFO has no reader; with
+        // one, the pipe is full.
+        auto waits = [&] {
+            if (!c.reader) return read_file(child.err_name).find("detective: waiting for a reader of") != std::string::npos;
+            int queued = 0;
+            return room > 0 && ioctl(reader, FIONREAD, &queued) == 0 && queued >= room;
+        };
+        auto running = [&] {
+            siginfo_t info{};
+            return waitid(P_PID, child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+        };
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!waits() && std::chrono::steady_clock::now() < give_up && running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(child.pid, c.signal);
+        const auto r = finish_program(child, 10.0);
+        if (reader >= 0) close(reader);
+        if (r.status == no_context) {
+            std::fprintf(stderr, "no offscreen GL ES context here: %s", r.err.c_str());
+            continue;
+        }
+        ASSERT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(std::string("stopped by ") + c.name + " while " + c.doing + " \"" + fifo + "\""),
+                  std::string::npos)
+            << r.err;
+    }
 }
 
 TEST_F(ScriptedRun, AScreenshotThatCannotBeWrittenIsAnErrorWithTheSystemsReason) {
