@@ -1,6 +1,8 @@
 #pragma once
 // The OpenGL ES 2.0 renderer: draws the director's draw list with one shader.
 // The same code runs on Android and on the desktop (and offscreen for tests).
+// The CPU parts (the atlas, the occlusion pass, the frame batch) are in
+// engine/render/; this is the GL device that drives them.
 //
 // Pictures are decoded once per name and packed into atlas pages, so that
 // consecutive commands of different pictures on one page become one draw call.
@@ -60,6 +62,17 @@ public:
     // Caps the side of the atlas pages (a power of two; before the first frame).
     // The default is 2048, or GL_MAX_TEXTURE_SIZE when that is smaller.
     void set_max_page_size(int side);
+
+    // The savings every frame is drawn with, each on by default; turning one
+    // off leaves the pixels as they are and only costs time (for measuring).
+    struct Savings {
+        bool opaque_unblended = true;  // opaque pictures at the bottom of the frame drawn without blending
+        bool hidden_cut = true;        // what later opaque pixels hide of a picture is not drawn
+        bool plain_shader = true;      // pictures drawn as they are skip the colour multiply
+        bool inner_covers = true;      // a picture's opaque inner rectangle hides, besides its opaque border
+    };
+    void set_savings(const Savings& savings);
+    Savings savings() const;
 
     // The colour each frame starts from (black by default).
     void set_clear_color(Color4F c) { clear_ = c; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -75,6 +76,22 @@ inline void write_frame(const std::filesystem::path& file, int w, int h, int bor
     stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4);
 }
 
+// A cut-out: a patterned body, opaque from row 30 to h - 6 and column 10 to w - 11,
+// fading to see-through around it over a few pixels (more above than below).
+inline void write_cutout(const std::filesystem::path& file, int w, int h) {
+    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<unsigned char>(x * 7 + y * 3);
+            p[1] = static_cast<unsigned char>(x * 2 + y * 9);
+            p[2] = static_cast<unsigned char>((x ^ y) * 5);
+            const int out = std::max({30 - y, y - (h - 6), 10 - x, x - (w - 11), 0});
+            p[3] = static_cast<unsigned char>(std::max(0, 255 - out * 40));
+        }
+    stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4);
+}
+
 // A folder that is removed with everything in it when the process ends.
 struct TempFolder {
     std::string path;
@@ -101,6 +118,8 @@ inline const std::string& content_root() {
         write_stripes(dir / "pictures/stripes.png", 200, 100);
         write_pattern(dir / "pictures/pattern.png", 310, 230);
         write_frame(dir / "pictures/frame.png", 200, 160, 20, {90, 60, 30});
+        for (int i = 0; i < 3; ++i)
+            write_cutout(dir / "pictures" / ("cutout" + std::to_string(i) + ".png"), 120 + 10 * i, 90 + 7 * i);
         // A PNG whose header reads but whose pixel data is cut off.
         {
             std::ifstream in(dir / "pictures/red.png", std::ios::binary);

@@ -202,6 +202,49 @@ TEST_F(RenderTest, OpaquePicturesHideWhatTheyCoverWithoutAGapOrAPixelLost) {
     EXPECT_EQ(black, 0);  // nothing left uncovered, under the waves either
 }
 
+TEST_F(RenderTest, EverySavingLeavesTheFrameAsItIsWithoutIt) {
+    // Cut-outs over a patterned background and over each other (their opaque
+    // bodies hide what lies under them), one tinted, one faded, one scaled, a
+    // frame over them and a waving picture: the same bytes whichever of the
+    // renderer's savings are on.
+    engine::Layer* layer = boot();
+    sprite(layer, "pattern.png", 512, 384)->set_scale(3.4f);
+    sprite(layer, "back.png", 512, 384);
+    for (int i = 0; i < 12; ++i) {
+        const std::string picture = "cutout" + std::to_string(i % 3) + ".png";
+        Sprite* s = sprite(layer, picture.c_str(), 80.0f + 73.5f * i, 300.0f - 23.25f * (i % 5));
+        if (i == 3) s->set_color({200, 255, 120});
+        if (i == 5) s->set_opacity(200);
+        if (i == 8) s->set_scale(1.5f);
+    }
+    Sprite* waving = sprite(layer, "stripes.png", 500, 600);
+    engine::WavesGrid grid;
+    grid.columns = grid.rows = 10;
+    grid.amplitude = 6.0f;
+    grid.vertical = true;
+    grid.duration = 2.0f;
+    grid.time = 0.3f;
+    waving->set_grid(grid);
+    sprite(layer, "cutout1.png", 505, 610);
+    sprite(layer, "frame.png", 300, 200);
+    const engine::Image all_on = frame();
+    using Savings = engine::GLRenderer::Savings;
+    const struct {
+        const char* off;
+        Savings savings;
+    } cases[] = {
+        {"opaque unblended", {false, true, true, true}}, {"hidden cut", {true, false, true, true}},
+        {"plain shader", {true, true, false, true}},     {"inner covers", {true, true, true, false}},
+        {"all", {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        renderer_->set_savings(c.savings);
+        const engine::Image img = frame();
+        ASSERT_EQ(img.rgba.size(), all_on.rgba.size());
+        EXPECT_TRUE(img.rgba == all_on.rgba) << "with " << c.off << " off";
+    }
+}
+
 TEST_F(RenderTest, APictureAtItsOwnSizeStaysSharpOffTheGridAndAScaledOneIsSmoothed) {
     engine::Layer* layer = boot();
     sprite(layer, "stripes.png", 300.5f, 300.25f);            // 200 x 100, edges between pixels
