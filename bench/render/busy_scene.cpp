@@ -170,4 +170,94 @@ engine::Image pixels_of(const engine::Texture& t) {
 
 Snapshot snapshot(const engine::DrawList& list) { return {list.vertices(), list.indices(), list.commands()}; }
 
+namespace {
+
+bool opaque_picture(const engine::Texture& t) {
+    const engine::Image img = pixels_of(t);
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] != 255) return false;
+    return true;
+}
+
+}  // namespace
+
+BestPlan best_plan(const Snapshot& scene) {
+    BestPlan plan;
+    const std::size_t n = scene.commands.size();
+    plan.unblended.assign(n, false);
+    plan.plain.assign(n, false);
+    bool bottom = true;
+    for (std::size_t c = 0; c < n; ++c) {
+        const engine::DrawCommand& cmd = scene.commands[c];
+        std::uint8_t alpha = 255, white = 255;
+        for (std::uint32_t i = 0; i < cmd.vertex_count; ++i) {
+            const engine::Vertex& v = scene.vertices[cmd.first_vertex + i];
+            alpha &= v.a;
+            white &= v.r & v.g & v.b;
+        }
+        const bool opaque = opaque_picture(*cmd.texture);
+        bottom = bottom && cmd.blend == engine::Blend::alpha && alpha == 255 && opaque;
+        plan.unblended[c] = bottom;
+        plan.plain[c] = (alpha & white) == 255;
+    }
+    // The background, less the biggest opaque rectangle a later opaque command covers.
+    if (n == 0 || scene.commands[0].vertex_count != 6 || !plan.unblended[0]) return plan;
+    const engine::Vertex* q = scene.vertices.data() + scene.commands[0].first_vertex;
+    const float bx0 = q[0].x, by0 = q[0].y, bx1 = q[2].x, by1 = q[2].y;
+    float cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    for (std::size_t c = 1; c < n; ++c) {
+        const engine::DrawCommand& cmd = scene.commands[c];
+        if (!plan.unblended[c] || !(cmd.cover_x0 < cmd.cover_x1 && cmd.cover_y0 < cmd.cover_y1)) continue;
+        if ((cmd.cover_x1 - cmd.cover_x0) * (cmd.cover_y1 - cmd.cover_y0) > (cx1 - cx0) * (cy1 - cy0)) {
+            // To whole pixels inside (one design unit is one pixel here).
+            cx0 = std::ceil(cmd.cover_x0);
+            cy0 = std::ceil(cmd.cover_y0);
+            cx1 = std::floor(cmd.cover_x1);
+            cy1 = std::floor(cmd.cover_y1);
+        }
+    }
+    if (!(cx0 < cx1 && cy0 < cy1)) return plan;
+    auto piece = [&](float x0, float y0, float x1, float y1) {
+        if (!(x0 < x1 && y0 < y1)) return;
+        auto u = [&](float x) { return (x - bx0) / (bx1 - bx0); };
+        auto v = [&](float y) { return (by1 - y) / (by1 - by0); };
+        plan.background.push_back({x0, y0, x1, y1, u(x0), v(y0), u(x1), v(y1)});
+    };
+    cx0 = std::max(cx0, bx0);
+    cx1 = std::min(cx1, bx1);
+    cy0 = std::max(cy0, by0);
+    cy1 = std::min(cy1, by1);
+    piece(bx0, by0, bx1, cy0);  // below
+    piece(bx0, cy1, bx1, by1);  // above
+    piece(bx0, cy0, cx0, cy1);  // left
+    piece(cx1, cy0, bx1, cy1);  // right
+    if (plan.background.empty()) plan.background.push_back({0, 0, 0, 0, 0, 0, 0, 0});  // hidden whole
+    return plan;
+}
+
+double painted_frames(const Snapshot& scene) {
+    double area = 0;
+    auto triangle = [](const engine::Vertex& a, const engine::Vertex& b, const engine::Vertex& c) {
+        return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
+    };
+    for (const engine::DrawCommand& cmd : scene.commands) {
+        const engine::Vertex* v = scene.vertices.data() + cmd.first_vertex;
+        if (cmd.index_count > 0) {
+            const std::uint16_t* k = scene.indices.data() + cmd.first_index;
+            for (std::uint32_t i = 0; i + 2 < cmd.index_count; i += 3) area += triangle(v[k[i]], v[k[i + 1]], v[k[i + 2]]);
+        } else {
+            for (std::uint32_t i = 0; i + 2 < cmd.vertex_count; i += 3) area += triangle(v[i], v[i + 1], v[i + 2]);
+        }
+    }
+    return area / (static_cast<double>(frame_width) * frame_height);
+}
+
+long long differing_pixels(const engine::Image& a, const engine::Image& b) {
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) return -1;
+    long long n = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+        n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+    return n;
+}
+
 }  // namespace bench_render

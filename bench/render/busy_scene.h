@@ -37,4 +37,28 @@ struct Snapshot {
 };
 Snapshot snapshot(const engine::DrawList& list);
 
+// What a careful hand-written program does with the same triangles, worked
+// out once from the snapshot (the savings our renderer makes every frame):
+// the opaque pictures at the bottom drawn without blending, the background
+// drawn only around the biggest opaque picture over it, and pictures drawn as
+// they are (white, fully opaque vertices) without the colour multiply.
+struct BestPlan {
+    std::vector<bool> unblended;  // by command
+    std::vector<bool> plain;      // by command
+    // The background (command 0, a whole opaque picture at its own size) in
+    // the pieces that show, in design units; empty: drawn whole.
+    struct Piece {
+        float x0, y0, x1, y1;  // design frame, y up
+        float u0, v0, u1, v1;  // its own texture's
+    };
+    std::vector<Piece> background;
+};
+BestPlan best_plan(const Snapshot& scene);
+
+// Pixels the snapshot's triangles cover, counted with overlaps (in full frames).
+double painted_frames(const Snapshot& scene);
+
+// How many pixels of two frames of the same size differ (-1: not the same size).
+long long differing_pixels(const engine::Image& a, const engine::Image& b);
+
 }  // namespace bench_render

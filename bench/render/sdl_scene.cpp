@@ -5,7 +5,7 @@
 
 namespace bench_render {
 
-SdlScene::SdlScene(const Snapshot& scene, const char* driver) {
+SdlScene::SdlScene(const Snapshot& scene, const char* driver, const BestPlan* best) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -30,7 +30,8 @@ SdlScene::SdlScene(const Snapshot& scene, const char* driver) {
     auto to_sdl = [](const engine::Vertex& v) {
         return SDL_Vertex{{v.x, frame_height - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
     };
-    for (const engine::DrawCommand& c : scene.commands) {
+    for (std::size_t index = 0; index < scene.commands.size(); ++index) {
+        const engine::DrawCommand& c = scene.commands[index];
         auto [it, added] = textures_.emplace(c.texture, nullptr);
         if (added) {
             const engine::Image img = pixels_of(*c.texture);
@@ -38,15 +39,28 @@ SdlScene::SdlScene(const Snapshot& scene, const char* driver) {
                                            img.height);
             SDL_UpdateTexture(it->second, nullptr, img.rgba.data(), img.width * 4);
         }
-        const SDL_BlendMode blend = c.blend == engine::Blend::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        SDL_BlendMode blend = c.blend == engine::Blend::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (best && best->unblended[index]) blend = SDL_BLENDMODE_NONE;
         const engine::Vertex* k = scene.vertices.data() + c.first_vertex;
         // A lone sprite (one quad, not turned, the whole picture) is a copy of a rectangle.
         const bool sprite = c.vertex_count == 6 && c.index_count == 0 && k[0].y == k[1].y && k[1].x == k[2].x && k[5].x == k[0].x &&
                             k[0].u == 0 && k[2].u == 1 && k[0].v == 1 && k[2].v == 0;
-        Item item{it->second, blend, sprite, {}, {}, {}, {}};
+        Item item{it->second, blend, sprite, {}, {}, {}, {}, false, {}, {}};
         if (sprite) {
             item.rect = {k[0].x, frame_height - k[2].y, k[1].x - k[0].x, k[2].y - k[0].y};
             item.colour = {k[0].r, k[0].g, k[0].b, k[0].a};
+            if (best && index == 0 && !best->background.empty()) {
+                int tw = 0, th = 0;
+                SDL_QueryTexture(it->second, nullptr, nullptr, &tw, &th);
+                item.pieces = true;
+                for (const BestPlan::Piece& p : best->background) {
+                    if (!(p.x0 < p.x1)) continue;
+                    item.from.push_back({static_cast<int>(std::lround(p.u0 * tw)), static_cast<int>(std::lround(p.v1 * th)),
+                                         static_cast<int>(std::lround((p.u1 - p.u0) * tw)),
+                                         static_cast<int>(std::lround((p.v0 - p.v1) * th))});
+                    item.to.push_back({p.x0, frame_height - p.y1, p.x1 - p.x0, p.y1 - p.y0});
+                }
+            }
         } else {
             for (std::uint32_t i = 0; i < c.vertex_count; ++i) item.vertices.push_back(to_sdl(k[i]));
             item.indices.assign(scene.indices.begin() + c.first_index,
@@ -84,7 +98,11 @@ void SdlScene::draw() {
         if (item.sprite) {
             SDL_SetTextureColorMod(item.texture, item.colour.r, item.colour.g, item.colour.b);
             SDL_SetTextureAlphaMod(item.texture, item.colour.a);
-            SDL_RenderCopyF(renderer_, item.texture, nullptr, &item.rect);
+            if (item.pieces)
+                for (std::size_t i = 0; i < item.from.size(); ++i)
+                    SDL_RenderCopyF(renderer_, item.texture, &item.from[i], &item.to[i]);
+            else
+                SDL_RenderCopyF(renderer_, item.texture, nullptr, &item.rect);
         } else {
             SDL_SetTextureColorMod(item.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(item.texture, 255);

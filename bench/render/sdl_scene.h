@@ -19,7 +19,10 @@ namespace bench_render {
 class SdlScene {
 public:
     // Null-like (ok() false, error() says why) when SDL cannot make its renderer here.
-    SdlScene(const Snapshot& scene, const char* driver);
+    // With `best`, the savings SDL2's renderer offers: the opaque bottom
+    // unblended and the background copied only where it shows (it has no
+    // way to skip the colour multiply).
+    SdlScene(const Snapshot& scene, const char* driver, const BestPlan* best = nullptr);
     ~SdlScene();
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
@@ -41,6 +44,10 @@ private:
         SDL_Color colour;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;  // none: vertices are a triangle list
+        // A sprite copied in pieces (source in texture pixels, y down); none: whole.
+        bool pieces = false;
+        std::vector<SDL_Rect> from;
+        std::vector<SDL_FRect> to;
     };
     std::vector<Item> items_;
     std::unordered_map<const engine::Texture*, SDL_Texture*> textures_;
