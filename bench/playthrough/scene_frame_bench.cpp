@@ -13,7 +13,8 @@
 //
 // Each moment is reached by the playthrough bot from a fresh launch; frames
 // are timed one by one, and the moment is set up again before it runs out
-// (the set-up is not timed). Goal: at most 5 us a frame, logic only.
+// (the set-up is not timed; each of its frames, drawn, ends with the same
+// read-back as a timed one, so no timed frame pays for the set-up). Goal: at most 5 us a frame, logic only.
 //
 // "drawn" is the whole frame drawn offscreen at 1024 x 768 by the GL ES
 // renderer (atlas pages of 2048, as on the desktop), ending in a one-pixel
@@ -52,14 +53,25 @@ namespace s1 = playthrough::series_one_play;
 engine::OffscreenContext* gl_context() { return bench_support::gl_context("bench_scene_frame"); }
 using bench_support::finish_gl;
 
+// The bot's frames while a moment is set up. Drawn, each ends as a timed frame
+// does, with the read-back: otherwise the GPU's queue of set-up frames is paid
+// for by the first timed one.
+struct SetUpDriver : playthrough::Driver {
+    bool drawn = false;
+    void frame() override {
+        Driver::frame();
+        if (drawn) finish_gl();
+    }
+};
+
 // A moment of the game, reached from a fresh launch, that lasts `frames` frames.
 struct Moment {
     std::unique_ptr<engine::GLRenderer> renderer;  // when drawn
     std::unique_ptr<playthrough::FreshProcess> process;
-    playthrough::Driver driver;
+    SetUpDriver driver;
     std::unique_ptr<playthrough::Bot> bot;
 
-    explicit Moment(bool drawn) : drawn_(drawn) {}
+    explicit Moment(bool drawn) : drawn_(drawn) { driver.drawn = drawn; }
     ~Moment() { end(); }
     void end() {
         bot.reset();
