@@ -64,6 +64,11 @@ public:
         return Size{static_cast<float>(w), static_cast<float>(h)};
     }
     std::optional<Image> pixels_of(const std::string& name) override {
+        auto bytes = bytes_of(name);
+        if (!bytes) return std::nullopt;
+        return decode_picture(bytes->data(), bytes->size());
+    }
+    std::optional<std::vector<unsigned char>> bytes_of(const std::string& name) override {
         if (!plain_name(name)) return std::nullopt;
         std::ifstream in(content_path(name), std::ios::binary | std::ios::ate);
         const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
@@ -71,7 +76,7 @@ public:
         std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
         in.seekg(0);
         if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-        return decode_picture(bytes.data(), bytes.size());
+        return bytes;
     }
 };
 

@@ -42,6 +42,10 @@ public:
     virtual std::optional<Size> size_of(const std::string& name) = 0;
     // The decoded picture; nothing if missing or unreadable.
     virtual std::optional<Image> pixels_of(const std::string& name) = 0;
+    // The picture file's bytes, for a source whose `pixels_of` is exactly
+    // `decode_picture` of them (so they can be decoded ahead on another
+    // thread); nothing from a source that makes its pixels otherwise.
+    virtual std::optional<std::vector<unsigned char>> bytes_of(const std::string&) { return std::nullopt; }
 };
 
 // TrueType fonts by family name ("Verdana").

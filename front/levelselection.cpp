@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/services.h"
 #include "front/HelloWorld.h"
+#include "front/case_pictures.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ bool levelselection::init() {
     projector = make("Projecter.png", {503, 685});
 
     engine::director().scheduler().schedule(this, &levelselection::lock_checker, 0.0f);
+    // The shown card's pictures are decoded while it is looked at.
+    front::prefetch_case_pictures(card_index);
     return true;
 }
 
@@ -115,6 +118,7 @@ void levelselection::card_change(int n, bool forward) {
     level_cards[n - 1]->set_position(card_slot);
     if (with_badge) lock_badges[n - 1]->set_position(card_slot);
 
+    front::prefetch_case_pictures(n);
     blink(level_cards[n - 1], true);
     if (with_badge) blink(lock_badges[n - 1], badge_resting_visible(n));
     blink(fox, true);

@@ -5,9 +5,15 @@
 //   warm   the case was opened before in this process and left again; its
 //          own pictures went with it (only the front end's stay loaded), so
 //          they are read again, on a renderer whose atlas is already made
-//   cold   the first opening in a process: the texture cache was emptied
-//          before the launch, so the case's own pictures are read now (the
-//          title and level selection have read theirs)
+//   cold   the first opening in a process: the texture cache and the store
+//          of decoded pictures were emptied before the launch, so the case's
+//          own pictures are read now (the title and level selection have read
+//          theirs); level selection has had them decoded ahead while the card
+//          was on show, and the touch comes once that is done (as a player
+//          looks at the card for a moment; at most 5 s), or at once with
+//          "cold_at_once"
+//   warm   (the case's pictures decoded when it was first opened are still
+//          held in the store's budget, so they are uploaded, not decoded)
 //   logic  no rendering;   render  the frame drawn offscreen at 1024 x 768 by
 //          the GL ES renderer with the desktop host's atlas pages of 2048
 //          (cold: a new renderer, so every picture of the case is decoded and
@@ -34,6 +40,7 @@
 #include "cases/catalogue.h"
 #include "bench/support/offscreen_gl.h"
 #include "cases/progress.h"
+#include "engine/decoded_pictures.h"
 #include "engine/director.h"
 #include "engine/gl/offscreen.h"
 #include "engine/gl/renderer.h"
@@ -89,9 +96,12 @@ struct Launch {
         renderer.reset();
     }
 
-    bool start(int card, bool render, bool cold) {
+    bool start(int card, bool render, bool cold, bool at_once = false) {
         end();
-        if (cold) engine::texture_cache().clear();  // no scene is alive here
+        if (cold) {
+            engine::texture_cache().clear();  // no scene is alive here
+            engine::decoded_pictures().clear();
+        }
         process = std::make_unique<playthrough::FreshProcess>(DETECTIVE_ASSETS_DIR);
         if (render) {
             renderer = std::make_unique<engine::GLRenderer>();
@@ -103,7 +113,9 @@ struct Launch {
         if (!bot->leave_title()) return false;
         for (int k = 1; k < card; ++k) *progress::completion_flag(k) = 1;  // the cases before, as solved
         bot->frame();
-        return bot->show_card(card);
+        if (!bot->show_card(card)) return false;
+        if (cold && !at_once) engine::decoded_pictures().wait_idle(5.0);
+        return true;
     }
 
     // Back from the case to level selection, the card on show again.
@@ -134,7 +146,7 @@ struct Launch {
     }
 };
 
-void BM_Switch(benchmark::State& state, int card, bool render, bool cold) {
+void BM_Switch(benchmark::State& state, int card, bool render, bool cold, bool at_once) {
     if (render && !gl_context()) {
         state.SkipWithError("no offscreen GL ES context");
         return;
@@ -145,7 +157,7 @@ void BM_Switch(benchmark::State& state, int card, bool render, bool cold) {
     int timed = 0;
     for (auto _ : state) {
         if (cold || !ready) {
-            if (!launch.start(card, render, cold)) {
+            if (!launch.start(card, render, cold, at_once)) {
                 state.SkipWithError(launch.bot->error().c_str());
                 break;
             }
@@ -218,14 +230,21 @@ int main(int argc, char** argv) {
         const std::string c = "case" + std::to_string(card);
         for (bool render : {false, true}) {
             const std::string kind = render ? "/render" : "/logic";
-            benchmark::RegisterBenchmark(("switch/" + c + kind + "/warm").c_str(), BM_Switch, card, render, false)
+            benchmark::RegisterBenchmark(("switch/" + c + kind + "/warm").c_str(), BM_Switch, card, render, false,
+                                         false)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond)
                 ->Iterations(render ? 50 : 500);
-            benchmark::RegisterBenchmark(("switch/" + c + kind + "/cold").c_str(), BM_Switch, card, render, true)
+            benchmark::RegisterBenchmark(("switch/" + c + kind + "/cold").c_str(), BM_Switch, card, render, true, false)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond)
                 ->Iterations(render ? 20 : 200);
+            if (render)
+                benchmark::RegisterBenchmark(("switch/" + c + kind + "/cold_at_once").c_str(), BM_Switch, card, render,
+                                             true, true)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond)
+                    ->Iterations(20);
         }
         benchmark::RegisterBenchmark(("decode/" + c).c_str(), BM_Decode, card)
             ->Unit(benchmark::kMicrosecond)

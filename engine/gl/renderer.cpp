@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/decoded_pictures.h"
 #include "engine/log.h"
 #include "engine/render/atlas.h"
 #include "engine/render/batch.h"
@@ -77,20 +78,32 @@ enum Attribute : GLuint { a_position = 0, a_texcoord = 1, a_color = 2 };
 // The blend state GL is known to be in; unknown after invalidation.
 constexpr int mode_unknown = -1;
 
-// The pixels of a texture of the cache: engine-made ones carry them, pictures
-// are decoded from the texture source; the stand-in when neither works.
-Image pixels_for(const Texture& t, bool log_failure) {
-    if (t.image && t.image->width > 0 && t.image->height > 0 &&
-        t.image->rgba.size() == static_cast<std::size_t>(t.image->width) * t.image->height * 4)
-        return *t.image;
+// The pixels of a texture of the cache and their opaque parts: engine-made
+// ones carry them; pictures come decoded from the store of decoded pictures
+// (decoded ahead, or kept from an earlier scene), else are decoded here from
+// the texture source and kept there; the stand-in when neither works.
+std::shared_ptr<const DecodedPicture> picture_for(const Texture& t, bool log_failure) {
+    auto made = [](Image img) {
+        auto p = std::make_shared<DecodedPicture>();
+        p->cover = render::cover_of(img);
+        p->image = std::move(img);
+        return p;
+    };
+    auto whole = [](const Image& img) {
+        return img.width > 0 && img.height > 0 &&
+               img.rgba.size() == static_cast<std::size_t>(img.width) * img.height * 4;
+    };
+    if (t.image && whole(*t.image)) return made(*t.image);
     if (!t.image) {
-        if (auto img = texture_source().pixels_of(t.name);
-            img && img->width > 0 && img->height > 0 &&
-            img->rgba.size() == static_cast<std::size_t>(img->width) * img->height * 4)
-            return std::move(*img);
+        if (auto ahead = decoded_pictures().take(t.name); ahead && whole(ahead->image)) return ahead;
+        if (auto img = texture_source().pixels_of(t.name); img && whole(*img)) {
+            auto p = made(std::move(*img));
+            if (!t.kept) decoded_pictures().keep(t.name, p);  // a kept one stays uploaded anyway
+            return p;
+        }
     }
     if (log_failure) log("picture \"%s\" does not decode; showing a stand-in", t.name.c_str());
-    return render::stand_in();
+    return made(render::stand_in());
 }
 
 GLuint compile(GLenum kind, const char* source, bool tinted, std::string& error) {
@@ -331,11 +344,15 @@ void GLRenderer::State::reupload(int page) {
         if (page >= 0 && slot.page != page) continue;
         auto it = by_name.find(slot.name);
         if (it == by_name.end() || it->second != tex || tex->serial != slot.serial) continue;  // gone from the cache
-        Image img = pixels_for(*tex, false);
-        if (img.width > atlas.picture_limit() || img.height > atlas.picture_limit())
-            img = render::shrink_to(img, atlas.picture_limit());
-        if (img.width != slot.w || img.height != slot.h) continue;
-        upload(slot, img);
+        const auto picture = picture_for(*tex, false);
+        const Image* img = &picture->image;
+        Image shrunk;
+        if (img->width > atlas.picture_limit() || img->height > atlas.picture_limit()) {
+            shrunk = render::shrink_to(*img, atlas.picture_limit());
+            img = &shrunk;
+        }
+        if (img->width != slot.w || img->height != slot.h) continue;
+        upload(slot, *img);
     }
 }
 
@@ -424,17 +441,23 @@ const AtlasSlot* GLRenderer::State::slot_for(const Texture* tex) {
     if (it != slots.end() && it->second.revision == tex->revision) return &it->second;
 
     const bool known = it != slots.end();
-    Image img = pixels_for(*tex, !known);
+    const auto picture = picture_for(*tex, !known);
+    const Image* pixels = &picture->image;
+    render::PictureCover cover = picture->cover;
+    Image shrunk;
     const int limit = atlas.picture_limit();
-    if (img.width > limit || img.height > limit) {
+    if (pixels->width > limit || pixels->height > limit) {
         log("picture \"%s\" (%d x %d) is bigger than this GPU's textures; drawn at %d pixels at most", tex->name.c_str(),
-            img.width, img.height, limit);
-        img = render::shrink_to(img, limit);
+            pixels->width, pixels->height, limit);
+        shrunk = render::shrink_to(*pixels, limit);
+        cover = render::cover_of(shrunk);
+        pixels = &shrunk;
     }
+    const Image& img = *pixels;
     if (known && it->second.w == img.width && it->second.h == img.height) {
         // Same size (a glyph atlas that gained glyphs): new pixels in place.
         it->second.revision = tex->revision;
-        it->second.cover = render::cover_of(img);
+        it->second.cover = cover;
         upload(it->second, img);
         return &it->second;
     }
@@ -446,7 +469,7 @@ const AtlasSlot* GLRenderer::State::slot_for(const Texture* tex) {
     slot.name = tex->name;
     slot.revision = tex->revision;
     slot.serial = tex->serial;
-    slot.cover = render::cover_of(img);
+    slot.cover = cover;
     if (!atlas.place(img.width, img.height, tex->kept || tex->made, slot)) return nullptr;
     fit_texture(slot.page);
     upload(slot, img);

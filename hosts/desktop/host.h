@@ -69,6 +69,9 @@ public:
     explicit CountingPictures(engine::TextureSource& inner) : inner_(inner) {}
     std::optional<engine::Size> size_of(const std::string& name) override;
     std::optional<engine::Image> pixels_of(const std::string& name) override;
+    // Passed through: a picture decoded ahead from them is still counted
+    // when the renderer asks for its size and finds it there.
+    std::optional<std::vector<unsigned char>> bytes_of(const std::string& name) override { return inner_.bytes_of(name); }
     std::set<std::string> found, missing;
 
 private:

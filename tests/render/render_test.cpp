@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/actions.h"
+#include "engine/decoded_pictures.h"
 #include "engine/font.h"
 #include "engine/label.h"
 #include "engine/particles.h"
@@ -243,6 +244,39 @@ TEST_F(RenderTest, EverySavingLeavesTheFrameAsItIsWithoutIt) {
         ASSERT_EQ(img.rgba.size(), all_on.rgba.size());
         EXPECT_TRUE(img.rgba == all_on.rgba) << "with " << c.off << " off";
     }
+}
+
+TEST_F(RenderTest, AScenesPicturesDecodedAheadOrNotGiveTheSameFrame) {
+    // The same scene three times, its pictures new to the renderer each time:
+    // decoded in the frame, decoded ahead by the worker and waited for, and
+    // handed to a worker held back (the frame takes the jobs back).
+    const std::vector<std::string> pictures = {"pattern.png", "cutout0.png", "cutout1.png", "frame.png", "big.png"};
+    auto draw = [&] {
+        engine::Layer* layer = boot();
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            sprite(layer, pictures[i].c_str(), 150.0f + 140 * i, 300.0f + 40 * (i % 2));
+        const engine::Image img = frame();
+        boot();  // the pictures go, and the renderer frees their places
+        frame();
+        return img;
+    };
+    engine::DecodedPictures& store = engine::decoded_pictures();
+    store.clear();
+    const engine::Image in_frame = draw();
+
+    store.clear();
+    store.prefetch(pictures);
+    ASSERT_TRUE(store.wait_idle(60.0));
+    EXPECT_GE(store.held(), pictures.size());
+    EXPECT_TRUE(draw().rgba == in_frame.rgba) << "decoded ahead";
+
+    store.clear();
+    store.hold_worker(true);
+    store.prefetch(pictures);
+    const engine::Image taken_back = draw();
+    store.hold_worker(false);
+    EXPECT_TRUE(taken_back.rgba == in_frame.rgba) << "taken back from the worker";
+    store.clear();
 }
 
 TEST_F(RenderTest, APictureAtItsOwnSizeStaysSharpOffTheGridAndAScaledOneIsSmoothed) {

@@ -1,0 +1,201 @@
+#include "engine/decoded_pictures.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include <sys/stat.h>
+
+#include "engine/log.h"
+
+namespace engine {
+
+DecodedPictures::DecodedPictures(std::size_t budget) : budget_(budget) {}
+
+DecodedPictures::~DecodedPictures() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+std::string DecodedPictures::key_of(const std::string& name) {
+    // The file's size and time of change too: a file written anew is a new picture.
+    const std::string path = content_path(name);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    char head[96];
+    std::snprintf(head, sizeof head, "%p|%lld|%lld.%09ld|", static_cast<const void*>(&texture_source()),
+                  static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                  static_cast<long>(st.st_mtim.tv_nsec));
+    return head + path;
+}
+
+void DecodedPictures::start_worker() {
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+}
+
+void DecodedPictures::prefetch(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const std::string key = key_of(name);
+        if (key.empty()) continue;  // no such file
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (entries_.count(key)) continue;
+        }
+        auto bytes = texture_source().bytes_of(name);
+        if (!bytes || bytes->empty()) continue;
+        std::lock_guard<std::mutex> lock(mutex_);
+        Entry& e = entries_[key];
+        e.bytes = std::move(*bytes);
+        e.used = ++clock_;
+        queue_.push_back(key);
+        start_worker();
+    }
+    wake_.notify_one();
+}
+
+void DecodedPictures::work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
+        if (stopping_) return;
+        const std::string key = queue_.front();
+        queue_.pop_front();
+        auto it = entries_.find(key);
+        if (it == entries_.end() || it->second.state != State::queued) continue;
+        it->second.state = State::decoding;
+        std::vector<unsigned char> bytes = std::move(it->second.bytes);
+        busy_ = true;
+        lock.unlock();
+        std::shared_ptr<DecodedPicture> picture;
+        if (auto img = decode_picture(bytes.data(), bytes.size())) {
+            picture = std::make_shared<DecodedPicture>();
+            picture->cover = render::cover_of(*img);
+            picture->image = std::move(*img);
+        }
+        lock.lock();
+        busy_ = false;
+        it = entries_.find(key);  // the map may have changed meanwhile; the entry stays while decoding
+        if (it != entries_.end()) {
+            if (picture) {
+                it->second.state = State::ready;
+                it->second.picture = std::move(picture);
+                held_bytes_ += it->second.picture->image.rgba.size();
+                trim();
+            } else {
+                entries_.erase(it);  // not a picture: the render thread finds that out itself
+            }
+        }
+        done_.notify_all();
+    }
+}
+
+std::shared_ptr<const DecodedPicture> DecodedPictures::take(const std::string& name) {
+    const std::string key = key_of(name);
+    if (key.empty()) return nullptr;
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    if (it->second.state == State::queued) {
+        // Not started: decoded on this thread instead, then kept.
+        queue_.erase(std::remove(queue_.begin(), queue_.end(), key), queue_.end());
+        entries_.erase(it);
+        done_.notify_all();
+        return nullptr;
+    }
+    // Being decoded now: the rest of that decode is the shortest way to its pixels.
+    done_.wait(lock, [&] {
+        it = entries_.find(key);
+        return it == entries_.end() || it->second.state != State::decoding;
+    });
+    if (it == entries_.end()) return nullptr;
+    it->second.used = ++clock_;
+    return it->second.picture;
+}
+
+void DecodedPictures::keep(const std::string& name, std::shared_ptr<const DecodedPicture> picture) {
+    if (!picture || picture->image.rgba.empty()) return;
+    const std::string key = key_of(name);
+    if (key.empty()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (entries_.count(key)) return;
+    Entry& e = entries_[key];
+    e.state = State::ready;
+    e.picture = std::move(picture);
+    e.used = ++clock_;
+    held_bytes_ += e.picture->image.rgba.size();
+    trim();
+}
+
+void DecodedPictures::trim() {
+    while (held_bytes_ > budget_) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.state == State::ready && (oldest == entries_.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        if (oldest == entries_.end()) return;
+        held_bytes_ -= oldest->second.picture->image.rgba.size();
+        entries_.erase(oldest);
+    }
+}
+
+void DecodedPictures::set_budget(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    budget_ = bytes;
+    trim();
+}
+
+std::size_t DecodedPictures::budget() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return budget_;
+}
+
+std::size_t DecodedPictures::held_bytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_bytes_;
+}
+
+std::size_t DecodedPictures::held() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_.size();
+}
+
+void DecodedPictures::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.clear();
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.state == State::decoding) {
+            ++it;  // the worker's: it is kept when done
+            continue;
+        }
+        it = entries_.erase(it);
+    }
+    held_bytes_ = 0;
+    for (const auto& [key, e] : entries_)
+        if (e.picture) held_bytes_ += e.picture->image.rgba.size();
+    done_.notify_all();
+}
+
+void DecodedPictures::hold_worker(bool held) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = held;
+    }
+    wake_.notify_all();
+}
+
+bool DecodedPictures::wait_idle(double seconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return done_.wait_for(lock, std::chrono::duration<double>(seconds),
+                          [this] { return (queue_.empty() || held_) && !busy_; });
+}
+
+DecodedPictures& decoded_pictures() {
+    static DecodedPictures store;
+    return store;
+}
+
+}  // namespace engine
