@@ -37,8 +37,9 @@ struct DecodedPicture {
 
 class DecodedPictures {
 public:
-    // 24 MB of decoded pixels: a case's own pictures take 3 to 8 MB.
-    static constexpr std::size_t default_budget = std::size_t{24} << 20;
+    // 8 MB of decoded pixels: a case's own pictures take 3 to 8 MB, and a
+    // playthrough's peak resident set stays within 150 MB.
+    static constexpr std::size_t default_budget = std::size_t{8} << 20;
 
     explicit DecodedPictures(std::size_t budget = default_budget);
     ~DecodedPictures();  // stops the worker; a picture it is decoding is finished first

@@ -1,6 +1,7 @@
 #include "engine/sprite.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 #include "engine/director.h"
@@ -33,6 +34,9 @@ struct WavesPoints {
     bool horizontal, vertical;
     Color3B c;
     std::uint8_t alpha;
+    // A row's sideways sway and a column's bob, worked out once for the grid
+    // rather than once for each of its points.
+    std::vector<float> row_dx, column_dy;
 
     WavesPoints(const Affine& w, Size s, const WavesGrid& g, Color3B colour, std::uint8_t a)
         : world(w), size(s), cols(std::clamp(g.columns, 1, 256)), rows(std::clamp(g.rows, 1, 256)),
@@ -40,12 +44,16 @@ struct WavesPoints {
         constexpr float pi = 3.14159265358979f;
         const float t = g.duration > 0 ? std::min(g.time / g.duration, 1.0f) : 0.0f;
         phase = t * pi * static_cast<float>(g.waves) * 2.0f;
+        row_dx.resize(static_cast<std::size_t>(rows) + 1);
+        for (int j = 0; j <= rows; ++j) row_dx[j] = vertical ? std::sin(phase + y_of(j) * 0.01f) * amplitude : 0.0f;
+        column_dy.resize(static_cast<std::size_t>(cols) + 1);
+        for (int i = 0; i <= cols; ++i)
+            column_dy[i] = horizontal ? std::sin(phase + x_of(i) * 0.01f) * amplitude : 0.0f;
     }
+    float x_of(int i) const { return size.width * i / cols; }
+    float y_of(int j) const { return size.height * j / rows; }
     Vertex operator()(int i, int j) const {
-        const float x = size.width * i / cols, y = size.height * j / rows;
-        const float dx = vertical ? std::sin(phase + y * 0.01f) * amplitude : 0.0f;
-        const float dy = horizontal ? std::sin(phase + x * 0.01f) * amplitude : 0.0f;
-        const Point p = world.apply({x + dx, y + dy});
+        const Point p = world.apply({x_of(i) + row_dx[j], y_of(j) + column_dy[i]});
         return Vertex{p.x, p.y, static_cast<float>(i) / cols, 1.0f - static_cast<float>(j) / rows, c.r, c.g, c.b, alpha};
     }
 };
