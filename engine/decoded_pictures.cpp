@@ -10,6 +10,8 @@
 #include <malloc.h>
 #endif
 
+#include <stb/stb_image.h>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -59,9 +61,16 @@ void DecodedPictures::prefetch(const std::vector<std::string>& names) {
         }
         auto bytes = texture_source().bytes_of(name);
         if (!bytes || bytes->empty()) continue;
+        int w = 0, h = 0, comp = 0;
+        if (!stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &comp) || w <= 0 || h <= 0)
+            continue;  // not a picture: the frame finds that out itself
+        const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!make_room(size)) continue;  // decoded in its frame
         Entry& e = entries_[key];
         e.bytes = std::move(*bytes);
+        e.size = size;
+        held_bytes_ += size;
         e.used = ++clock_;
         queue_.push_back(key);
         start_worker();
@@ -92,11 +101,12 @@ void DecodedPictures::work() {
         busy_ = false;
         it = entries_.find(key);  // the map may have changed meanwhile; the entry stays while decoding
         if (it != entries_.end()) {
+            held_bytes_ -= it->second.size;
             if (picture) {
                 it->second.state = State::ready;
                 it->second.picture = std::move(picture);
-                held_bytes_ += it->second.picture->image.rgba.size();
-                trim();
+                it->second.size = it->second.picture->image.rgba.size();
+                held_bytes_ += it->second.size;
             } else {
                 entries_.erase(it);  // not a picture: the render thread finds that out itself
             }
@@ -114,6 +124,7 @@ std::shared_ptr<const DecodedPicture> DecodedPictures::take(const std::string& n
     if (it->second.state == State::queued) {
         // Not started: decoded on this thread instead, then kept.
         queue_.erase(std::remove(queue_.begin(), queue_.end(), key), queue_.end());
+        held_bytes_ -= it->second.size;
         entries_.erase(it);
         done_.notify_all();
         return nullptr;
@@ -125,6 +136,7 @@ std::shared_ptr<const DecodedPicture> DecodedPictures::take(const std::string& n
     });
     if (it == entries_.end()) return nullptr;
     it->second.used = ++clock_;
+    it->second.taken = true;
     return it->second.picture;
 }
 
@@ -133,31 +145,38 @@ void DecodedPictures::keep(const std::string& name, std::shared_ptr<const Decode
     const std::string key = key_of(name);
     if (key.empty()) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (entries_.count(key)) return;
+    if (entries_.count(key) || !make_room(picture->image.rgba.size())) return;
     Entry& e = entries_[key];
     e.state = State::ready;
     e.picture = std::move(picture);
+    e.size = e.picture->image.rgba.size();
     e.used = ++clock_;
-    held_bytes_ += e.picture->image.rgba.size();
-    trim();
+    e.taken = true;
+    held_bytes_ += e.size;
 }
 
-void DecodedPictures::trim() {
-    while (held_bytes_ > budget_) {
+bool DecodedPictures::make_room(std::size_t more, bool any) {
+    if (more > budget_) return false;
+    while (held_bytes_ + more > budget_) {
         auto oldest = entries_.end();
+        auto older = [&](auto it) {
+            if (oldest == entries_.end()) return true;
+            if (it->second.taken != oldest->second.taken) return it->second.taken;  // used ones first
+            return it->second.used < oldest->second.used;
+        };
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.state == State::ready && (oldest == entries_.end() || it->second.used < oldest->second.used))
-                oldest = it;
-        if (oldest == entries_.end()) return;
-        held_bytes_ -= oldest->second.picture->image.rgba.size();
+            if (it->second.state == State::ready && (any || it->second.taken) && older(it)) oldest = it;
+        if (oldest == entries_.end()) return false;
+        held_bytes_ -= oldest->second.size;
         entries_.erase(oldest);
     }
+    return true;
 }
 
 void DecodedPictures::set_budget(std::size_t bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     budget_ = bytes;
-    trim();
+    make_room(0, true);
 }
 
 std::size_t DecodedPictures::budget() const {
@@ -186,8 +205,7 @@ void DecodedPictures::clear() {
         it = entries_.erase(it);
     }
     held_bytes_ = 0;
-    for (const auto& [key, e] : entries_)
-        if (e.picture) held_bytes_ += e.picture->image.rgba.size();
+    for (const auto& [key, e] : entries_) held_bytes_ += e.size;
     done_.notify_all();
 }
 

@@ -11,9 +11,11 @@
 // how far the worker got. No GL and no game state is touched off the render
 // thread.
 //
-// What was decoded stays, the least recently used going first, within a
-// budget of decoded bytes, so opening a case again soon after leaving it does
-// not decode its pictures again.
+// What was decoded stays within a budget of decoded bytes, so opening a case
+// again soon after leaving it does not decode its pictures again. Over the
+// budget, pictures already used go first, the least recently used first;
+// a picture asked for ahead that would not fit even then is left to be
+// decoded in its frame, so the store never holds more than its budget.
 
 #include <condition_variable>
 #include <cstddef>
@@ -37,9 +39,9 @@ struct DecodedPicture {
 
 class DecodedPictures {
 public:
-    // 8 MB of decoded pixels: a case's own pictures take 3 to 8 MB, and a
-    // playthrough's peak resident set stays within 150 MB.
-    static constexpr std::size_t default_budget = std::size_t{8} << 20;
+    // 4 MB of decoded pixels: most of a case's own pictures (3 to 8 MB), and
+    // a playthrough's peak resident set stays within 150 MB.
+    static constexpr std::size_t default_budget = std::size_t{4} << 20;
 
     explicit DecodedPictures(std::size_t budget = default_budget);
     ~DecodedPictures();  // stops the worker; a picture it is decoding is finished first
@@ -76,14 +78,19 @@ private:
         State state = State::queued;
         std::vector<unsigned char> bytes;  // until decoded
         std::shared_ptr<const DecodedPicture> picture;
+        std::size_t size = 0;    // its decoded bytes (from the file's header until decoded)
         std::uint64_t used = 0;  // when last asked for
+        bool taken = false;      // asked for since it was decoded ahead
     };
     // Entries are named by the source and the file, so pictures of another
     // content folder or another source never stand in for each other.
     static std::string key_of(const std::string& name);
     void work();
     void start_worker();  // with mutex_ held
-    void trim();          // with mutex_ held: drops ready pictures over the budget, oldest first
+    // With mutex_ held: drops ready pictures until `more` bytes fit in the
+    // budget, the oldest first, only used ones unless `any` (then used ones
+    // first); false if they do not fit.
+    bool make_room(std::size_t more, bool any = false);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // the worker: a job, or the end

@@ -67,4 +67,23 @@ TEST_F(DecodedPicturesTest, OverItsBudgetTheLeastRecentlyUsedGoFirst) {
     EXPECT_EQ(store.held(), 0u);
 }
 
+TEST_F(DecodedPicturesTest, APrefetchThatDoesNotFitIsLeftToItsFrameAndNothingPushesOutOneNotYetUsed) {
+    const auto fox = engine::texture_source().size_of("Fox.png");
+    ASSERT_TRUE(fox.has_value());
+    const auto fox_bytes = static_cast<std::size_t>(fox->width) * static_cast<std::size_t>(fox->height) * 4;
+    engine::DecodedPictures store(fox_bytes);
+    store.hold_worker(true);
+    store.prefetch({"Fox.png", "Police.png"});  // the second does not fit beside the first
+    EXPECT_EQ(store.held(), 1u);
+    EXPECT_EQ(store.held_bytes(), fox_bytes);
+    store.keep("Play.png", picture(2, 2));  // no room: the prefetched one stays
+    EXPECT_EQ(store.held(), 1u);
+    store.hold_worker(false);
+    ASSERT_TRUE(store.wait_idle(60.0));
+    EXPECT_NE(store.take("Fox.png"), nullptr);
+    store.keep("Play.png", picture(2, 2));  // now the used one makes room
+    EXPECT_EQ(store.take("Fox.png"), nullptr);
+    EXPECT_LE(store.held_bytes(), store.budget());
+}
+
 }  // namespace
