@@ -18,11 +18,13 @@ namespace engine {
 
 DecodedPictures::DecodedPictures(std::size_t budget) : budget_(budget) {
 #ifdef __GLIBC__
-    // Pixel buffers made on the worker and freed on the render thread: glibc
-    // would otherwise raise its mapping threshold after the first big free and
-    // keep such buffers in the worker's own heap, which does not shrink (40 MB
-    // more at the peak of a playthrough). Mapped, each goes back when freed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Pictures held here live longer than the frames' buffers around them;
+    // glibc's moving mapping threshold would put a 3 MB background in the
+    // heap, where the holes it leaves stay (10 MB more at a playthrough's
+    // peak). A picture of 2 MB or more is mapped on its own and goes back
+    // whole when freed; smaller buffers stay in the heap (mapping every
+    // buffer over 256 KB cost a switch into case 3 twice its time).
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
 #endif
 }
 
@@ -69,6 +71,12 @@ void DecodedPictures::prefetch(const std::vector<std::string>& names) {
         if (!make_room(size)) continue;  // decoded in its frame
         Entry& e = entries_[key];
         e.bytes = std::move(*bytes);
+        // The pixels' room is made here, on the render thread, which frees
+        // it: a buffer the worker made and another thread freed would go back
+        // to the worker's own heap, which keeps its pages.
+        auto room = std::make_shared<DecodedPicture>();
+        room->image.rgba.resize(size);
+        e.picture = std::move(room);
         e.size = size;
         held_bytes_ += size;
         e.used = ++clock_;
@@ -89,14 +97,18 @@ void DecodedPictures::work() {
         if (it == entries_.end() || it->second.state != State::queued) continue;
         it->second.state = State::decoding;
         std::vector<unsigned char> bytes = std::move(it->second.bytes);
+        auto picture = std::const_pointer_cast<DecodedPicture>(std::move(it->second.picture));
         busy_ = true;
         lock.unlock();
-        std::shared_ptr<DecodedPicture> picture;
-        if (auto img = decode_picture(bytes.data(), bytes.size())) {
-            picture = std::make_shared<DecodedPicture>();
-            picture->cover = render::cover_of(*img);
-            picture->image = std::move(*img);
+        if (auto img = decode_picture(bytes.data(), bytes.size()); img && img->rgba.size() == picture->image.rgba.size()) {
+            std::copy(img->rgba.begin(), img->rgba.end(), picture->image.rgba.begin());
+            picture->image.width = img->width;
+            picture->image.height = img->height;
+            picture->cover = render::cover_of(picture->image);
+        } else {
+            picture.reset();
         }
+        bytes = {};
         lock.lock();
         busy_ = false;
         it = entries_.find(key);  // the map may have changed meanwhile; the entry stays while decoding

@@ -68,13 +68,53 @@ PixelRect biggest_opaque_rect(const Image& img) {
     return best;
 }
 
+PixelRect opaque_block_rect(const Image& img, int block) {
+    // Blocks of block x block pixels, a block opaque when all its pixels are;
+    // the biggest rectangle of opaque blocks, found as above but over a
+    // sixteenth of the cells (the pixels are read once, row by row).
+    const int bw = img.width / block, bh = img.height / block;
+    PixelRect best;
+    if (bw <= 0 || bh <= 0) return best;
+    std::vector<std::uint8_t> row_ok(static_cast<std::size_t>(bw));
+    std::vector<int> run(static_cast<std::size_t>(bw) + 1, 0);
+    std::vector<int> stack;
+    stack.reserve(run.size());
+    for (int by = 0; by < bh; ++by) {
+        std::fill(row_ok.begin(), row_ok.end(), 1);
+        for (int y = by * block; y < (by + 1) * block; ++y) {
+            const std::uint8_t* a = &img.rgba[static_cast<std::size_t>(y) * img.width * 4 + 3];
+            for (int bx = 0; bx < bw; ++bx) {
+                if (!row_ok[bx]) continue;
+                const std::uint8_t* p = a + static_cast<std::size_t>(bx) * block * 4;
+                std::uint8_t all = 255;
+                for (int k = 0; k < block; ++k) all &= p[k * 4];
+                row_ok[bx] = all == 255;
+            }
+        }
+        for (int bx = 0; bx < bw; ++bx) run[bx] = row_ok[bx] ? run[bx] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= bw; ++x) {
+            const int h = x < bw ? run[x] : 0;
+            while (!stack.empty() && run[stack.back()] >= h) {
+                const int tall = run[stack.back()];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const PixelRect r{left * block, (by + 1 - tall) * block, x * block, (by + 1) * block};
+                if (r.area() > best.area()) best = r;
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 PictureCover cover_of(const Image& img) {
     PictureCover c;
     c.width = img.width;
     c.height = img.height;
     c.opaque = all_opaque(img);
     c.bands = opaque_bands(img);
-    c.inner = c.opaque ? PixelRect{0, 0, img.width, img.height} : biggest_opaque_rect(img);
+    c.inner = c.opaque ? PixelRect{0, 0, img.width, img.height} : opaque_block_rect(img);
     return c;
 }
 

@@ -27,8 +27,10 @@ struct PictureCover {
     int width = 0, height = 0;
     bool opaque = false;  // every pixel's alpha is 255
     OpaqueBands bands;    // its opaque border
-    // The biggest rectangle of fully opaque pixels inside it (empty when none):
-    // the body of a rounded cut-out, the middle of a sprite with soft edges.
+    // A big rectangle of fully opaque pixels inside it (empty when none): the
+    // body of a rounded cut-out, the middle of a sprite with soft edges. Any
+    // opaque rectangle hides what is under it; this one is found on a grid
+    // of 4 x 4 blocks, a fraction of the cost of the very biggest.
     PixelRect inner;
 };
 
@@ -36,6 +38,9 @@ PictureCover cover_of(const Image& img);
 
 // The biggest rectangle of the picture every pixel of which is fully opaque.
 PixelRect biggest_opaque_rect(const Image& img);
+// The biggest rectangle of whole `block` x `block` blocks (from the top left)
+// every pixel of which is fully opaque.
+PixelRect opaque_block_rect(const Image& img, int block = 4);
 
 // The engine's stand-in for a picture that does not decode: the magenta and
 // white checker the texture cache shows for a missing one.
