@@ -6,27 +6,13 @@
 
 #include <sys/stat.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <stb/stb_image.h>
 
 #include "engine/log.h"
 
 namespace engine {
 
-DecodedPictures::DecodedPictures(std::size_t budget) : budget_(budget) {
-#ifdef __GLIBC__
-    // Pictures held here live longer than the frames' buffers around them;
-    // glibc's moving mapping threshold would put a 3 MB background in the
-    // heap, where the holes it leaves stay (10 MB more at a playthrough's
-    // peak). A picture of 2 MB or more is mapped on its own and goes back
-    // whole when freed; smaller buffers stay in the heap (mapping every
-    // buffer over 256 KB cost a switch into case 3 twice its time).
-    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
-#endif
-}
+DecodedPictures::DecodedPictures(std::size_t budget) : budget_(budget) {}
 
 DecodedPictures::~DecodedPictures() {
     {
