@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -36,10 +37,25 @@ std::string DecodedPictures::key_of(const std::string& name) {
 }
 
 void DecodedPictures::start_worker() {
-    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    if (worker_.joinable() || no_worker_) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    no_worker_ = true;  // a build without threads: every picture is decoded in its frame
+#else
+    try {
+        worker_ = std::thread([this] { work(); });
+    } catch (const std::system_error& e) {
+        no_worker_ = true;
+        log("no thread to decode pictures ahead (%s); they are decoded when first drawn", e.what());
+    }
+#endif
 }
 
 void DecodedPictures::prefetch(const std::vector<std::string>& names) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        start_worker();
+        if (no_worker_) return;
+    }
     for (const std::string& name : names) {
         const std::string key = key_of(name);
         if (key.empty()) continue;  // no such file

@@ -103,6 +103,7 @@ private:
     bool held_ = false;
     bool stopping_ = false;
     bool busy_ = false;
+    bool no_worker_ = false;  // none can be made here: nothing is decoded ahead
     std::thread worker_;
 };
 
