@@ -39,8 +39,9 @@ struct DecodedPicture {
 
 class DecodedPictures {
 public:
-    // 4 MB of decoded pixels: most of a case's own pictures (3 to 8 MB), and
-    // a playthrough's peak resident set stays within 150 MB.
+    // 4 MB of decoded pixels: a small case's own pictures (they take 3 to
+    // 8 MB). Every MB held adds about one to the process's peak (with a
+    // software renderer the uploaded pictures are in memory too).
     static constexpr std::size_t default_budget = std::size_t{4} << 20;
 
     explicit DecodedPictures(std::size_t budget = default_budget);
