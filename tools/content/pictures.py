@@ -570,7 +570,8 @@ def cork_board(w, h, seed, colour=(180, 140, 95), frame=(100, 60, 30), title="CA
     dr = ImageDraw.Draw(img)
     dr.rectangle([0, 0, w - 1, h - 1], outline=d.darker(frame, 0.4) + (255,), width=6)
     rng = d.seeded("board", seed)
-    for (x, y, rot) in ((70, 90, -6), (w - 150, 80, 5), (90, h - 170, 4), (w - 160, h - 180, -5)):
+    # the lower notes sit in the corners, clear of where the arrest button comes
+    for (x, y, rot) in ((70, 90, -6), (w - 150, 80, 5), (84, h - 96, 4), (w - 74, h - 96, -5)):
         note = Image.new("RGBA", (110, 90), rng.choice([(255, 245, 170), (250, 250, 245), (200, 230, 250)]) + (255,))
         ndr = ImageDraw.Draw(note)
         for ly in range(26, 86, 14):
