@@ -206,7 +206,7 @@ std::vector<std::string> check_hiding(const Manifest& m, const fs::path& assets,
       problems.push_back(who + "stands out in brightness from the ground around it: " + fmt(h.lum_gap));
     if (h.colour_gap > bounds.max_colour_gap)
       problems.push_back(who + "stands out in colour from the ground around it: " + fmt(h.colour_gap));
-    if (h.brighter > bounds.max_brighter)
+    if (h.brighter > bounds.max_brighter && h.lum_gap > bounds.bright_gap)
       problems.push_back(who + "is brighter than nearly all around it: " + fmt(h.brighter));
     if (h.detail < bounds.min_detail) problems.push_back(who + "shows no shape of its own: " + fmt(h.detail));
     if (h.decoys < bounds.min_decoys)

@@ -72,7 +72,8 @@ struct Hiding {
 struct HidingBounds {
   double max_lum_gap = 45;
   double max_colour_gap = 75;
-  double max_brighter = 0.9;
+  double max_brighter = 0.9;  // ... where it is also this much brighter than the ground's mean
+  double bright_gap = 15;     // (on an even ground a shade lighter is not a beacon)
   double min_detail = 2;
   double min_size_ratio = 0.6, max_size_ratio = 1.35;
   int min_decoys = 3;

@@ -109,15 +109,14 @@ def ground_around(background, spot):
 
 def fitted_to_ground(image, case, background, spot):
     """The object in the place's light, taking on more of the ground's colour
-    and light where it would still stand out from what lies around it: at
-    most as bright as the brighter part of its surroundings, close to their
-    colour."""
+    and light where it would still stand out from what lies around it: no
+    brighter than seven tenths of its surroundings, close to their colour."""
     hist, around = ground_around(background, spot)
     total = sum(hist)
     count, bright = 0, 255
     for v, c in enumerate(hist):
         count += c
-        if count >= total * 0.8:
+        if count >= total * 0.7:
             bright = v
             break
     ground = scenes.RECORD["ground"][(case, scenes.spot_index(case, spot))]

@@ -616,16 +616,28 @@ def perch(img, place, x, row, w, h, rng):
     horizon = HORIZONS[place]
     colour = {"alley": (58, 44, 48), "station": (70, 58, 52), "harbour": (88, 78, 70),
               "shore": (70, 80, 60), "park": (60, 60, 60)}[place]
-    x0, x1 = x - w * 1.6, x + w * 1.6
+    x0, x1 = x - w * 2.2, x + w * 2.2
     top = row - h / 2 - 40
     draw = ImageDraw.Draw(img)
+    if place == "harbour":
+        # over the water: a timber landing stage on piles rising from the dock
+        deck = row + h / 2 - 6
+        wood = (92, 66, 44)
+        for px in (x0 + 12, x - 8, x1 - 28):
+            draw.rectangle([px, deck, px + 16, horizon], fill=wood + (255,))
+            draw.line([px + 3, deck, px + 3, horizon], fill=d.lighter(wood, 0.2) + (255,), width=2)
+        for a0, a1 in ((x0 + 20, x - 0), (x, x1 - 20)):
+            draw.line([a0, deck + 14, a1, horizon - 10], fill=d.darker(wood, 0.25) + (255,), width=6)
+            draw.line([a1, deck + 14, a0, horizon - 10], fill=d.darker(wood, 0.25) + (255,), width=6)
+        ledge(img, x, deck, w * 4.2, colour=(110, 80, 50))
+        return
     draw.rectangle([x0, top, x1, horizon], fill=colour + (255,))
     for by in range(int(top) + 6, int(horizon), 14):
         off = 0 if (by // 14) % 2 else 12
         for bx in range(int(x0) + off, int(x1), 24):
             draw.rectangle([bx, by, bx + 20, by + 10], outline=d.darker(colour, 0.3) + (255,))
     draw.rectangle([x0, top, x1, top + 6], fill=d.darker(colour, 0.4) + (255,))
-    ledge(img, x, row + h / 2 - 6, w * 3.0, colour=(90, 80, 75) if place != "harbour" else (110, 80, 50))
+    ledge(img, x, row + h / 2 - 6, w * 4.2, colour=(90, 80, 75))
 
 
 def scatter(img, case, spots, avoid):
@@ -677,16 +689,24 @@ def scatter(img, case, spots, avoid):
         side = object_side(w, h)
         decoys = RECORD["decoys"].setdefault((case, k), [])
         if k in shelved:
+            # on the shelf or ledge beside it, as many a side as the ledge holds
             base = row + h / 2 - 6
+            reach = w * (2.1 if floor is None else 1.6)
             for sgn in (-1, 1):
-                s = int(side * rng.uniform(0.85, 1.1))
-                thing = d.icon(rng.choice(alike), s)
-                px = x + sgn * (w / 2 + thing.width / 2 + rng.randint(2, 10))
-                py = base - thing.height / 2
-                if 20 < px < W - 20 and free(px, py, min(thing.width, thing.height) * 0.4):
-                    lay(rng.choice(alike), px, py, s, ground)
-                    taken.append((px, py, s * 0.45))
-                    decoys.append((px, py, s))
+                offset = w / 2
+                for _ in range(3):
+                    s = int(side * rng.uniform(0.85, 1.1))
+                    thing = d.icon(rng.choice(alike), s)
+                    offset += thing.width / 2 + rng.randint(2, 10)
+                    px = x + sgn * offset
+                    py = base - thing.height / 2
+                    offset += thing.width / 2
+                    if offset > reach:
+                        break
+                    if 20 < px < W - 20 and free(px, py, min(thing.width, thing.height) * 0.4):
+                        lay(rng.choice(alike), px, py, s, ground)
+                        taken.append((px, py, s * 0.45))
+                        decoys.append((px, py, s))
     # the decoys on the ground around each object, one round over all the
     # objects at a time, so that crowded ones get theirs too
     for n in range(7):
@@ -701,7 +721,9 @@ def scatter(img, case, spots, avoid):
                 dist = rng.uniform(58, 130 if attempt < 40 else 170)
                 s = int(side * rng.uniform(0.85, 1.15))
                 px, py = x + dist * math.cos(a), row + dist * math.sin(a) * 0.8
-                low_enough = horizon is None or py > horizon or k in shelved
+                # outdoors nothing lies in the sky: the decoys of a thing on a
+                # ledge stand on the ledge beside it or on the ground below
+                low_enough = horizon is None or py > horizon
                 if 30 < px < W - 30 and 30 < py < H - 80 and low_enough and free(px, py, s * 0.45):
                     pick = alikes[k] if n % 2 == 0 else clutter
                     lay(rng.choice(pick), px, py, s, mean_colour(img, (px - s / 2, py - s / 2, px + s / 2, py + s / 2)),
