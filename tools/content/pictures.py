@@ -818,8 +818,15 @@ def blast_frame(i, n, w, h):
             puff = d.tinted(d.icon("cloud", size), d.mix((70, 62, 58), (40, 38, 40), k % 3 / 2), 0.6 + 0.3 * smoke)
             d.put(img, puff, cx + dist * math.cos(a), cy + dist * math.sin(a) * 0.85, opacity=min(1.0, 0.5 + smoke))
         if smoke > 0.5:
-            core = d.glow(int(w * 1.2), (45, 42, 42), min(1.0, (smoke - 0.5) * 2.4))
-            d.put(img, core, cx, cy)
+            # the thick of it: a solid dark mass under the rolling puffs
+            thick = min(1.0, (smoke - 0.5) * 2.4)
+            mass = blank(w, h)
+            ImageDraw.Draw(mass).ellipse([w * 0.1, h * 0.1, w * 0.9, h * 0.9], fill=(48, 44, 44, round(255 * thick)))
+            img.alpha_composite(mass.filter(ImageFilter.GaussianBlur(w * 0.04)))
+            for k in range(8):
+                a = k * 2 * math.pi / 8 + 0.3
+                puff = d.tinted(d.icon("cloud", int(w * 0.42)), (62, 58, 56), 0.75)
+                d.put(img, puff, cx + w * 0.27 * math.cos(a), cy + h * 0.27 * math.sin(a), opacity=thick)
         # debris: shards of the case, bolts and bits of wire thrown out
         drng = d.seeded("debris", 1)
         dr = ImageDraw.Draw(img)
@@ -846,8 +853,9 @@ def blast_frame(i, n, w, h):
     if t < 0.15:
         d.put(img, d.glow(int(w * (0.6 + t * 3)), (255, 255, 235), 1.0 - t * 4), cx, cy)
     # round off at the frame's edge: the cloud never shows the square it is drawn in
-    edge = Image.radial_gradient("L").resize((w, h), Image.Resampling.BILINEAR)
-    edge = edge.point(lambda v: 255 if v < 150 else max(0, round(255 * (250 - v) / 100)))
+    edge = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(edge).ellipse([w * 0.06, h * 0.06, w * 0.94, h * 0.94], fill=255)
+    edge = edge.filter(ImageFilter.GaussianBlur(w * 0.03))
     img.putalpha(ImageChops.multiply(img.getchannel("A"), edge))
     return img
 
