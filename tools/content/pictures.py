@@ -821,7 +821,7 @@ def blast_frame(i, n, w, h):
             # the thick of it: a solid dark mass under the rolling puffs
             thick = min(1.0, (smoke - 0.5) * 2.4)
             mass = blank(w, h)
-            ImageDraw.Draw(mass).ellipse([w * 0.1, h * 0.1, w * 0.9, h * 0.9], fill=(48, 44, 44, round(255 * thick)))
+            ImageDraw.Draw(mass).ellipse([w * 0.1, h * 0.1, w * 0.9, h * 0.9], fill=(92, 88, 86, round(255 * thick)))
             img.alpha_composite(mass.filter(ImageFilter.GaussianBlur(w * 0.04)))
             for k in range(8):
                 a = k * 2 * math.pi / 8 + 0.3
