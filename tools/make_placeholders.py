@@ -694,6 +694,10 @@ def main(argv):
                 boxed.append(name)
         made += 1
 
+    if painter and not args.only and not args.missing_only:
+        # where the hidden objects, decoys and clues were drawn, for the content check
+        (assets / "drawn.txt").write_text(painter.record(), encoding="utf-8")
+
     lame = shutil.which("lame")
     for name, seconds, style in manifest["sounds"]:
         target = folders["sounds"] / name

@@ -28,7 +28,13 @@ std::string usage() {
   detective [--size WxH] [--trace FILE] [--save FILE] [--fresh]
       Plays the game in a window (1024x768 unless told; resizable, the game
       stretched over it). The mouse is a finger; Esc, Backspace and the AC Back
-      key are the Back key.
+      key are the Back key. Playing: click the hidden objects the bottom panel
+      shows; click the HINT label for a hint; then click the evidence or the
+      tool, the suspect the clue points to (case 7: then CALL), then ARREST.
+      Case 3 opens on the flashlight button; in case 6 drag the cutter onto a
+      wire (blue and green defuse, red explodes). Series one's clock counts
+      down and fails nothing; series two's two minutes pass in 36 s and fail
+      the case at zero.
 
   detective --headless [--script FILE] [--shot SECONDS:FILE.png ...]
             [--trace FILE] [--until SECONDS] [--lose-context-at SECONDS]

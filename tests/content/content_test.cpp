@@ -1,11 +1,14 @@
 // The game's content against its manifest, and the check itself on a small
 // faulty fixture.
 #include "content_check.h"
+#include "scene_check.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -120,6 +123,14 @@ TEST_F(Content, TheHintSparkleEndsByItself) {
   EXPECT_LE(duration, 10.0);
 }
 
+// Every hidden object of the 17 cases lies among decoys of its size, in the
+// light of its scene: no louder than the ground around it.
+TEST_F(Content, EveryHiddenObjectTakesALookToFind) { report(content::check_hiding(manifest_, kAssets)); }
+
+// Each case's clue is drawn on its evidence and on its culprit, and never on
+// the other suspect.
+TEST_F(Content, EveryCaseHasAClueOnItsEvidenceAndCulpritOnly) { report(content::check_clues(manifest_, kAssets)); }
+
 // ---------------------------------------------------------------- the check itself
 
 class TempFolder {
@@ -227,6 +238,93 @@ TEST(ContentCheck, ReportsManifestLinesItCannotRead) {
   EXPECT_TRUE(says(m.errors, "line 5", "twice")) << all(m.errors);
   ASSERT_EQ(m.pictures.size(), 1u);
   EXPECT_EQ(m.pictures[0].name, "c.png");
+}
+
+// A grey yard with four decoys around a spot; the object lying there is
+// either one more grey thing of their size or a loud one.
+TEST(ContentCheck, ALoudHiddenObjectFailsTheHidingCheck) {
+  TempFolder dir;
+  auto write = [&](const std::string& name, int w, int h, auto colour_at) {
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::array<unsigned char, 4> c = colour_at(x, y);
+        std::copy(c.begin(), c.end(), px.begin() + (static_cast<size_t>(y) * w + x) * 4);
+      }
+    ASSERT_NE(stbi_write_png((dir.path() / "pictures" / name).c_str(), w, h, 4, px.data(), w * 4), 0);
+  };
+  // the yard: grey with darker stripes, so the ground has some detail
+  write("yard.png", 400, 300, [](int x, int) {
+    const unsigned char v = x % 10 < 5 ? 110 : 90;
+    return std::array<unsigned char, 4>{v, v, v, 255};
+  });
+  // a quiet object: a grey disc 28 px across with a darker rim, in a 40 px box
+  write("quiet.png", 40, 40, [](int x, int y) {
+    const double d = std::hypot(x - 19.5, y - 19.5);
+    const unsigned char v = d < 10 ? 115 : 85;
+    return std::array<unsigned char, 4>{v, v, v, static_cast<unsigned char>(d < 14 ? 255 : 0)};
+  });
+  // a loud one: bright yellow and filling its box, twice the decoys' size
+  write("loud.png", 40, 40, [](int x, int) {
+    return std::array<unsigned char, 4>{255, 240, static_cast<unsigned char>(x % 8 < 4 ? 40 : 0), 255};
+  });
+  std::string record;
+  for (const char* object : {"quiet.png", "loud.png"}) {
+    record += std::string("hidden 1 \"") + object + "\" 200 150 \"yard.png\"\n";
+    for (const char* at : {"140 150", "260 150", "200 90", "200 210"})
+      record += std::string("decoy 1 \"") + object + "\" " + at + " 26\n";
+  }
+  std::ofstream(dir.path() / "drawn.txt") << record;
+  const Manifest m = content::parse_manifest(
+      "picture \"yard.png\" 400 300\npicture \"quiet.png\" 40 40\npicture \"loud.png\" 40 40\n"
+      "group case1-search\nplace \"quiet.png\" 200 150\nplace \"loud.png\" 200 150\n");
+  const auto problems = content::check_hiding(m, dir.path());
+  EXPECT_FALSE(says(problems, "\"quiet.png\"", "")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"loud.png\"", "stands out in brightness")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"loud.png\"", "stands out in colour")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"loud.png\"", "brighter than nearly all")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"loud.png\"", "not the size of the decoys")) << all(problems);
+  EXPECT_TRUE(says(problems, "case 2", "no hidden objects recorded")) << all(problems);
+}
+
+// A clue pin (magenta) recorded on the evidence and the culprit: drawn there
+// it passes; drawn on the innocent instead of the culprit it fails.
+TEST(ContentCheck, AMisplacedClueFailsTheClueCheck) {
+  TempFolder dir;
+  auto write = [&](const std::string& name, bool pin) {
+    std::vector<unsigned char> px(40 * 40 * 4, 0);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        unsigned char* p = &px[(y * 40 + x) * 4];
+        const bool on = pin && x >= 20 && x < 30 && y >= 20 && y < 30;
+        p[0] = on ? 230 : 90, p[1] = on ? 0 : 90, p[2] = on ? 230 : 100, p[3] = 255;
+      }
+    ASSERT_NE(stbi_write_png((dir.path() / "pictures" / name).c_str(), 40, 40, 4, px.data(), 160), 0);
+  };
+  const Manifest m = content::parse_manifest(
+      "picture \"board.png\" 40 40\npicture \"culprit.png\" 40 40\npicture \"innocent.png\" 40 40\n");
+  const std::string record =
+      "clue 1 \"pin\" 230 0 230\n"
+      "clue-on 1 \"board.png\" 18 18 32 32\n"
+      "clue-on 1 \"culprit.png\" 18 18 32 32\n"
+      "clue-off 1 \"innocent.png\" 18 18 32 32\n";
+  std::ofstream(dir.path() / "drawn.txt") << record;
+
+  write("board.png", true);
+  write("culprit.png", true);
+  write("innocent.png", false);
+  const auto right = content::check_clues(m, dir.path(), 1);
+  EXPECT_TRUE(right.empty()) << all(right);
+
+  write("culprit.png", false);
+  write("innocent.png", true);
+  const auto wrong = content::check_clues(m, dir.path(), 1);
+  EXPECT_TRUE(says(wrong, "not drawn on", "\"culprit.png\"")) << all(wrong);
+  EXPECT_TRUE(says(wrong, "drawn on the innocent", "\"innocent.png\"")) << all(wrong);
+  EXPECT_FALSE(says(wrong, "", "\"board.png\"")) << all(wrong);
+
+  const auto none = content::check_clues(m, dir.path(), 2);
+  EXPECT_TRUE(says(none, "case 2", "has no clue")) << all(none);
 }
 
 }  // namespace

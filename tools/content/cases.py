@@ -4,8 +4,17 @@ those of the vector set the pictures are drawn from."""
 
 # Hidden objects: (emoji, rotation in degrees). A name starting with '*' is
 # drawn by the generator itself (see pictures.DRAWN).
-# Suspects: (name, emoji). Clutter: emoji scattered around the hiding places,
-# of the same size as the objects, so that finding them takes looking.
+# Suspects: (name, emoji); a suspect met in more than one case keeps one name
+# and face (Lady Vane, whose print is on file, and Captain Moss). Clutter:
+# emoji scattered around the hiding places, of the same size as the objects,
+# so that finding them takes looking.
+#
+# Every case has a story and one clue that ties its evidence to its culprit:
+# half of a pair (a button, a cufflink, an earring, a pin) found with the
+# evidence, whose twin the culprit wears and the other suspect does not. A
+# clue is drawn as a round pin: its rim in the clue's colour, its symbol in
+# the middle. Which suspect is the culprit is the game's own rule for each
+# case (culprit: 1 or 2, the left or the right suspect).
 
 CASES = {
     1: dict(title="The Lake Shore", place="shore",
@@ -39,7 +48,7 @@ CASES = {
                      ("pencil", -45)],
             clutter=["file-folder", "clipboard", "paperclip", "spiral-notepad", "pushpin", "scissors",
                      "calendar", "memo", "floppy-disk", "computer-mouse", "straight-ruler"],
-            suspects=[("Henry", "man-office-worker-light"), ("Clara", "woman-office-worker-dark")],
+            suspects=[("Lady Vane", "old-woman-light"), ("Clara", "woman-office-worker-dark")],
             evidence="*print"),
     6: dict(title="The Warehouse Bomb", place="warehouse",
             objects=[("battery", 90), ("wrench", 0), ("alarm-clock", 0), ("scissors", 0), ("flashlight", 0)],
@@ -58,7 +67,7 @@ CASES = {
             objects=[("scroll", 0), ("feather", 0), ("old-key", 0), ("candle", 0), ("dagger", 30)],
             clutter=["books", "open-book", "closed-book", "green-book", "blue-book", "orange-book",
                      "bookmark", "globe-showing-europe-africa", "hourglass-done", "world-map", "glasses"],
-            suspects=[("Edgar", "man-teacher-medium"), ("Agnes", "woman-white-hair-medium-light")],
+            suspects=[("Captain Moss", "man-beard-light"), ("Agnes", "woman-white-hair-medium-light")],
             evidence="dagger"),
     9: dict(title="Midnight in the Park", place="park",
             objects=[("teddy-bear", 0), ("closed-umbrella", 0), ("flashlight", 0), ("mans-shoe", 0),
@@ -85,7 +94,7 @@ CASES = {
              objects=[("wrench", 0), ("fuel-pump", 0), ("gloves", 0), ("key", 0), ("*print", 0)],
              clutter=["nut-and-bolt", "gear", "oil-drum", "toolbox", "screwdriver", "automobile", "wheel",
                       "battery", "hammer", "link", "magnet"],
-             suspects=[("Gus", "man-mechanic-light"), ("Tess", "woman-mechanic-medium")],
+             suspects=[("Gus", "man-mechanic-light"), ("Lady Vane", "old-woman-light")],
              evidence="*print"),
     13: dict(title="Last Train Home", place="station",
              objects=[("ticket", 0), ("luggage", 0), ("closed-umbrella", 0), ("newspaper", 0),
@@ -99,7 +108,7 @@ CASES = {
                       ("test-tube", 0)],
              clutter=["pizza", "spaghetti", "bread", "cheese-wedge", "cooking", "teacup-without-handle",
                       "candle", "rose", "bottle-with-popping-cork", "croissant", "cupcake"],
-             suspects=[("Luigi", "man-cook-light"), ("Carmen", "woman-red-hair-medium")],
+             suspects=[("Luigi", "man-beard-dark"), ("Carmen", "woman-red-hair-medium")],
              evidence="test-tube"),
     15: dict(title="Code Blue", place="hospital",
              objects=[("syringe", 0), ("stethoscope", 0), ("pill", 0), ("thermometer", 0), ("drop-of-blood", 0)],
@@ -134,3 +143,61 @@ BACKGROUNDS = {
 CARDS = {"lavel_%d.png" % k: k for k in range(1, 6)}
 CARDS.update({"level_%d.png" % k: k for k in range(6, 18)})
 CARDS["lavel_18.png"] = 18
+
+
+# The story of each case and its clue: (culprit, story, clue, colour, symbol).
+STORIES = {
+    1: (2, 'Victor and Rosa met the victim by the lake at dusk. By the knife lies a rose pin torn from a coat: Rosa wears its twin.',
+        'rose pin', (220, 30, 90), 'rose'),
+    2: (1, "A late visitor poisoned the host's wine. A cufflink with a crown lay by the glass: Arthur wears the other one.",
+        'crown cufflink', (0, 170, 200), 'crown'),
+    3: (1, "A purse was snatched in the alley and its owner struck down. The ID card dropped with it is Leo's, and his jacket lost the lightning button found beside it.",
+        'lightning button', (255, 120, 0), 'high-voltage'),
+    4: (2, "The cook's rival was struck in the kitchen. In the gloves, a violet earring with cherries: Greta wears the other one, not Marco.",
+        'cherry earring', (150, 60, 220), 'cherries'),
+    5: (1, "After hours someone opened the safe and left a print. Beside it, a ruby pin: Lady Vane's, whose print is on file.",
+        'ruby pin', (200, 0, 40), 'gem-stone'),
+    6: (1, "A bomb was left in the warehouse. Under its wires, a yellow gear badge of the mechanics' guild: Boris wears one, Ivy does not.",
+        'gear badge', (255, 200, 0), 'gear'),
+    7: (2, 'A guest vanished from room 404. The note with the number has a pink star earring pinned through it: Lisa wears its twin.',
+        'star earring', (255, 60, 180), 'star'),
+    8: (1, "A reader was stabbed in the silent library. A blue anchor button was caught on the evidence: Captain Moss's coat has the others.",
+        'anchor button', (20, 80, 220), 'anchor'),
+    9: (1, "A child's bear was found by the body in the park. A green clover pin lay in the footprints: Oscar wears its twin.",
+        'clover pin', (100, 200, 30), 'four-leaf-clover'),
+    10: (1, "The club's takings were stolen by the stage. On the sunglasses, a cyan music-note stud: Ray wears the other one.",
+        'music-note stud', (0, 220, 220), 'musical-note'),
+    11: (2, 'A crown was stolen from the museum. On the dropped pass, an orange crown pin: Helga wears its twin, on her ID card too.',
+        'crown pin', (230, 100, 0), 'crown'),
+    12: (2, "A car was stolen from the garage; a print was left on the door. A ruby pin lay by the print: Lady Vane's, whose print is on file.",
+        'ruby pin', (200, 0, 40), 'gem-stone'),
+    13: (2, 'A traveller was robbed on the last train. With the ticket, a purple locomotive cufflink: Irene wears the other one.',
+        'locomotive cufflink', (120, 40, 200), 'locomotive'),
+    14: (1, 'A diner was poisoned at supper. By the test tube, a green cufflink with a fork and knife: Luigi, the owner, wears its twin.',
+        'fork cufflink', (0, 150, 80), 'fork-and-knife'),
+    15: (1, "A patient died on the ward. By the blood, an orange pill-shaped button: Doctor Hale's coat has the others.",
+        'pill button', (255, 90, 0), 'pill'),
+    16: (1, "A smuggler was drowned on the docks. A blue anchor button was caught on the evidence: Captain Moss's coat has the others.",
+        'anchor button', (20, 80, 220), 'anchor'),
+    17: (2, "The heir was robbed in his study; a print was left on the desk. A ruby pin lay by it: Lady Vane's, whose print is on file.",
+        'ruby pin', (200, 0, 40), 'gem-stone'),
+}
+
+# The pictures that show each case's evidence, on which the clue is drawn.
+# Some are shared: the found fingerprint of cases 5, 12 and 17 (all Lady
+# Vane's) and the evidence board of cases 8 and 16 (both Captain Moss's).
+EVIDENCE_PICTURES = {
+    1: ["Avidence.png"], 2: ["Avidence-panel.png"], 3: ["ID_Card_New_Avidence.png"], 4: ["Avidence_Hint.png"],
+    5: ["Finger_Print_Find.png"], 6: ["Bomb_Back_Part.png"], 7: ["Find_Number_Call.png"], 8: ["Evidance_Panle.png"],
+    9: ["level9Evidance_Panle.png"], 10: ["level10Evidance_Panle.png"],
+    11: ["level11Evidance_Panle.png", "Suspects_02_Icard.png"], 12: ["Finger_Print_Find.png"],
+    13: ["level13Evidance_Panle.png"], 14: ["level14Evidance_Panle.png"], 15: ["level15Evidance_Panle.png"],
+    16: ["Evidance_Panle.png"], 17: ["Finger_Print_Find.png"],
+}
+
+# The suspects' pictures of each case, left and right.
+SUSPECT_PICTURES = {1: ("Suspects_01.png", "Suspects_02.png"), 7: ("level7_suspects1.png", "level7_suspects2.png")}
+for _k in (2, 3, 4, 5, 6):
+    SUSPECT_PICTURES[_k] = ("level%d_Suspects_01.png" % _k, "level%d_Suspects_02.png" % _k)
+for _k in range(8, 18):
+    SUSPECT_PICTURES[_k] = ("level%dSuspects_01.png" % _k, "level%dSuspects_02.png" % _k)

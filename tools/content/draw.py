@@ -113,8 +113,10 @@ def put(canvas, image, cx, cy, opacity=1.0):
     if opacity < 1.0:
         image = faded(image, opacity)
     x, y = round(cx - image.width / 2), round(cy - image.height / 2)
+    # pasted as it is onto a clear layer (a paste through its own mask would
+    # square the opacity of its see-through parts), then laid over the canvas
     layer = Image.new("RGBA", canvas.size, (0, 0, 0, 0))
-    layer.paste(image, (x, y), image)
+    layer.paste(image, (x, y))
     canvas.alpha_composite(layer)
 
 
@@ -311,3 +313,9 @@ def fingerprint(size, colour=(40, 40, 60), seed=0):
         mask = mask.filter(ImageFilter.GaussianBlur(k * 4))
         img.putalpha(ImageChops.multiply(img.getchannel("A"), mask))
     return smooth(size[0], size[1], paint)
+
+
+def has_icon(name):
+    """Whether the emoji set has that name."""
+    data = icon_set()
+    return name in data["icons"] or name in data.get("aliases", {})

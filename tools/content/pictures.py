@@ -5,11 +5,11 @@ for; the generator then makes a labelled box and says so."""
 import math
 import re
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageStat
 
 import draw as d
 import scenes
-from cases import BACKGROUNDS, CARDS, CASES
+from cases import BACKGROUNDS, CARDS, CASES, EVIDENCE_PICTURES, STORIES, SUSPECT_PICTURES
 
 GOLD = (250, 200, 60)
 INK = (30, 30, 40)
@@ -38,7 +38,7 @@ def smooth_rotated(w, h, paint, angle):
     return image
 
 
-def print_card(w, h, seed, caption=None):
+def print_card(w, h, seed, caption=None, clue=None):
     img = blank(w, h)
     d.rounded(img, (4, 4, w - 4, h - 4), 10, (250, 248, 240, 255), outline=(170, 160, 140, 255), width=2)
     pad = 0.18 if caption else 0.08
@@ -46,10 +46,12 @@ def print_card(w, h, seed, caption=None):
     d.put(img, fp, w / 2, h * (1 - pad) / 2 + h * 0.04)
     if caption:
         d.text(img, caption, w / 2, h * 0.9, w * 0.86, h * 0.12, INK + (255,), bold=True)
+    if clue:
+        pin_clue(img, clue[0], clue[1], w * 0.8, h * 0.17, 50)
     return img
 
 
-def number_note(w, h):
+def number_note(w, h, clue=None):
     img = blank(w, h)
     note = Image.new("RGBA", (w - 30, h - 40), (255, 245, 170, 255))
     dr = ImageDraw.Draw(note)
@@ -57,11 +59,13 @@ def number_note(w, h):
         dr.line([10, y, note.width - 10, y], fill=(150, 170, 220, 255), width=2)
     d.text(note, "Call me:", note.width / 2, 60, note.width * 0.7, 40, (40, 40, 120, 255), bold=False, serif=True)
     d.text(note, "555-0147", note.width / 2, 125, note.width * 0.86, 60, (160, 20, 30, 255), serif=True)
-    d.text(note, "- D.", note.width * 0.7, 190, note.width * 0.4, 40, (40, 40, 120, 255), bold=False, serif=True)
+    d.text(note, "x x", note.width * 0.7, 190, note.width * 0.4, 40, (40, 40, 120, 255), bold=False, serif=True)
     note = note.rotate(-5, resample=Image.Resampling.BICUBIC, expand=True)
     d.put(img, d.shadow_of(note, 5, 0.4), w / 2 + 5, h / 2 + 6)
     d.put(img, note, w / 2, h / 2)
     d.put_icon(img, "pushpin", w / 2, 34, 44)
+    if clue:
+        pin_clue(img, clue[0], clue[1], w * 0.24, h * 0.78, 46)
     return img
 
 
@@ -86,37 +90,169 @@ def thing(name, w, h, rotate=0, seed=0, dusted=False):
 
 # ---------------------------------------------------------------- case pictures
 
-def hidden_object(case, k, w, h, shadow):
+def ground_around(background, spot):
+    """The luminance histogram and mean colour of the scene around a box (a
+    margin of half the box on every side, the box left out), as the content
+    check measures it."""
+    x, row, w, h = spot
+    left, top = round(x - w / 2), round(row - h / 2)
+    outer = (max(0, left - w // 2), max(0, top - h // 2), min(scenes.W, left + w + w // 2),
+             min(scenes.H, top + h + h // 2))
+    inner = (max(0, left), max(0, top), min(scenes.W, left + w), min(scenes.H, top + h))
+    rgb = background.convert("RGB")
+    a, b = rgb.crop(outer), rgb.crop(inner)
+    hist = [p - q for p, q in zip(a.convert("L").histogram(), b.convert("L").histogram())]
+    sa, sb = ImageStat.Stat(a).sum, ImageStat.Stat(b).sum
+    n = a.width * a.height - b.width * b.height
+    return hist, tuple((p - q) / n for p, q in zip(sa, sb))
+
+
+def fitted_to_ground(image, case, background, spot):
+    """The object in the place's light, taking on more of the ground's colour
+    and light where it would still stand out from what lies around it: no
+    brighter than seven tenths of its surroundings, close to their colour."""
+    hist, around = ground_around(background, spot)
+    total = sum(hist)
+    count, bright = 0, 255
+    for v, c in enumerate(hist):
+        count += c
+        if count >= total * 0.7:
+            bright = v
+            break
+    ground = scenes.RECORD["ground"][(case, scenes.spot_index(case, spot))]
+    mask = image.getchannel("A").point(lambda a: 255 if a >= 128 else 0)
+    best = None
+    around_lum = 0.299 * around[0] + 0.587 * around[1] + 0.114 * around[2]
+    for step in range(8):
+        graded = scenes.graded(image, CASES[case]["place"], ground, extra=0.07 * step)
+        stat = ImageStat.Stat(graded.convert("RGB"), mask)
+        mean = stat.mean
+        lum = 0.299 * mean[0] + 0.587 * mean[1] + 0.114 * mean[2]
+        if lum > bright and lum > 0:
+            f = bright / lum
+            rgb = graded.convert("RGB").point(lambda v: round(v * f))
+            rgb.putalpha(graded.getchannel("A"))
+            graded, mean = rgb, [m * f for m in mean]
+        gap = math.dist(mean, around)
+        lum = 0.299 * mean[0] + 0.587 * mean[1] + 0.114 * mean[2]
+        detail = ImageStat.Stat(graded.convert("L"), mask).stddev[0]
+        if best is not None and detail < 6:
+            break           # any more and it would lose its shape
+        best, best_gap, best_lum = graded, gap, abs(lum - around_lum)
+        if gap <= 60 and best_lum <= 35:
+            return best
+    # still loud: worn into the ground, a little of the ground showing through
+    opacity = max(0.6, min(1.0, 55 / max(best_gap, 1), 32 / max(best_lum, 1)))
+    return d.faded(best, opacity) if opacity < 1 else best
+
+
+def hidden_object(case, k, w, h, shadow, spot=None, background=None):
+    """Object k of a case. In the scene (shadow): drawn in the place's light,
+    taking on the colour of the ground it lies on, the size of the decoys
+    around it and within the part of its box inside the frame. On the panel:
+    the plain emoji at full size, to be recognised."""
     name, rotate = CASES[case]["objects"][k - 1]
-    margin = 4 if shadow else 2
-    image = thing(name, w - 2 * margin, h - 2 * margin, rotate, seed=case, dusted=shadow)
+    if not shadow:
+        image = thing(name, w - 4, h - 4, rotate, seed=case)
+        img = blank(w, h)
+        d.put(img, image, w / 2, h / 2)
+        return img
     img = blank(w, h)
-    if shadow:
-        d.put(img, d.shadow_of(image, 2, 0.5), w / 2 + 2, h / 2 + 3)
-    d.put(img, image, w / 2, h / 2)
+    x, y, bw, bh = spot
+    row = scenes.Y(y)
+    x0, y0, x1, y1 = scenes.visible_box(x, row, bw, bh)
+    side = min(scenes.object_side(w, h), int(x1 - x0) - 6, int(y1 - y0) - 6)
+    ground = scenes.RECORD["ground"][(case, k)]
+    if name == "*print":
+        # dusted with powder a shade lighter than what it was left on
+        image = d.fingerprint((side, side), colour=d.mix(ground, DUSTED, 0.3), seed=case)
+        image = fitted_to_ground(image, case, background, (x, row, bw, bh))
+    else:
+        image = fitted_to_ground(thing(name, side, side, rotate, seed=case), case, background, (x, row, bw, bh))
+    # the middle of the visible part, in the picture's own pixels
+    cx = (x0 + x1) / 2 - (x - w / 2)
+    cy = (y0 + y1) / 2 - (row - h / 2)
+    d.put(img, d.shadow_of(image, 2, 0.4), cx + 2, cy + 3)
+    d.put(img, image, cx, cy)
     return img
 
 
-def mugshot(case, which, w, h):
+# ---------------------------------------------------------------- clues
+
+# Where each picture got its clue drawn (its pixels, rows from the top), for drawn.txt.
+CLUE_AT = {}
+
+
+def clue_pin(size, case):
+    """The case's clue: a round pin, its rim in the clue's colour and its
+    symbol on a white face."""
+    _, _, _, colour, symbol = STORIES[case]
+
+    def paint(dr, k, _):
+        dr.ellipse([k, k, (size - 1) * k, (size - 1) * k], fill=colour + (255,))
+        inset = size * 0.2
+        dr.ellipse([inset * k, inset * k, (size - inset) * k, (size - inset) * k], fill=(250, 248, 240, 255))
+    img = d.smooth(size, size, paint)
+    d.put_icon(img, symbol, size / 2, size / 2, size * 0.46, shadow=False)
+    return img
+
+
+def pin_clue(img, name, case, cx, cy, size):
+    """Draws the case's clue pin on picture `name` centred at (cx, cy) and
+    remembers where."""
+    pin = clue_pin(size, case)
+    d.put(img, d.shadow_of(pin, 2, 0.5), cx + 2, cy + 3)
+    d.put(img, pin, cx, cy)
+    CLUE_AT[name] = (round(cx - size / 2), round(cy - size / 2), round(cx + size / 2), round(cy + size / 2))
+
+
+def mugshot_pin(w, h):
+    """Where a suspect's picture shows the pin: on the coat, right of the middle."""
+    return w * 0.7, h - 46, 40
+
+
+def culprit_of(case):
+    return STORIES[case][0]
+
+
+def mugshot(case, which, w, h, name_of_picture=None):
+    """A suspect against the height chart, the name plate along the top where
+    no stamp or button of the case screen comes; the culprit wears the pin."""
     name, emoji = CASES[case]["suspects"][which - 1]
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d.rounded(img, (0, 0, w - 1, h - 1), 16, (70, 80, 95, 255))
-    wall = d.gradient(w - 16, h - 70, (190, 195, 200), (140, 145, 155))
+    wall = d.gradient(w - 16, h - 16, (190, 195, 200), (140, 145, 155))
     dr = ImageDraw.Draw(wall)
-    for i, y in enumerate(range(10, wall.height, 24)):
+    for i, y in enumerate(range(70, wall.height, 24)):
         dr.line([0, y, 22 if i % 2 else 12, y], fill=(60, 60, 70, 255), width=2)
         dr.line([wall.width - (22 if i % 2 else 12), y, wall.width, y], fill=(60, 60, 70, 255), width=2)
     img.alpha_composite(wall, (8, 8))
-    person = d.icon(emoji, w - 36, h - 90)
-    d.put(img, person, w / 2, 8 + (h - 70) - person.height / 2)
+    # shoulders in a plain coat (muted, so that no coat is the colour of a clue), the head above
+    coat = d.mix(d.seeded("coat", name).choice([(70, 75, 90), (95, 80, 70), (60, 70, 65), (110, 105, 100),
+                                                (80, 60, 75), (45, 50, 60)]), (128, 128, 128), 0.1)
+
+    def shoulders(dr, k, _):
+        dr.rounded_rectangle([w * 0.14 * k, (h - 96) * k, w * 0.86 * k, (h + 30) * k], 46 * k, fill=coat + (255,))
+        dr.polygon([(w * 0.42 * k, (h - 96) * k), (w * 0.58 * k, (h - 96) * k), (w * 0.5 * k, (h - 56) * k)],
+                   fill=(235, 235, 230, 255))
+        dr.line([(w * 0.5 * k, (h - 56) * k), (w * 0.5 * k, (h - 8) * k)], fill=d.darker(coat, 0.35) + (255,),
+                width=3 * k)
+    body = d.smooth(w, h, shoulders)
+    body.putalpha(ImageChops.multiply(body.getchannel("A"), Image.new("L", (w, h), 255).crop((0, 0, w, h))))
+    img.alpha_composite(body.crop((0, 0, w, h - 8)), (0, 0))
+    person = d.icon(emoji, w - 70, h - 150)
+    d.put(img, person, w / 2, h - 84 - person.height / 2)
     dr = ImageDraw.Draw(img)
-    dr.rectangle([18, h - 62, w - 18, h - 12], fill=(20, 20, 25, 255))
-    d.text(img, name.upper(), w / 2, h - 44, w - 48, 26, (255, 255, 255, 255))
-    d.text(img, "SUSPECT %d  -  CASE %d" % (which, case), w / 2, h - 21, w - 60, 14, GOLD + (255,))
+    dr.rectangle([18, 12, w - 18, 62], fill=(20, 20, 25, 255))
+    d.text(img, name.upper(), w / 2, 30, w - 48, 26, (255, 255, 255, 255))
+    d.text(img, "SUSPECT %d  -  CASE %d" % (which, case), w / 2, 53, w - 60, 14, GOLD + (255,))
+    if name_of_picture and culprit_of(case) == which:
+        x, y, size = mugshot_pin(w, h)
+        pin_clue(img, name_of_picture, case, x, y, size)
     return img
 
 
-def evidence_bag(item, w, h, seed=0, label="EVIDENCE", smudged=False):
+def evidence_bag(item, w, h, seed=0, label="EVIDENCE", smudged=False, clue=None):
     img = blank(w, h)
     d.rounded(img, (10, 20, w - 10, h - 6), 14, (215, 225, 235, 235), outline=(150, 165, 180, 255), width=3)
     dr = ImageDraw.Draw(img)
@@ -138,10 +274,12 @@ def evidence_bag(item, w, h, seed=0, label="EVIDENCE", smudged=False):
     for y in range(92, h - 20, 46):
         dr = ImageDraw.Draw(img)
         dr.line([24, y, 44, y], fill=(255, 255, 255, 140), width=3)
+    if clue:
+        pin_clue(img, clue[0], clue[1], w * 0.76, h * 0.8, 58)
     return img
 
 
-def evidence_board(case, w, h):
+def evidence_board(case, w, h, name=None):
     """Series two: the evidence pinned to a small cork board."""
     img = blank(w, h)
     d.rounded(img, (0, 0, w - 1, h - 1), 12, (110, 70, 40, 255))
@@ -162,6 +300,8 @@ def evidence_board(case, w, h):
     dr = ImageDraw.Draw(img)
     dr.rectangle([20, h - 56, w - 20, h - 18], fill=(250, 245, 225, 255))
     d.text(img, "EVIDENCE", w / 2, h - 37, w - 60, 28, (170, 20, 30, 255))
+    if name:
+        pin_clue(img, name, case, w * 0.74, h * 0.66, 52)
     return img
 
 
@@ -247,15 +387,17 @@ def phone_call(case, which, w, h):
     d.put_icon(img, emoji, w / 2, 115, 150, shadow=False)
     d.text(img, name, w / 2, 232, w - 80, 44, (255, 255, 255, 255))
     d.text(img, "calling...", w / 2, 272, w - 160, 26, (180, 200, 230, 255), bold=False)
-    for x, colour, icon in ((w / 2 - 110, (220, 50, 50), "telephone-receiver"),
-                            (w / 2 + 110, (50, 180, 80), "telephone-receiver")):
+    # hang up on the left, answer on the right: a white handset on each,
+    # laid down on the red button
+    for x, colour, turn in ((w / 2 - 110, (220, 50, 50), 135), (w / 2 + 110, (50, 180, 80), 0)):
         dr = ImageDraw.Draw(img)
         dr.ellipse([x - 28, 292, x + 28, 348], fill=colour + (255,))
-        d.put_icon(img, icon, x, 320, 34, shadow=False)
+        handset = d.silhouette(d.icon("telephone-receiver", 34, 34, turn), (255, 255, 255))
+        d.put(img, handset, x, 320)
     return img
 
 
-def id_card(case, which, w, h):
+def id_card(case, which, w, h, picture=None):
     name, emoji = CASES[case]["suspects"][which - 1]
     img = blank(w, h)
     d.rounded(img, (2, 2, w - 3, h - 3), 18, (235, 240, 250, 255), outline=(90, 110, 160, 255), width=3)
@@ -266,13 +408,15 @@ def id_card(case, which, w, h):
     ph = int(h * 0.52)
     dr.rectangle([18, 66, 18 + ph * 0.8, 66 + ph], fill=(200, 210, 225, 255))
     d.put_icon(img, emoji, 18 + ph * 0.4, 66 + ph / 2, ph * 0.75, shadow=False)
+    if picture and culprit_of(case) == which:
+        pin_clue(img, picture, case, 18 + ph * 0.62, 66 + ph * 0.84, max(20, int(ph * 0.24)))
     x0 = 30 + ph * 0.8
     lines = [("NAME", name), ("FILE", "No. %d-%d" % (case, 100 + which * 7)), ("BORN", "19%02d" % (50 + case * 2 + which))]
     for i, (k, v) in enumerate(lines):
         y = 66 + i * (ph / 3)
         dr = ImageDraw.Draw(img)
         dr.text((x0, y), k, font=d.font(12, bold=False), fill=(90, 100, 130, 255))
-        f = d.fit_font(dr, v, w - x0 - 18, 24, 24)
+        f = d.fit_font(dr, v, w - x0 - 18, min(24, ph / 3 - 17), 24)
         dr.text((x0, y + 15), v, font=f, fill=INK + (255,))
     fp = d.fingerprint((int(w * 0.2), int(h * 0.28)), seed=case * 10 + which)
     d.put(img, fp, w - fp.width / 2 - 16, h - fp.height / 2 - 12)
@@ -364,8 +508,9 @@ def lock_badge(w, h):
     lock = d.icon("locked", w * 0.9, h * 0.98)
     d.put(img, lock, w / 2, h / 2)
     dr = ImageDraw.Draw(img)
-    dr.rectangle([0, h - 30, w - 1, h - 4], fill=(180, 20, 30, 255))
-    d.text(img, "LOCKED", w / 2, h - 17, w - 40, 22, (255, 255, 255, 255))
+    # the band along the top, clear of the card's title below and its number tag
+    dr.rectangle([14, 8, w - 15, 32], fill=(180, 20, 30, 255))
+    d.text(img, "LOCKED", w / 2, 20, w - 60, 20, (255, 255, 255, 255))
     return img
 
 
@@ -424,7 +569,8 @@ def cork_board(w, h, seed, colour=(180, 140, 95), frame=(100, 60, 30), title="CA
     dr = ImageDraw.Draw(img)
     dr.rectangle([0, 0, w - 1, h - 1], outline=d.darker(frame, 0.4) + (255,), width=6)
     rng = d.seeded("board", seed)
-    for (x, y, rot) in ((70, 90, -6), (w - 150, 80, 5), (90, h - 170, 4), (w - 160, h - 180, -5)):
+    # the lower notes sit in the corners, clear of where the arrest button comes
+    for (x, y, rot) in ((70, 90, -6), (w - 150, 80, 5), (84, h - 96, 4), (w - 74, h - 96, -5)):
         note = Image.new("RGBA", (110, 90), rng.choice([(255, 245, 170), (250, 250, 245), (200, 230, 250)]) + (255,))
         ndr = ImageDraw.Draw(note)
         for ly in range(26, 86, 14):
@@ -596,12 +742,15 @@ def dynamite(w, h, sticks=3, label="TNT"):
 
 
 def small_bomb(w, h):
-    img = dynamite(w, int(h * 0.85), 3, None)
+    """The bomb at the left edge of the scene, whose left 8 pixels lie outside
+    the frame: the sticks and their display drawn right of that."""
+    edge = 9
+    img = dynamite(w - edge, int(h * 0.85), 3, None)
     out = blank(w, h)
-    d.put(out, img, w / 2, h - img.height / 2)
+    d.put(out, img, edge + (w - edge) / 2, h - img.height / 2)
     dr = ImageDraw.Draw(out)
-    dr.rounded_rectangle([6, h * 0.42, w - 6, h * 0.62], 4, fill=(20, 20, 20, 255), outline=(200, 200, 200, 255))
-    d.text(out, "0:10", w / 2, h * 0.52, w - 16, h * 0.16, (255, 40, 40, 255), mono=True)
+    dr.rounded_rectangle([edge, h * 0.4, w - 2, h * 0.62], 4, fill=(20, 20, 20, 255), outline=(200, 200, 200, 255))
+    d.text(out, "0:10", edge + (w - edge) / 2, h * 0.51, w - edge - 8, h * 0.18, (255, 40, 40, 255), mono=True)
     return out
 
 
@@ -623,17 +772,18 @@ def bomb_panel(w, h):
 def bomb_inside(w, h):
     """The board inside the opened bomb, under the wires."""
     img = blank(w, h)
-    d.rounded(img, (0, 0, w - 1, h - 1), 14, (25, 90, 55, 255), outline=(15, 50, 30, 255), width=4)
+    # a dark board: the green words said over it ("Bomb Difuse") must read
+    d.rounded(img, (0, 0, w - 1, h - 1), 14, (34, 36, 48, 255), outline=(15, 15, 20, 255), width=4)
     rng = d.seeded("board", "bomb")
     dr = ImageDraw.Draw(img)
     for _ in range(40):
         x, y = rng.randrange(20, w - 20), rng.randrange(20, h - 20)
         l = rng.randint(30, 140)
         if rng.random() < 0.5:
-            dr.line([x, y, min(w - 20, x + l), y], fill=(180, 160, 70, 255), width=2)
+            dr.line([x, y, min(w - 20, x + l), y], fill=(150, 105, 60, 255), width=2)
         else:
-            dr.line([x, y, x, min(h - 20, y + l)], fill=(180, 160, 70, 255), width=2)
-        dr.ellipse([x - 4, y - 4, x + 4, y + 4], fill=(210, 190, 90, 255))
+            dr.line([x, y, x, min(h - 20, y + l)], fill=(150, 105, 60, 255), width=2)
+        dr.ellipse([x - 4, y - 4, x + 4, y + 4], fill=(175, 130, 75, 255))
     for x, y in ((90, 60), (w - 130, 60), (90, h - 90), (w - 150, h - 80)):
         dr.rectangle([x, y, x + 60, y + 34], fill=(20, 20, 22, 255))
         for j in range(5):
@@ -644,26 +794,51 @@ def bomb_inside(w, h):
     for x in range(int(w / 2 - 116), int(w / 2 + 116), 24):
         dr.polygon([(x, 52), (x + 12, 52), (x + 24, 40), (x + 12, 40)], fill=(30, 30, 30, 255))
     d.text(img, "DANGER", w / 2, 27, 200, 28, (180, 20, 20, 255))
+    pin_clue(img, "Bomb_Back_Part.png", 6, 46, 50, 46)
     return img
 
 
 def blast_frame(i, n, w, h):
     """Explosion frame i of n: a white flash, the bang and a ball of fire
-    growing, then dark smoke rolling out and thinning away."""
+    growing, then thick smoke rolling out with debris flying through it. The
+    last frame stays on show over the wrecked bomb: a dense cloud of smoke and
+    scattered debris filling the frame."""
     t = (i - 1) / (n - 1)
     img = blank(w, h)
     rng = d.seeded("blast", i)
     cx, cy = w / 2, h / 2
-    smoke = max(0.0, (t - 0.25) / 0.75)
+    smoke = max(0.0, (t - 0.2) / 0.8)
     if smoke > 0:
-        fade = 1 - max(0.0, (t - 0.7) / 0.3)
-        for k in range(9):
-            a = k * 2 * math.pi / 9 + rng.uniform(-0.3, 0.3)
-            dist = w * (0.08 + 0.26 * smoke)
-            size = int(w * (0.3 + 0.25 * smoke))
-            puff = d.tinted(d.icon("cloud", size), (60, 55, 55), 0.55 + 0.2 * smoke)
-            d.put(img, puff, cx + dist * math.cos(a), cy + dist * math.sin(a) * 0.8 - smoke * 30,
-                  opacity=0.9 * fade)
+        # the cloud spreads and thickens until it fills the frame
+        puffs = 9 + int(10 * smoke)
+        for k in range(puffs):
+            a = k * 2 * math.pi / puffs + rng.uniform(-0.25, 0.25)
+            dist = w * (0.06 + 0.26 * smoke) * (0.6 if k % 2 else 1.0)
+            size = int(w * (0.32 + 0.28 * smoke))
+            puff = d.tinted(d.icon("cloud", size), d.mix((70, 62, 58), (40, 38, 40), k % 3 / 2), 0.6 + 0.3 * smoke)
+            d.put(img, puff, cx + dist * math.cos(a), cy + dist * math.sin(a) * 0.85, opacity=min(1.0, 0.5 + smoke))
+        if smoke > 0.5:
+            # the thick of it: a solid dark mass under the rolling puffs
+            thick = min(1.0, (smoke - 0.5) * 2.4)
+            mass = blank(w, h)
+            ImageDraw.Draw(mass).ellipse([w * 0.1, h * 0.1, w * 0.9, h * 0.9], fill=(92, 88, 86, round(255 * thick)))
+            img.alpha_composite(mass.filter(ImageFilter.GaussianBlur(w * 0.04)))
+            for k in range(8):
+                a = k * 2 * math.pi / 8 + 0.3
+                puff = d.tinted(d.icon("cloud", int(w * 0.42)), (62, 58, 56), 0.75)
+                d.put(img, puff, cx + w * 0.27 * math.cos(a), cy + h * 0.27 * math.sin(a), opacity=thick)
+        # debris: shards of the case, bolts and bits of wire thrown out
+        drng = d.seeded("debris", 1)
+        dr = ImageDraw.Draw(img)
+        for k in range(26):
+            a = drng.uniform(0, 2 * math.pi)
+            reach = drng.uniform(0.15, 0.46) * w * min(1.0, smoke * 1.6)
+            x, y = cx + reach * math.cos(a), cy + reach * math.sin(a)
+            s = drng.uniform(5, 14)
+            turn = drng.uniform(0, math.pi) + smoke * 3
+            pts = [(x + s * math.cos(turn + j * 2.1), y + s * 0.6 * math.sin(turn + j * 2.1)) for j in range(3)]
+            colour = drng.choice([(30, 30, 32), (90, 92, 100), (150, 40, 35), (200, 170, 60), (60, 62, 66)])
+            dr.polygon(pts, fill=colour + (255,))
     if t < 0.6:
         grow = min(1.0, 0.25 + t / 0.3)
         heat = 1 - t / 0.6
@@ -677,6 +852,11 @@ def blast_frame(i, n, w, h):
         d.put(img, bang.rotate(i * 17, resample=Image.Resampling.BICUBIC), cx, cy, opacity=min(1.0, heat * 1.5))
     if t < 0.15:
         d.put(img, d.glow(int(w * (0.6 + t * 3)), (255, 255, 235), 1.0 - t * 4), cx, cy)
+    # round off at the frame's edge: the cloud never shows the square it is drawn in
+    edge = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(edge).ellipse([w * 0.06, h * 0.06, w * 0.94, h * 0.94], fill=255)
+    edge = edge.filter(ImageFilter.GaussianBlur(w * 0.03))
+    img.putalpha(ImageChops.multiply(img.getchannel("A"), edge))
     return img
 
 
@@ -716,6 +896,31 @@ def water_patch(w, h):
 
 # ---------------------------------------------------------------- by name
 
+def num(v):
+    return ("%.2f" % v).rstrip("0").rstrip(".")
+
+
+def clue_lines(case):
+    """drawn.txt's lines for the case's clue: its colour, where it is drawn
+    on the evidence and the culprit, and the same place on the innocent."""
+    culprit, _, what, colour, _ = STORIES[case]
+    lines = ['clue %d "%s" %d %d %d' % ((case, what) + colour)]
+    culprit_picture = SUSPECT_PICTURES[case][culprit - 1]
+    innocent_picture = SUSPECT_PICTURES[case][2 - culprit]
+    for picture in EVIDENCE_PICTURES[case] + [culprit_picture]:
+        box = CLUE_AT.get(picture)
+        if box:
+            lines.append('clue-on %d "%s" %d %d %d %d' % ((case, picture) + box))
+    box = CLUE_AT.get(culprit_picture)
+    if box:
+        lines.append('clue-off %d "%s" %d %d %d %d' % ((case, innocent_picture) + box))
+    if case == 11:
+        box = CLUE_AT.get("Suspects_02_Icard.png")
+        if box:
+            lines.append('clue-off %d "Suspects_01_Icard.png" %d %d %d %d' % ((case,) + box))
+    return lines
+
+
 def case_of(name):
     m = re.match(r"(?:level|lavel)_?(\d+)", name) or re.match(r"BG_(\d+)_", name)
     return int(m.group(1)) if m else None
@@ -735,12 +940,38 @@ class Painter:
         self.sizes = sizes
         self.made = {}
 
+    def search_spots(self, case):
+        spots = [(x, y, w, h) for _, x, y, w, h in self.groups.get("case%d-search" % case, [])]
+        return {"case%d-search" % case: spots}
+
     def background(self, case, frame=1):
         key = ("bg", case, frame)
         if key not in self.made:
-            spots = [(x, y, w, h) for _, x, y, w, h in self.groups.get("case%d-search" % case, [])]
-            self.made[key] = scenes.crime_scene(case, {"case%d-search" % case: spots}, frame)
+            self.made[key] = scenes.crime_scene(case, self.search_spots(case), frame)
         return self.made[key]
+
+    def record(self):
+        """drawn.txt: where the hidden objects lie, the decoys drawn around
+        them and the clues of each case, for the content check."""
+        from cases import BACKGROUNDS as named
+        scene_of = {case: name for name, case in named.items()}
+        lines = ["# Where the content generator drew what the content check looks for (written by",
+                 "# tools/make_placeholders.py; see tests/content/scene_check.h for the format).", ""]
+        for case in sorted(CASES):
+            self.background(case)
+            places, seen = [], set()
+            for pic, x, y, _, _ in self.groups.get("case%d-search" % case, []):
+                if pic not in seen and len(places) < len(CASES[case]["objects"]):
+                    seen.add(pic)
+                    places.append((pic, x, y))
+            for k, (pic, x, y) in enumerate(places, 1):
+                lines.append('hidden %d "%s" %s %s "%s"' % (case, pic, num(x), num(y), scene_of[case]))
+                for px, py, side in scenes.RECORD["decoys"].get((case, k), []):
+                    lines.append('decoy %d "%s" %s %s %d' % (case, pic, num(px), num(scenes.H - py), side))
+            for line in clue_lines(case):
+                lines.append(line)
+            lines.append("")
+        return "\n".join(lines)
 
     def title_screen(self):
         img = Image.new("RGBA", (1024, 768), (0, 0, 0, 255))
@@ -798,7 +1029,10 @@ class Painter:
         if m and not known(m):
             return None
         if m:
-            return hidden_object(int(m.group(1)), int(m.group(2)), w, h, shadow=True)
+            case, k = int(m.group(1)), int(m.group(2))
+            self.background(case)
+            spot = scenes.hiding_spots(self.search_spots(case), case)[k - 1]
+            return hidden_object(case, k, w, h, shadow=True, spot=spot, background=self.background(case))
         m = (re.match(r"level(\d+)_panel(?:obj)?(\d+)\.png$", name) or
              re.match(r"BG_(\d+)_Panele_Object_(?:Evidance_)?0(\d)", name))
         if m and not known(m):
@@ -809,16 +1043,16 @@ class Painter:
         if m and not known(m):
             return None
         if m:
-            return mugshot(int(m.group(1)), int(m.group(2)), w, h)
+            return mugshot(int(m.group(1)), int(m.group(2)), w, h, name)
         m = re.match(r"Suspects_0(\d)\.png$", name)
         if m:
-            return mugshot(1, int(m.group(1)), w, h)
+            return mugshot(1, int(m.group(1)), w, h, name)
         m = re.match(r"Suspects_0(\d)_Icard\.png$", name)
         if m:
-            return id_card(11, int(m.group(1)), w, h)
+            return id_card(11, int(m.group(1)), w, h, name)
         m = re.match(r"level(\d+)Evidance_Panle\.png$", name)
         if m:
-            return evidence_board(int(m.group(1)), w, h)
+            return evidence_board(int(m.group(1)), w, h, name)
         m = re.match(r"level(\d+)Finger_Print_Scan\.png$", name)
         if m:
             return scanner(w, h, int(m.group(1)), body=(70, 50, 80))
@@ -862,13 +1096,14 @@ class Painter:
             "congratulations_Case_Solved.png": lambda: banner(w, h, "CASE SOLVED!", "Congratulations, detective",
                                                               (25, 120, 50), "trophy"),
             "BG_Water.png": lambda: water_patch(w, h),
-            "Avidence.png": lambda: evidence_bag(CASES[1]["evidence"], w, h, 1),
-            "Avidence-panel.png": lambda: evidence_bag(CASES[2]["evidence"], w, h, 2, smudged=True),
-            "Avidence_Hint.png": lambda: evidence_bag(CASES[4]["evidence"], w, h, 4),
-            "Finger_Print_Find.png": lambda: print_card(w, h, 5, "LATENT PRINT"),
-            "Find_Number_Call.png": lambda: number_note(w, h),
-            "Evidance_Panle.png": lambda: evidence_board(8, w, h),
-            "ID_Card_New_Avidence.png": lambda: id_card(3, 2, w, h),
+            "Avidence.png": lambda: evidence_bag(CASES[1]["evidence"], w, h, 1, clue=(name, 1)),
+            "Avidence-panel.png": lambda: evidence_bag(CASES[2]["evidence"], w, h, 2, smudged=True, clue=(name, 2)),
+            "Avidence_Hint.png": lambda: evidence_bag(CASES[4]["evidence"], w, h, 4, clue=(name, 4)),
+            "Finger_Print_Find.png": lambda: print_card(w, h, 5, "LATENT PRINT", clue=(name, 5)),
+            "Find_Number_Call.png": lambda: number_note(w, h, clue=(name, 7)),
+            "Evidance_Panle.png": lambda: evidence_board(8, w, h, name),
+            # the ID card dropped in the alley is the culprit's
+            "ID_Card_New_Avidence.png": lambda: id_card(3, 1, w, h, name),
             "Magenifire.png": lambda: framed_icon("magnifying-glass-tilted-left", w, h),
             "Megni.png": lambda: framed_icon("magnifying-glass-tilted-right", w, h),
             "Finger_Print_Scaner.png": lambda: scanner(w, h, 2),

@@ -477,8 +477,14 @@ PLACES = {
 
 
 def hiding_spots(manifest_groups, case):
-    """Design centres and sizes of the case's hidden objects, from the layout."""
-    return manifest_groups.get("case%d-search" % case, [])
+    """Design centres and sizes of the case's hidden objects, from the layout
+    (a picture placed twice, as case 3's body button, counts once)."""
+    spots, seen = [], set()
+    for spot in manifest_groups.get("case%d-search" % case, []):
+        if spot not in seen and len(spots) < len(CASES[case]["objects"]):
+            seen.add(spot)
+            spots.append(spot)
+    return spots
 
 
 # Rows above which a place has sky, where nothing lies about.
@@ -501,55 +507,237 @@ def ledge(img, cx, row, length, colour=(125, 82, 48)):
         draw.polygon([(bx, row + 11), (bx + 10, row + 11), (bx + 10, row + 28)], fill=d.darker(colour, 0.3) + (255,))
 
 
+# How each place is lit: the colour every loose thing in it takes on (a
+# multiplier) and how far it takes on the colour of the ground it lies on.
+# The hidden objects and the clutter around them get the same light, so that
+# neither stands out from the other.
+LIGHT = {
+    "shore": ((215, 190, 175), 0.42), "living room": ((225, 205, 180), 0.40), "alley": ((150, 155, 195), 0.45),
+    "kitchen": ((235, 230, 220), 0.38), "office": ((205, 205, 215), 0.42), "warehouse": ((190, 180, 165), 0.45),
+    "hotel room": ((215, 190, 200), 0.42), "library": ((205, 170, 140), 0.45), "park": ((140, 155, 190), 0.48),
+    "club": ((200, 150, 220), 0.45), "museum": ((230, 222, 210), 0.38), "garage": ((190, 195, 190), 0.45),
+    "station": ((170, 170, 195), 0.45), "restaurant": ((225, 190, 170), 0.40), "hospital": ((230, 240, 240), 0.38),
+    "harbour": ((185, 190, 200), 0.48), "study": ((200, 170, 160), 0.45),
+}
+
+# Rows (from the top) where the ground of an outdoor place begins: a thing
+# hidden higher up lies on a ledge of a wall put up behind it, never in the sky.
+HORIZONS = {"shore": 125, "alley": 470, "park": 330, "station": 300, "harbour": 520}
+
+# Things that look alike: the decoys drawn around a hidden object are of its
+# shape where there is one, of the case's clutter otherwise.
+ALIKE = {
+    "glasses": ["sunglasses", "goggles"], "sunglasses": ["glasses", "goggles"],
+    "mans-shoe": ["hiking-boot", "running-shoe", "womans-sandal"], "footprints": ["paw-prints", "fallen-leaf"],
+    "kitchen-knife": ["fork-and-knife", "spoon", "dagger"], "dagger": ["kitchen-knife", "crossed-swords", "spoon"],
+    "cigarette": ["pencil", "crayon", "chopsticks"], "bottle-with-popping-cork": ["baby-bottle", "wine-glass"],
+    "old-key": ["key", "safety-pin", "paperclip"], "key": ["old-key", "safety-pin", "paperclip"],
+    "watch": ["stopwatch", "alarm-clock", "coin"], "pill": ["candy", "lollipop", "peanuts"],
+    "syringe": ["pencil", "test-tube", "thermometer"], "love-letter": ["envelope", "memo", "receipt"],
+    "flashlight": ["battery", "lipstick", "magic-wand"], "mobile-phone": ["calculator", "credit-card", "memo"],
+    "purse": ["handbag", "shopping-bags", "school-backpack"], "gloves": ["socks", "scarf", "mittens"],
+    "hammer": ["wrench", "screwdriver", "hammer-and-wrench"], "coin": ["cookie", "yo-yo", "button"],
+    "lipstick": ["crayon", "lollipop", "battery"], "receipt": ["memo", "ticket", "envelope"],
+    "candle": ["bottle-with-popping-cork", "crayon", "salt"], "fountain-pen": ["pen", "pencil", "paintbrush"],
+    "camera": ["video-camera", "radio", "flashlight"], "credit-card": ["identification-card", "ticket", "memo"],
+    "hot-beverage": ["teacup-without-handle", "cup-with-straw", "bowl-with-spoon"],
+    "pencil": ["pen", "crayon", "paintbrush"], "battery": ["flashlight", "crayon", "magnet"],
+    "wrench": ["screwdriver", "hammer", "nut-and-bolt"], "alarm-clock": ["watch", "stopwatch", "timer-clock"],
+    "scissors": ["paperclip", "safety-pin", "wrench"], "telephone": ["radio", "alarm-clock", "pager"],
+    "handbag": ["purse", "shopping-bags", "luggage"], "womans-hat": ["top-hat", "billed-cap", "womans-sandal"],
+    "closed-umbrella": ["walking-stick", "fishing-pole", "broom"], "newspaper": ["rolled-up-newspaper", "memo", "envelope"],
+    "ring": ["coin", "yo-yo", "button"], "scroll": ["rolled-up-newspaper", "memo", "bookmark-tabs"],
+    "feather": ["fallen-leaf", "leaf-fluttering-in-wind", "paintbrush"], "teddy-bear": ["bear", "dog-face", "chipmunk"],
+    "microphone": ["studio-microphone", "flashlight", "lollipop"], "cocktail-glass": ["wine-glass", "tumbler-glass", "tropical-drink"],
+    "money-bag": ["shopping-bags", "handbag", "package"], "admission-tickets": ["ticket", "memo", "receipt"],
+    "gem-stone": ["crystal-ball", "ice", "diamond-with-a-dot"], "crown": ["trophy", "sports-medal", "bell"],
+    "amphora": ["vase", "bottle-with-popping-cork", "teapot"], "framed-picture": ["world-map", "calendar", "memo"],
+    "identification-card": ["credit-card", "ticket", "memo"], "fuel-pump": ["fire-extinguisher", "oil-drum", "battery"],
+    "ticket": ["admission-tickets", "memo", "receipt"], "luggage": ["briefcase", "school-backpack", "package"],
+    "coin-": [], "wine-glass": ["cocktail-glass", "tumbler-glass", "tropical-drink"],
+    "fork-and-knife": ["spoon", "chopsticks", "kitchen-knife"], "test-tube": ["thermometer", "syringe", "crayon"],
+    "stethoscope": ["link", "adhesive-bandage", "yarn"], "thermometer": ["test-tube", "syringe", "crayon"],
+    "drop-of-blood": ["red-apple", "cherries", "strawberry"], "anchor": ["fishing-pole", "hook", "link"],
+    "fishing-pole": ["closed-umbrella", "walking-stick", "broom"], "compass": ["alarm-clock", "watch", "coin"],
+    "fish": ["tropical-fish", "blowfish", "crab"], "chains": ["link", "yarn", "knot"],
+    "money-with-wings": ["dollar-banknote", "euro-banknote", "envelope"], "crystal-ball": ["globe-showing-americas", "bubbles", "baseball"],
+    "*print": ["paw-prints", "fallen-leaf"], "*bullet": ["battery", "crayon", "lipstick"],
+}
+
+# Where the generator drew what a content check looks for: the decoys around
+# each hidden object and the clues of each case. Written beside the content
+# as `drawn.txt`.
+RECORD = {"decoys": {}, "ground": {}}
+
+
+def spot_index(case, spot):
+    """Which object of the case lies at spot (x, row, w, h)."""
+    return SPOT_INDEX[(case, spot)]
+
+
+SPOT_INDEX = {}
+
+
+def object_side(w, h):
+    """How large a hidden object is drawn inside its box: well inside it,
+    the size of the decoys around it."""
+    return int(min(w, h) * 0.7)
+
+
+def visible_box(x, row, w, h):
+    """The part of an object's box that lies inside the frame."""
+    x0, x1 = max(2, x - w / 2), min(W - 2, x + w / 2)
+    y0, y1 = max(2, row - h / 2), min(H - 2, row + h / 2)
+    return x0, y0, x1, y1
+
+
+def graded(image, place, ground, extra=0.0):
+    """A thing in the place's light, taking on the colour of the ground
+    (`extra` more of it where it would stand out)."""
+    light, amount = LIGHT[place]
+    out = d.tinted(image, ground, min(0.9, amount + extra))
+    flat = Image.new("RGBA", image.size, light + (255,))
+    from PIL import ImageChops
+    out = ImageChops.multiply(out, flat)
+    out.putalpha(image.getchannel("A"))
+    return out
+
+
+def mean_colour(img, box):
+    x0, y0, x1, y1 = [int(round(v)) for v in box]
+    region = img.crop((max(0, x0), max(0, y0), min(W, x1), min(H, y1))).convert("RGB")
+    small = region.resize((1, 1), Image.Resampling.BOX)
+    return small.getpixel((0, 0))
+
+
+def perch(img, place, x, row, w, h, rng):
+    """A wall standing behind a thing hidden above the ground of an outdoor
+    place, with a ledge for it to lie on: a fire escape, a kiosk, a shed."""
+    horizon = HORIZONS[place]
+    colour = {"alley": (58, 44, 48), "station": (70, 58, 52), "harbour": (88, 78, 70),
+              "shore": (70, 80, 60), "park": (60, 60, 60)}[place]
+    x0, x1 = x - w * 2.2, x + w * 2.2
+    top = row - h / 2 - 40
+    draw = ImageDraw.Draw(img)
+    if place == "harbour":
+        # over the water: a timber landing stage on piles rising from the dock
+        deck = row + h / 2 - 6
+        wood = (92, 66, 44)
+        for px in (x0 + 12, x - 8, x1 - 28):
+            draw.rectangle([px, deck, px + 16, horizon], fill=wood + (255,))
+            draw.line([px + 3, deck, px + 3, horizon], fill=d.lighter(wood, 0.2) + (255,), width=2)
+        for a0, a1 in ((x0 + 20, x - 0), (x, x1 - 20)):
+            draw.line([a0, deck + 14, a1, horizon - 10], fill=d.darker(wood, 0.25) + (255,), width=6)
+            draw.line([a1, deck + 14, a0, horizon - 10], fill=d.darker(wood, 0.25) + (255,), width=6)
+        ledge(img, x, deck, w * 4.2, colour=(110, 80, 50))
+        return
+    draw.rectangle([x0, top, x1, horizon], fill=colour + (255,))
+    for by in range(int(top) + 6, int(horizon), 14):
+        off = 0 if (by // 14) % 2 else 12
+        for bx in range(int(x0) + off, int(x1), 24):
+            draw.rectangle([bx, by, bx + 20, by + 10], outline=d.darker(colour, 0.3) + (255,))
+    draw.rectangle([x0, top, x1, top + 6], fill=d.darker(colour, 0.4) + (255,))
+    ledge(img, x, row + h / 2 - 6, w * 4.2, colour=(90, 80, 75))
+
+
 def scatter(img, case, spots, avoid):
-    """Clutter around each hiding place and about the scene, the size of the
-    objects, none on a hiding place itself. In a room, a place high on the
-    wall gets a shelf, and the clutter next to it stands on the shelf."""
+    """Clutter around each hiding place and about the scene, of the objects'
+    size and drawn in the same light, none on a hiding place itself. A place
+    high on a wall gets a shelf, and the decoys next to it stand on it."""
     info = CASES[case]
+    place = info["place"]
     rng = d.seeded("clutter", case)
     # never a twin of a hidden object: touching it would find nothing
     hidden = {name for name, _ in info["objects"]}
-    info = dict(info, clutter=[c for c in info["clutter"] if c not in hidden])
+    clutter = [c for c in info["clutter"] if c not in hidden]
     taken = [(x, Y(y), max(w, h) * 0.55) for x, y, w, h in spots] + list(avoid)
 
     def free(x, y, r):
         return all(math.hypot(x - tx, y - ty) > r + tr + 4 for tx, ty, tr in taken)
 
-    top = SKY_ROWS.get(info["place"], 30)
-    floor = FLOOR_ROWS.get(info["place"])
-    shelved = [(x, Y(y), w, h) for x, y, w, h in spots if floor and Y(y) + h / 2 < floor - 20]
-    for x, row, w, h in shelved:
-        ledge(img, x, row + h / 2 - 6, w * 3.2)
-    for x, row, w, h in shelved:
-        base = row + h / 2 - 6
-        for side in (-1, 1):
-            size = rng.randint(int(max(w, h) * 0.5), int(max(w, h) * 0.7))
-            thing = d.icon(rng.choice(info["clutter"]), size)
-            px = x + side * (w / 2 + thing.width / 2 + rng.randint(4, 14))
-            py = base - thing.height / 2
-            if 20 < px < W - 20 and free(px, py, min(thing.width, thing.height) * 0.4):
-                d.put(img, d.shadow_of(thing), px + 3, py + 4)
-                d.put(img, thing, px, py)
-                taken.append((px, py, max(thing.width, thing.height) * 0.45))
-    on_shelf = {(x, row) for x, row, _, _ in shelved}
-    for x, y, w, h in spots:
+    floor = FLOOR_ROWS.get(place)
+    horizon = HORIZONS.get(place)
+    shelved = []
+    for k, (x, y, w, h) in enumerate(spots, 1):
         row = Y(y)
-        for k in range(2 if (x, row) in on_shelf else 5):
-            for _ in range(20):
+        if floor and row + h / 2 < floor - 20:
+            ledge(img, x, row + h / 2 - 6, w * 3.2)
+            shelved.append(k)
+        elif horizon and row + h / 2 < horizon - 10:
+            perch(img, place, x, row, w, h, rng)
+            shelved.append(k)
+    # the colour of the ground each object lies on, before the clutter
+    for k, (x, y, w, h) in enumerate(spots, 1):
+        RECORD["ground"][(case, k)] = mean_colour(img, visible_box(x, Y(y), w, h))
+        SPOT_INDEX[(case, (x, Y(y), w, h))] = k
+
+    def lay(name, px, py, side, ground, rotate=0, shadow=True):
+        thing = graded(d.icon(name, side, side, rotate), place, ground)
+        if shadow:
+            d.put(img, d.shadow_of(thing, 2, 0.4), px + 2, py + 3)
+        d.put(img, thing, px, py)
+        return thing
+
+    names = {name for name, _ in info["objects"]}
+    alikes = {}
+    for k, (x, y, w, h) in enumerate(spots, 1):
+        row = Y(y)
+        ground = RECORD["ground"][(case, k)]
+        obj = info["objects"][k - 1][0] if k <= len(info["objects"]) else None
+        alike = [a for a in ALIKE.get(obj, []) if a not in names and d.has_icon(a)] or clutter
+        alikes[k] = alike
+        side = object_side(w, h)
+        decoys = RECORD["decoys"].setdefault((case, k), [])
+        if k in shelved:
+            # on the shelf or ledge beside it, as many a side as the ledge holds
+            base = row + h / 2 - 6
+            reach = w * (2.1 if floor is None else 1.6)
+            for sgn in (-1, 1):
+                offset = w / 2
+                for _ in range(3):
+                    s = int(side * rng.uniform(0.85, 1.1))
+                    thing = d.icon(rng.choice(alike), s)
+                    offset += thing.width / 2 + rng.randint(2, 10)
+                    px = x + sgn * offset
+                    py = base - thing.height / 2
+                    offset += thing.width / 2
+                    if offset > reach:
+                        break
+                    if 20 < px < W - 20 and free(px, py, min(thing.width, thing.height) * 0.4):
+                        lay(rng.choice(alike), px, py, s, ground)
+                        taken.append((px, py, s * 0.45))
+                        decoys.append((px, py, s))
+    # the decoys on the ground around each object, one round over all the
+    # objects at a time, so that crowded ones get theirs too
+    for n in range(7):
+        for k, (x, y, w, h) in enumerate(spots, 1):
+            if k in shelved and n >= 4:
+                continue
+            row = Y(y)
+            side = object_side(w, h)
+            for attempt in range(80):
                 a = rng.uniform(0, 2 * math.pi)
-                dist = rng.uniform(60, 105)
-                size = rng.randint(int(max(w, h) * 0.55), int(max(w, h) * 0.85))
+                # further out where the near ground is taken
+                dist = rng.uniform(58, 130 if attempt < 40 else 170)
+                s = int(side * rng.uniform(0.85, 1.15))
                 px, py = x + dist * math.cos(a), row + dist * math.sin(a) * 0.8
-                if 30 < px < W - 30 and top < py < H - 80 and free(px, py, size * 0.45):
-                    d.put_icon(img, rng.choice(info["clutter"]), px, py, size, rotate=rng.choice((0, 0, 15, -20)))
-                    taken.append((px, py, size * 0.45))
+                # outdoors nothing lies in the sky: the decoys of a thing on a
+                # ledge stand on the ledge beside it or on the ground below
+                low_enough = horizon is None or py > horizon
+                if 30 < px < W - 30 and 30 < py < H - 80 and low_enough and free(px, py, s * 0.45):
+                    pick = alikes[k] if n % 2 == 0 else clutter
+                    lay(rng.choice(pick), px, py, s, mean_colour(img, (px - s / 2, py - s / 2, px + s / 2, py + s / 2)),
+                        rotate=rng.choice((0, 0, 15, -20)))
+                    taken.append((px, py, s * 0.45))
+                    RECORD["decoys"][(case, k)].append((px, py, s))
                     break
     for _ in range(14):
         for _ in range(20):
             px, py = rng.uniform(40, W - 40), rng.uniform(H * 0.45, H - 90)
             size = rng.randint(50, 80)
             if free(px, py, size * 0.45):
-                d.put_icon(img, rng.choice(info["clutter"]), px, py, size, rotate=rng.choice((0, 10, -10)))
+                lay(rng.choice(clutter), px, py, size, mean_colour(img, (px - 30, py - 30, px + 30, py + 30)),
+                    rotate=rng.choice((0, 10, -10)))
                 taken.append((px, py, size * 0.45))
                 break
 

@@ -1,0 +1,279 @@
+#include "scene_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+namespace content {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string in_q(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string fmt(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+// Words of one line: blanks separate, "quoted names" keep their blanks, '#' ends the line.
+bool words_of(std::string_view line, std::vector<std::string>& words) {
+  size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      const size_t end = line.find('"', i + 1);
+      if (end == std::string_view::npos) return false;
+      words.emplace_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      const size_t start = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') ++i;
+      words.emplace_back(line.substr(start, i - start));
+    }
+  }
+  return true;
+}
+
+bool number(const std::string& w, double& out) {
+  char* end = nullptr;
+  out = std::strtod(w.c_str(), &end);
+  return !w.empty() && end == w.c_str() + w.size();
+}
+
+double luminance(const unsigned char* p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; }
+
+}  // namespace
+
+Drawn parse_drawn(std::string_view text) {
+  Drawn out;
+  int line_no = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++line_no;
+    std::vector<std::string> w;
+    const std::string where = "drawn.txt line " + std::to_string(line_no) + ": ";
+    if (!words_of(line, w)) {
+      out.errors.push_back(where + "unclosed quote");
+      continue;
+    }
+    if (w.empty()) continue;
+    std::vector<double> n;
+    bool ok = true;
+    for (size_t i = 1; i < w.size(); ++i) {
+      double v = 0;
+      if (number(w[i], v)) n.push_back(v);
+    }
+    double case_no = 0;
+    ok = w.size() >= 2 && number(w[1], case_no);
+    const int c = static_cast<int>(case_no);
+    if (ok && w[0] == "hidden" && w.size() == 6 && n.size() == 3) {
+      out.hidden.push_back({c, w[2], w[5], n[1], n[2]});
+    } else if (ok && w[0] == "decoy" && w.size() == 6 && n.size() == 4) {
+      out.decoys[c].push_back({w[2], n[1], n[2], n[3]});
+    } else if (ok && w[0] == "clue" && w.size() == 6 && n.size() == 4) {
+      Drawn::Clue& clue = out.clues[c];
+      clue.case_no = c;
+      clue.what = w[2];
+      clue.r = static_cast<int>(n[1]), clue.g = static_cast<int>(n[2]), clue.b = static_cast<int>(n[3]);
+    } else if (ok && (w[0] == "clue-on" || w[0] == "clue-off") && w.size() == 7 && n.size() == 5) {
+      Drawn::Clue& clue = out.clues[c];
+      clue.case_no = c;
+      Region r{w[2], static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3]), static_cast<int>(n[4])};
+      (w[0] == "clue-on" ? clue.on : clue.off).push_back(r);
+    } else {
+      out.errors.push_back(where + "cannot read \"" + std::string(line) + "\"");
+    }
+  }
+  return out;
+}
+
+Hiding measure_hiding(const Pixels& scene, const Pixels& object, const std::string& name, double x, double y,
+                      const std::vector<Drawn::Decoy>& decoys) {
+  Hiding h;
+  // the object's box in the scene's pixels, rows from the top
+  const int left = static_cast<int>(std::lround(x - object.width / 2.0));
+  const int top = static_cast<int>(std::lround(scene.height - y - object.height / 2.0));
+  // the object as it shows over the scene: its opaque pixels
+  double sum = 0, sum2 = 0, r = 0, g = 0, b = 0;
+  long count = 0;
+  int ox0 = object.width, oy0 = object.height, ox1 = -1, oy1 = -1;
+  for (int j = 0; j < object.height; ++j) {
+    for (int i = 0; i < object.width; ++i) {
+      if (object.alpha(i, j) < 128) continue;
+      const int sx = left + i, sy = top + j;
+      if (sx < 0 || sy < 0 || sx >= scene.width || sy >= scene.height) continue;
+      // as the player sees it: the object over the scene, by its opacity
+      const unsigned char* o = &object.rgba[(static_cast<size_t>(j) * object.width + i) * 4];
+      const unsigned char* under = &scene.rgba[(static_cast<size_t>(sy) * scene.width + sx) * 4];
+      unsigned char p[3];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<unsigned char>((o[c] * o[3] + under[c] * (255 - o[3])) / 255);
+      const double l = luminance(p);
+      sum += l, sum2 += l * l, r += p[0], g += p[1], b += p[2];
+      ++count;
+      ox0 = std::min(ox0, i), oy0 = std::min(oy0, j), ox1 = std::max(ox1, i), oy1 = std::max(oy1, j);
+    }
+  }
+  if (count == 0) return h;
+  const double lum = sum / count;
+  h.detail = std::sqrt(std::max(0.0, sum2 / count - lum * lum));
+  r /= count, g /= count, b /= count;
+
+  // the ground around the box: a margin of half the box on every side
+  const int mx = object.width / 2, my = object.height / 2;
+  std::vector<double> ring;
+  double rr = 0, rg = 0, rb = 0;
+  for (int sy = std::max(0, top - my); sy < std::min(scene.height, top + object.height + my); ++sy) {
+    for (int sx = std::max(0, left - mx); sx < std::min(scene.width, left + object.width + mx); ++sx) {
+      if (sx >= left && sx < left + object.width && sy >= top && sy < top + object.height) continue;
+      const unsigned char* p = &scene.rgba[(static_cast<size_t>(sy) * scene.width + sx) * 4];
+      ring.push_back(luminance(p));
+      rr += p[0], rg += p[1], rb += p[2];
+    }
+  }
+  if (ring.empty()) return h;
+  const double n = static_cast<double>(ring.size());
+  double ring_lum = 0;
+  long darker = 0;
+  for (double l : ring) ring_lum += l, darker += l < lum;
+  ring_lum /= n;
+  h.lum_gap = std::fabs(lum - ring_lum);
+  h.colour_gap = std::sqrt((r - rr / n) * (r - rr / n) + (g - rg / n) * (g - rg / n) + (b - rb / n) * (b - rb / n));
+  h.brighter = darker / n;
+
+  // its size against the decoys near it
+  const double side = std::max(ox1 - ox0 + 1, oy1 - oy0 + 1);
+  std::vector<double> sides;
+  for (const Drawn::Decoy& d : decoys) {
+    if (std::hypot(d.x - x, d.y - y) > 220) continue;
+    ++h.decoys;
+    if (d.object == name) sides.push_back(d.side);
+  }
+  if (!sides.empty()) {
+    std::sort(sides.begin(), sides.end());
+    h.size_ratio = side / sides[sides.size() / 2];
+  }
+  return h;
+}
+
+std::vector<std::string> check_hiding(const Manifest& m, const fs::path& assets, const HidingBounds& bounds) {
+  std::vector<std::string> problems;
+  const auto text = read_file(assets / "drawn.txt");
+  if (!text) return {"no drawn.txt beside the content: the generator keeps it"};
+  const Drawn drawn = parse_drawn(*text);
+  problems = drawn.errors;
+  std::set<int> cases;
+  std::map<std::string, Pixels> scenes;
+  for (const Drawn::Hidden& hidden : drawn.hidden) {
+    cases.insert(hidden.case_no);
+    const std::string who = "case " + std::to_string(hidden.case_no) + " " + in_q(hidden.object) + ": ";
+    // the record and the layout agree on where the object lies
+    bool placed = false;
+    for (const Group& g : m.groups) {
+      if (g.name != "case" + std::to_string(hidden.case_no) + "-search") continue;
+      for (const Item& item : g.items) {
+        placed |= item.name == hidden.object && std::fabs(item.x - hidden.x) < 1 && std::fabs(item.y - hidden.y) < 1;
+      }
+    }
+    if (!placed) problems.push_back(who + "is not placed there in the layout");
+    if (!scenes.count(hidden.scene)) {
+      auto scene = decoded(pictures_dir(assets) / hidden.scene);
+      if (!scene) {
+        problems.push_back(who + "its scene " + in_q(hidden.scene) + " is missing");
+        continue;
+      }
+      scenes[hidden.scene] = std::move(*scene);
+    }
+    const auto object = decoded(pictures_dir(assets) / hidden.object);
+    if (!object) {
+      problems.push_back(who + "is missing");
+      continue;
+    }
+    const auto found = drawn.decoys.find(hidden.case_no);
+    const Hiding h = measure_hiding(scenes[hidden.scene], *object, hidden.object, hidden.x, hidden.y,
+                                    found == drawn.decoys.end() ? std::vector<Drawn::Decoy>{} : found->second);
+    if (h.lum_gap > bounds.max_lum_gap)
+      problems.push_back(who + "stands out in brightness from the ground around it: " + fmt(h.lum_gap));
+    if (h.colour_gap > bounds.max_colour_gap)
+      problems.push_back(who + "stands out in colour from the ground around it: " + fmt(h.colour_gap));
+    if (h.brighter > bounds.max_brighter && h.lum_gap > bounds.bright_gap)
+      problems.push_back(who + "is brighter than nearly all around it: " + fmt(h.brighter));
+    if (h.detail < bounds.min_detail) problems.push_back(who + "shows no shape of its own: " + fmt(h.detail));
+    if (h.decoys < bounds.min_decoys)
+      problems.push_back(who + "has " + std::to_string(h.decoys) + " decoys near it");
+    if (h.size_ratio == 0)
+      problems.push_back(who + "has no decoys of its own");
+    else if (h.size_ratio < bounds.min_size_ratio || h.size_ratio > bounds.max_size_ratio)
+      problems.push_back(who + "is not the size of the decoys near it: " + fmt(h.size_ratio) + " times theirs");
+  }
+  for (int c = 1; c <= 17; ++c) {
+    if (!cases.count(c)) problems.push_back("case " + std::to_string(c) + " has no hidden objects recorded");
+  }
+  return problems;
+}
+
+std::vector<std::string> check_clues(const Manifest& m, const fs::path& assets, int case_count) {
+  std::vector<std::string> problems;
+  const auto text = read_file(assets / "drawn.txt");
+  if (!text) return {"no drawn.txt beside the content: the generator keeps it"};
+  const Drawn drawn = parse_drawn(*text);
+  problems = drawn.errors;
+  // share of a region's pixels drawn in (near) the clue's colour
+  auto share = [&](const Drawn::Clue& clue, const Region& r, std::string& trouble) {
+    if (!m.picture(r.picture)) trouble = in_q(r.picture) + " is not a listed picture";
+    const auto p = decoded(pictures_dir(assets) / r.picture);
+    if (!p) {
+      trouble = in_q(r.picture) + " is missing";
+      return 0.0;
+    }
+    long near = 0, all = 0;
+    for (int y = std::max(0, r.y0); y < std::min(p->height, r.y1); ++y) {
+      for (int x = std::max(0, r.x0); x < std::min(p->width, r.x1); ++x) {
+        const unsigned char* q = &p->rgba[(static_cast<size_t>(y) * p->width + x) * 4];
+        ++all;
+        if (q[3] < 128) continue;
+        const double d = std::sqrt(double(q[0] - clue.r) * (q[0] - clue.r) + double(q[1] - clue.g) * (q[1] - clue.g) +
+                                   double(q[2] - clue.b) * (q[2] - clue.b));
+        near += d < 40;
+      }
+    }
+    if (all == 0) trouble = in_q(r.picture) + ": the region lies outside the picture";
+    return all ? double(near) / all : 0.0;
+  };
+  for (int c = 1; c <= case_count; ++c) {
+    const auto it = drawn.clues.find(c);
+    const std::string who = "case " + std::to_string(c) + ": ";
+    if (it == drawn.clues.end() || it->second.what.empty()) {
+      problems.push_back(who + "has no clue");
+      continue;
+    }
+    const Drawn::Clue& clue = it->second;
+    if (clue.on.size() < 2) problems.push_back(who + "the clue is drawn on fewer than two pictures");
+    if (clue.off.empty()) problems.push_back(who + "no innocent picture is named for the clue");
+    for (const Region& r : clue.on) {
+      std::string trouble;
+      const double s = share(clue, r, trouble);
+      if (!trouble.empty()) problems.push_back(who + trouble);
+      else if (s < 0.08) problems.push_back(who + "the " + clue.what + " is not drawn on " + in_q(r.picture) + " (" + fmt(s) + ")");
+    }
+    for (const Region& r : clue.off) {
+      std::string trouble;
+      const double s = share(clue, r, trouble);
+      if (!trouble.empty()) problems.push_back(who + trouble);
+      else if (s >= 0.03) problems.push_back(who + "the " + clue.what + " is drawn on the innocent " + in_q(r.picture) + " (" + fmt(s) + ")");
+    }
+  }
+  return problems;
+}
+
+}  // namespace content

@@ -1,0 +1,93 @@
+// Checks of what the crime scenes and the case screens show, against the
+// record the content generator keeps of where it drew things (drawn.txt
+// beside the manifest):
+//
+//   hidden CASE "OBJECT" X Y "SCENE"      a hidden object at design (X, Y) over the scene picture
+//   decoy CASE "OBJECT" X Y SIDE          a look-alike drawn into the scene for that object,
+//                                         centred at design (X, Y), SIDE pixels across (the
+//                                         object's size is measured against its own decoys;
+//                                         any decoy of the case near it counts as clutter)
+//   clue CASE "WHAT" R G B                the case's clue and the colour it is drawn in
+//   clue-on CASE "PICTURE" X0 Y0 X1 Y1    where the clue is drawn on a picture (its pixels,
+//                                         rows from the top): the culprit's and the evidence's
+//   clue-off CASE "PICTURE" X0 Y0 X1 Y1   the same place on the innocent suspect's picture,
+//                                         where the clue must not be
+//
+// Design coordinates have their origin at the bottom left of the 1024 x 768
+// frame, as the manifest's places.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content_check.h"
+
+namespace content {
+
+struct Region {
+  std::string picture;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct Drawn {
+  struct Hidden {
+    int case_no = 0;
+    std::string object, scene;
+    double x = 0, y = 0;
+  };
+  struct Decoy {
+    std::string object;  // the hidden object it was drawn for
+    double x = 0, y = 0, side = 0;
+  };
+  struct Clue {
+    int case_no = 0;
+    std::string what;
+    int r = 0, g = 0, b = 0;
+    std::vector<Region> on, off;
+  };
+  std::vector<Hidden> hidden;
+  std::map<int, std::vector<Decoy>> decoys;  // by case
+  std::map<int, Clue> clues;                          // by case
+  std::vector<std::string> errors;
+};
+
+Drawn parse_drawn(std::string_view text);
+
+// How a hidden object sits in its scene, measured on its opaque pixels as
+// they show over the scene.
+struct Hiding {
+  double lum_gap = 0;      // |mean luminance of the object - that of the ground around its box|
+  double colour_gap = 0;   // distance of the two mean colours (RGB, 0..255 each)
+  double brighter = 0;     // share of the ground around it darker than the object's mean
+  double detail = 0;       // spread of the object's own luminance: it still shows its shape
+  double size_ratio = 0;   // the object's drawn side over the median side of its own decoys
+  int decoys = 0;          // decoys of the case within reach of it
+};
+
+// The bounds a hidden object must keep: it takes a look to find, yet it is
+// there to be seen.
+struct HidingBounds {
+  double max_lum_gap = 45;
+  double max_colour_gap = 75;
+  double max_brighter = 0.9;  // ... where it is also this much brighter than the ground's mean
+  double bright_gap = 15;     // (on an even ground a shade lighter is not a beacon)
+  double min_detail = 2;
+  double min_size_ratio = 0.6, max_size_ratio = 1.35;
+  int min_decoys = 3;
+};
+
+Hiding measure_hiding(const Pixels& scene, const Pixels& object, const std::string& name, double x, double y,
+                      const std::vector<Drawn::Decoy>& decoys);
+
+// Every hidden object of the record within the bounds; each case has its objects recorded.
+std::vector<std::string> check_hiding(const Manifest& m, const std::filesystem::path& assets,
+                                      const HidingBounds& bounds = {});
+
+// Every case has a clue, drawn where recorded on its culprit's and evidence
+// pictures and absent from the innocent suspect's.
+std::vector<std::string> check_clues(const Manifest& m, const std::filesystem::path& assets, int cases = 17);
+
+}  // namespace content
