@@ -52,6 +52,25 @@ public:
     const std::vector<PixelRect>& pieces() const { return pieces_; }
 
 private:
+    struct Cuttable;
+    // Notes what command `command` surely paints over, clipped to the frame.
+    void hide(std::size_t command, PixelRect r);
+    // Fills `cuttable_`, `covers_` and `hider_` from the list.
+    void gather(const DrawList& list, const std::vector<const PictureCover*>& pictures, float sx, float sy);
+    // A picture's quad at its own size: it can be cut, and hides what its
+    // opaque pixels cover. False when the quad is not one such.
+    bool gather_own_size_quad(std::size_t command, const Vertex* src, const PictureCover& pic, bool paints_over,
+                              float sx, float sy);
+    // The opaque border bands and inner rectangle of a see-through picture
+    // drawn at `r`.
+    void hide_opaque_parts(std::size_t command, const PictureCover& pic, const PixelRect& r);
+    // Leaves in `left_` what the covers from `first_hider` on leave of a
+    // cuttable picture; returns whether any of them hid some of it.
+    bool subtract_later_covers(const Cuttable& k, std::size_t first_hider);
+    // Cuts every cuttable picture later covers partly hide; returns the
+    // vertices its pieces add.
+    std::uint32_t cut_hidden();
+
     Options options_;
     std::vector<Cut> cuts_;  // by command
     std::vector<PixelRect> pieces_;
@@ -64,6 +83,7 @@ private:
     std::vector<PixelRect> covers_;   // what later commands paint over
     std::vector<std::size_t> hider_;  // the command of each of `covers_`
     std::vector<PixelRect> left_, next_;
+    int frame_width_ = 0, frame_height_ = 0;  // of the frame being run
 };
 
 }  // namespace engine::render
