@@ -54,7 +54,26 @@ public:
     const std::vector<Run>& runs() const { return runs_; }
 
 private:
+    // What the run a command's vertices join must share with them.
+    struct Look {
+        int page;
+        RunMode mode;
+        bool tinted;
+    };
+    // Copies command `c`'s vertices from `out` on and adds them to runs;
+    // returns how many vertices it used.
+    std::uint32_t add_command(const DrawList& list, std::size_t c, const AtlasSlot& slot, const Look& look,
+                              const OcclusionPass& occlusion, std::uint32_t out, float sx, float sy);
+    void add_mesh(const DrawList& list, const DrawCommand& cmd, const Look& look, std::uint32_t base);
+    // What is not hidden of a picture at its own size, as whole-pixel quads
+    // from `out` on; returns how many vertices they take.
+    std::uint32_t add_pieces(const Vertex* src, const AtlasSlot& slot, const OcclusionPass& occlusion,
+                             const OcclusionPass::Cut& cut, const Look& look, std::uint32_t out, float sx, float sy);
+    // Adds vertices to the last run where they can join it, else starts one.
+    void add_to_run(const Look& look, std::uint32_t first, std::uint32_t count, bool exact, float area);
+
     Savings savings_;
+    float big_ = 0.0f;  // pixels over which a picture splits a run rather than join it over the filter
     std::vector<Vertex> vertices_;        // this frame's; the first `used_` are drawn
     std::uint32_t used_ = 0;
     std::vector<std::uint16_t> indices_;  // this frame's indexed meshes, each counted from its base vertex
