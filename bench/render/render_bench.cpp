@@ -33,6 +33,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bare_gl.h"
 #include "bench/support/median_reporter.h"
@@ -81,171 +82,214 @@ void say_identical(const char* what, long long differing) {
     else std::printf("%s: NOT the same frame (%lld pixels differ)\n", what, differing);
 }
 
-}  // namespace
+// SDL2's renderer on its default backend (desktop OpenGL) and on GL ES 2,
+// each naive then best.
+struct Sdl {
+    const char* name;
+    std::unique_ptr<SdlScene> scene;
+};
 
-int main(int argc, char** argv) {
-    const std::string shots = take_flag(argc, argv, "--shots=");
-    const std::string without = take_flag(argc, argv, "--without=");
-    benchmark::Initialize(&argc, argv);
+// Every program the busy frame is timed in, set up on the same scene.
+class Bench {
+public:
+    Bench(std::string shots, std::string without) : shots_(std::move(shots)), without_(std::move(without)) {}
 
+    bool open_engine();
+    void check_engine_savings();
+    void open_bare_gl();
+    void open_sdl();
+    void warm_up_programs();
+    void register_benchmarks();
+    void write_sdl_shots();
+    void print_ratios(const bench_support::MedianReporter& reporter) const;
+    void close();
+
+private:
+    void register_engine(const char* name, engine::GLRenderer::Savings savings);
+    void register_bare(const char* name, BareGL* bare);
+    void register_floor(const char* name, bench_floor::Floor* f);
+    void register_sdl(const Sdl& s);
+
+    const std::string shots_, without_;
+    engine::Director& director_ = engine::director();
+    std::unique_ptr<engine::OffscreenContext> ours_context_;
+    std::unique_ptr<engine::GLRenderer> renderer_;
+    engine::GLRenderer::Savings engine_savings_, savings_off_;
+    Snapshot scene_;
+    BestPlan plan_;
+    std::unique_ptr<engine::OffscreenContext> bare_context_;
+    std::unique_ptr<BareGL> bare_nearest_, bare_best_, bare_linear_;
+    std::unique_ptr<bench_floor::Floor> floor_one_, floor_same_;
+    Sdl sdls_[4];
+};
+
+bool Bench::open_engine() {
     std::string error;
-    auto ours_context = engine::OffscreenContext::create(frame_width, frame_height, &error);
-    if (!ours_context) {
+    ours_context_ = engine::OffscreenContext::create(frame_width, frame_height, &error);
+    if (!ours_context_) {
         std::fprintf(stderr, "render_bench: %s\n", error.c_str());
-        return 1;
+        return false;
     }
     engine::GLView& view = engine::GLView::shared();
     view.set_frame_size(frame_width, frame_height);
     view.set_design_resolution(frame_width, frame_height);
-    engine::Director& director = engine::director();
-    director.set_open_gl_view(&view);
-    auto renderer = std::make_unique<engine::GLRenderer>();
-    director.set_render_backend(renderer.get());
-    director.run_with_scene(busy_scene());
+    director_.set_open_gl_view(&view);
+    renderer_ = std::make_unique<engine::GLRenderer>();
+    director_.set_render_backend(renderer_.get());
+    director_.run_with_scene(busy_scene());
     warm_up();
-    const Snapshot scene = snapshot(director.draw_list());
-    if (!shots.empty()) engine::write_png(shots + "/busy_engine.png", ours_context->read_pixels());
-    const engine::GLRenderer::Savings engine_savings = savings_without(without);
-    const engine::GLRenderer::Savings savings_off = savings_without("all");
-    {
-        // The same draw list with every saving and with none.
-        renderer->render(director.draw_list(), frame_width, frame_height, frame_width, frame_height);
-        const engine::Image on = ours_context->read_pixels();
-        renderer->set_savings(savings_off);
-        renderer->render(director.draw_list(), frame_width, frame_height, frame_width, frame_height);
-        say_identical("engine, every saving off against on", differing_pixels(on, ours_context->read_pixels()));
-        renderer->set_savings(engine_savings);
-    }
-    const BestPlan plan = best_plan(scene);
-    const double painted = painted_frames(scene);
+    scene_ = snapshot(director_.draw_list());
+    plan_ = best_plan(scene_);
+    if (!shots_.empty()) engine::write_png(shots_ + "/busy_engine.png", ours_context_->read_pixels());
+    engine_savings_ = savings_without(without_);
+    savings_off_ = savings_without("all");
+    return true;
+}
 
-    auto bare_context = engine::OffscreenContext::create(frame_width, frame_height, &error);
-    std::unique_ptr<BareGL> bare_nearest = bare_context ? std::make_unique<BareGL>(scene, true) : nullptr;
-    std::unique_ptr<BareGL> bare_best = bare_context ? std::make_unique<BareGL>(scene, true, &plan) : nullptr;
-    std::unique_ptr<BareGL> bare_linear = bare_context ? std::make_unique<BareGL>(scene, false) : nullptr;
-    std::unique_ptr<bench_floor::Floor> floor_one, floor_same;
-    if (bare_context) {
-        bare_nearest->draw(frame_width, frame_height);
-        const engine::Image naive = bare_context->read_pixels();
-        if (!shots.empty()) engine::write_png(shots + "/busy_bare_gl.png", naive);
-        bare_best->draw(frame_width, frame_height);
-        say_identical("bare GL, best against naive", differing_pixels(naive, bare_context->read_pixels()));
-        floor_one = std::make_unique<bench_floor::Floor>(frame_width, frame_height, 1.0);
-        floor_same = std::make_unique<bench_floor::Floor>(frame_width, frame_height, painted);
-        std::printf("the busy scene paints %.2f frames of pixels (overlaps counted): the same-area floor's layers\n",
-                    painted);
-    }
+// The same draw list with every saving and with none.
+void Bench::check_engine_savings() {
+    renderer_->render(director_.draw_list(), frame_width, frame_height, frame_width, frame_height);
+    const engine::Image on = ours_context_->read_pixels();
+    renderer_->set_savings(savings_off_);
+    renderer_->render(director_.draw_list(), frame_width, frame_height, frame_width, frame_height);
+    say_identical("engine, every saving off against on", differing_pixels(on, ours_context_->read_pixels()));
+    renderer_->set_savings(engine_savings_);
+}
 
-    // SDL2's renderer on its default backend (desktop OpenGL) and on GL ES 2.
-    struct Sdl {
-        const char* name;
-        std::unique_ptr<SdlScene> scene;
-    };
-    Sdl sdls[] = {{"busy_frame/sdl2_opengl", std::make_unique<SdlScene>(scene, "opengl")},
-                  {"busy_frame/sdl2_opengl_best", std::make_unique<SdlScene>(scene, "opengl", &plan)},
-                  {"busy_frame/sdl2_gles2", std::make_unique<SdlScene>(scene, "opengles2")},
-                  {"busy_frame/sdl2_gles2_best", std::make_unique<SdlScene>(scene, "opengles2", &plan)}};
-    for (const Sdl& s : sdls)
+void Bench::open_bare_gl() {
+    const double painted = painted_frames(scene_);
+    std::string error;
+    bare_context_ = engine::OffscreenContext::create(frame_width, frame_height, &error);
+    if (!bare_context_) return;
+    bare_nearest_ = std::make_unique<BareGL>(scene_, true);
+    bare_best_ = std::make_unique<BareGL>(scene_, true, &plan_);
+    bare_linear_ = std::make_unique<BareGL>(scene_, false);
+    bare_nearest_->draw(frame_width, frame_height);
+    const engine::Image naive = bare_context_->read_pixels();
+    if (!shots_.empty()) engine::write_png(shots_ + "/busy_bare_gl.png", naive);
+    bare_best_->draw(frame_width, frame_height);
+    say_identical("bare GL, best against naive", differing_pixels(naive, bare_context_->read_pixels()));
+    floor_one_ = std::make_unique<bench_floor::Floor>(frame_width, frame_height, 1.0);
+    floor_same_ = std::make_unique<bench_floor::Floor>(frame_width, frame_height, painted);
+    std::printf("the busy scene paints %.2f frames of pixels (overlaps counted): the same-area floor's layers\n",
+                painted);
+}
+
+void Bench::open_sdl() {
+    sdls_[0] = {"busy_frame/sdl2_opengl", std::make_unique<SdlScene>(scene_, "opengl")};
+    sdls_[1] = {"busy_frame/sdl2_opengl_best", std::make_unique<SdlScene>(scene_, "opengl", &plan_)};
+    sdls_[2] = {"busy_frame/sdl2_gles2", std::make_unique<SdlScene>(scene_, "opengles2")};
+    sdls_[3] = {"busy_frame/sdl2_gles2_best", std::make_unique<SdlScene>(scene_, "opengles2", &plan_)};
+    for (const Sdl& s : sdls_)
         if (!s.scene->ok())
             std::fprintf(stderr, "render_bench: %s is not available: %s\n", s.name, s.scene->error().c_str());
     for (int i = 0; i < 4; i += 2)
-        if (sdls[i].scene->ok() && sdls[i + 1].scene->ok()) {
-            sdls[i].scene->activate();
-            sdls[i].scene->draw();
-            const engine::Image naive = sdls[i].scene->read_frame();
-            sdls[i + 1].scene->activate();
-            sdls[i + 1].scene->draw();
-            say_identical((std::string(sdls[i].name + 11) + ", best against naive").c_str(),
-                          differing_pixels(naive, sdls[i + 1].scene->read_frame()));
+        if (sdls_[i].scene->ok() && sdls_[i + 1].scene->ok()) {
+            sdls_[i].scene->activate();
+            sdls_[i].scene->draw();
+            const engine::Image naive = sdls_[i].scene->read_frame();
+            sdls_[i + 1].scene->activate();
+            sdls_[i + 1].scene->draw();
+            say_identical((std::string(sdls_[i].name + 11) + ", best against naive").c_str(),
+                          differing_pixels(naive, sdls_[i + 1].scene->read_frame()));
         }
+}
 
-    // A few frames each before timing, as the engine had: the software
-    // renderer compiles its shader variants on first use.
+// A few frames each before timing, as the engine had: the software renderer
+// compiles its shader variants on first use.
+void Bench::warm_up_programs() {
     for (int i = 0; i < 10; ++i) {
-        if (bare_context) {
-            bare_context->make_current();
-            bare_nearest->draw(frame_width, frame_height);
-            bare_best->draw(frame_width, frame_height);
-            bare_linear->draw(frame_width, frame_height);
-            floor_one->draw();
-            floor_same->draw();
+        if (bare_context_) {
+            bare_context_->make_current();
+            bare_nearest_->draw(frame_width, frame_height);
+            bare_best_->draw(frame_width, frame_height);
+            bare_linear_->draw(frame_width, frame_height);
+            floor_one_->draw();
+            floor_same_->draw();
             finish_gl();
         }
-        for (const Sdl& s : sdls)
+        for (const Sdl& s : sdls_)
             if (s.scene->ok()) {
                 s.scene->activate();
                 s.scene->draw();
                 s.scene->finish();
             }
     }
+}
 
-    auto register_engine = [&](const char* name, engine::GLRenderer::Savings savings) {
-        benchmark::RegisterBenchmark(name, [&, savings](benchmark::State& state) {
-            ours_context->make_current();
-            renderer->set_savings(savings);
-            for (auto _ : state) {
-                director.main_loop(1.0f / 60.0f);
-                finish_gl();
-            }
-            state.counters["draw_calls"] = renderer->draw_calls();
-            state.counters["atlas_pages"] = renderer->atlas_pages();
-            state.counters["vertices"] = static_cast<double>(director.draw_list().vertices().size());
-            renderer->set_savings(engine_savings);
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
-    };
-    register_engine("busy_frame/engine", engine_savings);
-    register_engine("busy_frame/engine_savings_off", savings_off);
-
-    auto register_bare = [&](const char* name, BareGL* bare) {
-        benchmark::RegisterBenchmark(name, [&, bare](benchmark::State& state) {
-            bare_context->make_current();
-            for (auto _ : state) {
-                bare->draw(frame_width, frame_height);
-                finish_gl();
-            }
-            state.counters["draw_calls"] = bare->draw_calls();
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
-    };
-    if (bare_context) {
-        register_bare("busy_frame/bare_gl_nearest", bare_nearest.get());
-        register_bare("busy_frame/bare_gl_nearest_best", bare_best.get());
-        register_bare("busy_frame/bare_gl_linear_pessimistic", bare_linear.get());
-        auto register_floor = [&](const char* name, bench_floor::Floor* f) {
-            benchmark::RegisterBenchmark(name, [&, f](benchmark::State& state) {
-                bare_context->make_current();
-                for (auto _ : state) {
-                    f->draw();
-                    finish_gl();
-                }
-                state.counters["layers"] = f->layers();
-            })->Unit(benchmark::kMillisecond)->UseRealTime();
-        };
-        register_floor("floor/full_screen_quad", floor_one.get());
-        register_floor("floor/same_area", floor_same.get());
+void Bench::register_benchmarks() {
+    register_engine("busy_frame/engine", engine_savings_);
+    register_engine("busy_frame/engine_savings_off", savings_off_);
+    if (bare_context_) {
+        register_bare("busy_frame/bare_gl_nearest", bare_nearest_.get());
+        register_bare("busy_frame/bare_gl_nearest_best", bare_best_.get());
+        register_bare("busy_frame/bare_gl_linear_pessimistic", bare_linear_.get());
+        register_floor("floor/full_screen_quad", floor_one_.get());
+        register_floor("floor/same_area", floor_same_.get());
     }
+    for (const Sdl& s : sdls_)
+        if (s.scene->ok()) register_sdl(s);
+}
 
-    for (const Sdl& s : sdls)
-        if (s.scene->ok())
-            benchmark::RegisterBenchmark(s.name, [sdl = s.scene.get()](benchmark::State& state) {
-                sdl->activate();
-                for (auto _ : state) {
-                    sdl->draw();
-                    sdl->finish();
-                }
-                state.SetLabel(sdl->renderer_name());
-            })->Unit(benchmark::kMillisecond)->UseRealTime();
+void Bench::register_engine(const char* name, engine::GLRenderer::Savings savings) {
+    benchmark::RegisterBenchmark(name, [this, savings](benchmark::State& state) {
+        ours_context_->make_current();
+        renderer_->set_savings(savings);
+        for (auto _ : state) {
+            director_.main_loop(1.0f / 60.0f);
+            finish_gl();
+        }
+        state.counters["draw_calls"] = renderer_->draw_calls();
+        state.counters["atlas_pages"] = renderer_->atlas_pages();
+        state.counters["vertices"] = static_cast<double>(director_.draw_list().vertices().size());
+        renderer_->set_savings(engine_savings_);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 
-    bench_support::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+void Bench::register_bare(const char* name, BareGL* bare) {
+    benchmark::RegisterBenchmark(name, [this, bare](benchmark::State& state) {
+        bare_context_->make_current();
+        for (auto _ : state) {
+            bare->draw(frame_width, frame_height);
+            finish_gl();
+        }
+        state.counters["draw_calls"] = bare->draw_calls();
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 
-    if (!shots.empty())
-        for (const Sdl& s : sdls)
-            if (s.scene->ok()) {
-                s.scene->activate();
-                s.scene->draw();
-                engine::write_png(shots + "/" + std::string(s.name).substr(11) + ".png", s.scene->read_frame());
-            }
+void Bench::register_floor(const char* name, bench_floor::Floor* f) {
+    benchmark::RegisterBenchmark(name, [this, f](benchmark::State& state) {
+        bare_context_->make_current();
+        for (auto _ : state) {
+            f->draw();
+            finish_gl();
+        }
+        state.counters["layers"] = f->layers();
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 
+void Bench::register_sdl(const Sdl& s) {
+    benchmark::RegisterBenchmark(s.name, [sdl = s.scene.get()](benchmark::State& state) {
+        sdl->activate();
+        for (auto _ : state) {
+            sdl->draw();
+            sdl->finish();
+        }
+        state.SetLabel(sdl->renderer_name());
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void Bench::write_sdl_shots() {
+    if (shots_.empty()) return;
+    for (const Sdl& s : sdls_)
+        if (s.scene->ok()) {
+            s.scene->activate();
+            s.scene->draw();
+            engine::write_png(shots_ + "/" + std::string(s.name).substr(11) + ".png", s.scene->read_frame());
+        }
+}
+
+void Bench::print_ratios(const bench_support::MedianReporter& reporter) const {
     const double ours = reporter.get("busy_frame/engine");
     const double off = reporter.get("busy_frame/engine_savings_off");
     auto ratio = [&](double of, const char* who, const char* against, const char* label, const char* goal) {
@@ -253,7 +297,7 @@ int main(int argc, char** argv) {
         if (of > 0 && ms > 0) std::printf("%s / %s: %.3f%s\n", who, label, of / ms, goal);
     };
     std::printf("\nRatios of the median frame times (the same scene, each frame ending in a one-pixel read-back)%s:\n",
-                without.empty() ? "" : (" with the engine's " + without + " off").c_str());
+                without_.empty() ? "" : (" with the engine's " + without_ + " off").c_str());
     ratio(ours, "engine", "busy_frame/sdl2_opengl", "SDL2 renderer, OpenGL (its default backend), naive", "");
     ratio(ours, "engine", "busy_frame/sdl2_opengl_best", "SDL2 renderer, OpenGL, best", " (goal <= 0.8)");
     ratio(ours, "engine", "busy_frame/sdl2_gles2", "SDL2 renderer, GL ES 2, naive", "");
@@ -272,19 +316,41 @@ int main(int argc, char** argv) {
     };
     own("busy_frame/sdl2_opengl_best", "busy_frame/sdl2_opengl", "SDL2 renderer, OpenGL,");
     own("busy_frame/bare_gl_nearest_best", "busy_frame/bare_gl_nearest", "bare GL ES 2,");
-    if (ours > 0) std::printf("engine draw calls per frame: %d (goal <= 10)\n", renderer->draw_calls());
+    if (ours > 0) std::printf("engine draw calls per frame: %d (goal <= 10)\n", renderer_->draw_calls());
+}
 
-    // The renderer's GL objects belong to its own context.
-    ours_context->make_current();
-    director.set_render_backend(nullptr);
-    director.reset();
-    renderer.reset();
-    for (Sdl& s : sdls) s.scene.reset();
-    if (bare_context) bare_context->make_current();
-    bare_nearest.reset();
-    bare_best.reset();
-    bare_linear.reset();
-    floor_one.reset();
-    floor_same.reset();
+// The renderer's GL objects belong to its own context.
+void Bench::close() {
+    ours_context_->make_current();
+    director_.set_render_backend(nullptr);
+    director_.reset();
+    renderer_.reset();
+    for (Sdl& s : sdls_) s.scene.reset();
+    if (bare_context_) bare_context_->make_current();
+    bare_nearest_.reset();
+    bare_best_.reset();
+    bare_linear_.reset();
+    floor_one_.reset();
+    floor_same_.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string shots = take_flag(argc, argv, "--shots=");
+    std::string without = take_flag(argc, argv, "--without=");
+    benchmark::Initialize(&argc, argv);
+    Bench bench(std::move(shots), std::move(without));
+    if (!bench.open_engine()) return 1;
+    bench.check_engine_savings();
+    bench.open_bare_gl();
+    bench.open_sdl();
+    bench.warm_up_programs();
+    bench.register_benchmarks();
+    bench_support::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench.write_sdl_shots();
+    bench.print_ratios(reporter);
+    bench.close();
     return 0;
 }
