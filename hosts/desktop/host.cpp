@@ -105,9 +105,9 @@ void CountingPictures::note(const std::string& name, bool ok) {
 HostServices::HostServices(std::function<double()> clock)
     : pictures_(engine::texture_source()),
       trace_(std::move(clock)),
-      traced_audio_(trace_, audio_),
-      traced_commands_(trace_, commands_),
-      traced_log_(trace_, log_) {}
+      traced_audio_(trace_.sink(), audio_),
+      traced_commands_(trace_.sink(), commands_),
+      traced_log_(trace_.sink(), log_) {}
 
 HostServices::~HostServices() {
     shut_down();

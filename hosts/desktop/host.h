@@ -12,6 +12,7 @@
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/services.h"
+#include "engine/tracing.h"
 #include "hosts/desktop/options.h"
 #include "hosts/desktop/script.h"
 #include "hosts/desktop/trace.h"
@@ -121,9 +122,9 @@ private:
     DesktopCommands commands_;
     StderrLog log_;
     Trace trace_;
-    TracingAudio traced_audio_;
-    TracingUrls traced_commands_;
-    TracingLog traced_log_;
+    engine::TracingAudio traced_audio_;
+    engine::TracingUrls traced_commands_;
+    engine::TracingLog traced_log_;
     bool tracing_ = false;
     std::string trace_path_;
     engine::Storage* storage_ = nullptr;

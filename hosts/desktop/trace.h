@@ -8,19 +8,11 @@
 //     1.0167 command fullad
 //     1.0167 log x==>418.000000,y==>348.000000
 //
-// The tracing services wrap the real ones: each call is written down, then
-// handed on.
+// The tracing services (engine/tracing.h) wrap the real ones and write here.
 
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
-
-#include "engine/services.h"
-
-namespace engine {
-class Scene;
-}
 
 namespace desktop {
 
@@ -40,7 +32,11 @@ public:
     bool close();  // false if writing failed
     const std::string& failure() const { return failure_; }  // why writing failed
 
-    void write(const std::string& what);
+    void write(const std::string& what);  // one event, as engine::trace_line writes it
+    // Where the tracing services write: here (the trace outlives them).
+    std::function<void(const std::string&)> sink() {
+        return [this](const std::string& what) { write(what); };
+    }
     const std::vector<std::string>& lines() const { return lines_; }
 
     // Writes "scene CLASS" for every scene that starts (the class of its layer).
@@ -54,58 +50,6 @@ private:
     bool (*stopped_)() = nullptr;
     bool failed_ = false;
     std::string failure_;
-};
-
-// The class name of a scene: its layer's class, demangled ("HelloWorld").
-std::string scene_class(const engine::Scene& scene);
-
-class TracingAudio : public engine::Audio {
-public:
-    TracingAudio(Trace& trace, engine::Audio& inner) : trace_(trace), inner_(inner) {}
-    unsigned play_effect(const std::string& name, bool loop) override;
-    void stop_effect(unsigned handle) override;
-    void stop_all_effects() override;
-    void pause_all_effects() override;
-    void resume_all_effects() override;
-    void set_effects_volume(float volume) override;
-    void play_music(const std::string& name, bool loop) override;
-    void stop_music() override;
-    void pause_music() override;
-    void resume_music() override;
-    void set_music_volume(float volume) override;
-
-private:
-    Trace& trace_;
-    engine::Audio& inner_;
-    // Loops started through here, by the handle handed out, with the inner
-    // service's handle and the name: a stop is traced by name even when the
-    // inner service is silent.
-    struct Loop {
-        unsigned inner;
-        std::string name;
-    };
-    std::unordered_map<unsigned, Loop> loops_;
-    unsigned next_handle_ = 1;
-};
-
-class TracingUrls : public engine::UrlOpener {
-public:
-    TracingUrls(Trace& trace, engine::UrlOpener& inner) : trace_(trace), inner_(inner) {}
-    void open_url(const std::string& text) override;
-
-private:
-    Trace& trace_;
-    engine::UrlOpener& inner_;
-};
-
-class TracingLog : public engine::LogSink {
-public:
-    TracingLog(Trace& trace, engine::LogSink& inner) : trace_(trace), inner_(inner) {}
-    void write(std::string_view line) override;
-
-private:
-    Trace& trace_;
-    engine::LogSink& inner_;
 };
 
 }  // namespace desktop

@@ -24,19 +24,17 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <cstring>
-#include <cxxabi.h>
 #include <memory>
+#include <optional>
 #include <string>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "engine/director.h"
 #include "engine/gl/renderer.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/services.h"
+#include "engine/tracing.h"
 #include "hosts/web/web_audio.h"
 #include "shell/native.h"
 #include "shell/saved_progress.h"
@@ -92,119 +90,27 @@ double trace_clock() {
 
 void trace(const std::string& what) {
     if (!host.test_mode) return;
-    std::string line = engine::format("%.4f ", trace_clock());
-    for (char c : what) {
-        if (c == '\n') line += "\\n";
-        else if (c != '\r') line += c;
-    }
-    web_page_trace(line.c_str());
-}
-
-std::string scene_class(const engine::Scene& scene) {
-    const engine::Node* layer = scene.layer();
-    const std::type_info& type = layer ? typeid(*layer) : typeid(scene);
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+    web_page_trace(engine::trace_line(trace_clock(), what).c_str());
 }
 
 class PageCommands : public engine::UrlOpener {
 public:
-    void open_url(const std::string& text) override {
-        trace("command " + text);
-        web_page_command(text.c_str());
-    }
+    void open_url(const std::string& text) override { web_page_command(text.c_str()); }
 };
 
 class ConsoleLog : public engine::LogSink {
 public:
-    void write(std::string_view line) override {
-        const std::string s(line);
-        trace("log " + s);
-        web_page_log(s.c_str());
-    }
+    void write(std::string_view line) override { web_page_log(std::string(line).c_str()); }
 };
 
-// The sound calls as the record shows them, handed on to Web Audio. A loop's
-// stop is written by its name, and only while it runs.
-class TracedAudio : public engine::Audio {
-public:
-    unsigned play_effect(const std::string& name, bool loop) override {
-        trace("sound effect " + name + (loop ? " loop" : ""));
-        const unsigned inner = inner_.play_effect(name, loop);
-        const unsigned handle = next_++;
-        if (loop) loops_[handle] = {inner, name};
-        else if (inner) inner_handles_[handle] = inner;
-        return handle;
-    }
-    void stop_effect(unsigned handle) override {
-        const auto it = loops_.find(handle);
-        if (it != loops_.end()) {
-            trace("sound stop effect " + it->second.name);
-            inner_.stop_effect(it->second.inner);
-            loops_.erase(it);
-            return;
-        }
-        const auto one = inner_handles_.find(handle);
-        if (one != inner_handles_.end()) {
-            inner_.stop_effect(one->second);
-            inner_handles_.erase(one);
-        }
-    }
-    void stop_all_effects() override {
-        trace("sound stop effects");
-        loops_.clear();
-        inner_handles_.clear();
-        inner_.stop_all_effects();
-    }
-    void pause_all_effects() override {
-        trace("sound pause effects");
-        inner_.pause_all_effects();
-    }
-    void resume_all_effects() override {
-        trace("sound resume effects");
-        inner_.resume_all_effects();
-    }
-    void set_effects_volume(float v) override {
-        trace(engine::format("sound effects volume %.2f", v));
-        inner_.set_effects_volume(v);
-    }
-    void play_music(const std::string& name, bool loop) override {
-        trace("sound music " + name + (loop ? " loop" : ""));
-        inner_.play_music(name, loop);
-    }
-    void stop_music() override {
-        trace("sound stop music");
-        inner_.stop_music();
-    }
-    void pause_music() override {
-        trace("sound pause music");
-        inner_.pause_music();
-    }
-    void resume_music() override {
-        trace("sound resume music");
-        inner_.resume_music();
-    }
-    void set_music_volume(float v) override {
-        trace(engine::format("sound music volume %.2f", v));
-        inner_.set_music_volume(v);
-    }
-
-private:
-    struct Loop {
-        unsigned inner;
-        std::string name;
-    };
-    WebAudio inner_;
-    std::unordered_map<unsigned, Loop> loops_;
-    std::unordered_map<unsigned, unsigned> inner_handles_;
-    unsigned next_ = 1;
-};
-
-TracedAudio audio;
-PageCommands commands;
-ConsoleLog console_log;
+// The calls as the record shows them (nothing is written outside the test
+// page), handed on to Web Audio and the page.
+WebAudio web_audio;
+PageCommands page_commands;
+ConsoleLog page_log;
+engine::TracingAudio audio(trace, web_audio);
+engine::TracingUrls commands(trace, page_commands);
+engine::TracingLog console_log(trace, page_log);
 
 // The player's progress in the browser's localStorage, one item a record
 // ("detective/NAME"). A browser that keeps nothing for the page (a private
@@ -410,7 +316,7 @@ int main(int argc, char** argv) {
     progress.fresh = fresh;
     shell::set_progress_options(progress);
     if (host.test_mode)
-        engine::director().on_scene_start([](engine::Scene& s) { web::trace("scene " + web::scene_class(s)); });
+        engine::trace_scenes(web::trace);
 
     host.renderer = std::make_unique<engine::GLRenderer>();
     engine::director().set_render_backend(host.renderer.get());
