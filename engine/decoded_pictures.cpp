@@ -6,10 +6,14 @@
 #include <cstdio>
 
 #include <sys/stat.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <stb/stb_image.h>
 
 #include "engine/log.h"
+#include "engine/mapped_decode.h"
 
 namespace engine {
 
@@ -41,6 +45,12 @@ void DecodedPictures::start_worker() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     no_worker_ = true;  // a build without threads: every picture is decoded in its frame
 #else
+#if defined(__GLIBC__)
+    // One heap for every thread: what little the worker takes from the heap
+    // (its decoder's big buffers are mapped of their own) then lands among
+    // the render thread's memory instead of holding a heap of its own.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     try {
         worker_ = std::thread([this] { work(); });
     } catch (const std::system_error& e) {
@@ -102,10 +112,7 @@ void DecodedPictures::work() {
         auto picture = std::const_pointer_cast<DecodedPicture>(std::move(it->second.picture));
         busy_ = true;
         lock.unlock();
-        if (auto img = decode_picture(bytes.data(), bytes.size()); img && img->rgba.size() == picture->image.rgba.size()) {
-            std::copy(img->rgba.begin(), img->rgba.end(), picture->image.rgba.begin());
-            picture->image.width = img->width;
-            picture->image.height = img->height;
+        if (decode_picture_into(bytes.data(), bytes.size(), picture->image)) {
             picture->cover = render::cover_of(picture->image);
         } else {
             picture.reset();

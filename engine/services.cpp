@@ -152,11 +152,19 @@ Services& current() {
 
 }  // namespace
 
-std::optional<Image> decode_picture(const unsigned char* bytes, std::size_t size) {
-    if (!bytes || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+bool decodable_picture(const unsigned char* bytes, std::size_t size, int* width, int* height) {
+    if (!bytes || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
     int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &comp) || !loadable(w, h)) return std::nullopt;
-    if (!png_chunks_fit(bytes, size)) return std::nullopt;
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &comp) || !loadable(w, h)) return false;
+    if (!png_chunks_fit(bytes, size)) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+std::optional<Image> decode_picture(const unsigned char* bytes, std::size_t size) {
+    int w = 0, h = 0, comp = 0;
+    if (!decodable_picture(bytes, size, &w, &h)) return std::nullopt;
     unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &comp, 4);
     if (!data) return std::nullopt;
     Image img;

@@ -33,6 +33,9 @@ constexpr long long largest_picture = 8192LL * 8192;
 // reads) to RGBA8; nothing if they are not a picture it can read or it is
 // larger than `largest_picture`.
 std::optional<Image> decode_picture(const unsigned char* bytes, std::size_t size);
+// Whether `decode_picture` would read these bytes (its checks, without
+// decoding); the picture's size in pixels when it would.
+bool decodable_picture(const unsigned char* bytes, std::size_t size, int* width, int* height);
 
 // Pictures by file name ("Panel.png").
 class TextureSource {

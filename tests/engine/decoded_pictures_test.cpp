@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <stb/stb_image_write.h>
 
 #include "engine/decoded_pictures.h"
+#include "engine/mapped_decode.h"
 #include "engine/services.h"
 
 namespace {
@@ -87,3 +92,53 @@ TEST_F(DecodedPicturesTest, APrefetchThatDoesNotFitIsLeftToItsFrameAndNothingPus
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of every kind of pixel a file may hold, as the worker decodes them
+// straight into the room made for them: the very pixels of `decode_picture`.
+std::vector<unsigned char> encoded(int channels, bool jpeg) {
+    const int w = 37, h = 23;
+    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * channels);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i * 7 + i / 13);
+    std::vector<unsigned char> out;
+    auto put = [](void* to, void* data, int size) {
+        auto* v = static_cast<std::vector<unsigned char>*>(to);
+        v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (jpeg) stbi_write_jpg_to_func(put, &out, w, h, channels, px.data(), 90);
+    else stbi_write_png_to_func(put, &out, w, h, channels, px.data(), w * channels);
+    return out;
+}
+
+}  // namespace
+
+TEST(DecodePictureIntoTest, GivesTheFramesOwnPixelsAndRefusesARoomOfAnotherSize) {
+    struct Case {
+        int channels;
+        bool jpeg;
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{3, false}, Case{4, false}, Case{3, true}, Case{1, true}}) {
+        SCOPED_TRACE(testing::Message() << c.channels << (c.jpeg ? " jpeg" : " png"));
+        const auto bytes = encoded(c.channels, c.jpeg);
+        ASSERT_FALSE(bytes.empty());
+        const auto direct = engine::decode_picture(bytes.data(), bytes.size());
+        ASSERT_TRUE(direct.has_value());
+        engine::Image room;
+        room.rgba.assign(direct->rgba.size(), 0);
+        ASSERT_TRUE(engine::decode_picture_into(bytes.data(), bytes.size(), room));
+        EXPECT_EQ(room.width, direct->width);
+        EXPECT_EQ(room.height, direct->height);
+        EXPECT_TRUE(room.rgba == direct->rgba);
+
+        engine::Image small;
+        small.rgba.assign(direct->rgba.size() - 4, 9);
+        EXPECT_FALSE(engine::decode_picture_into(bytes.data(), bytes.size(), small));
+        EXPECT_EQ(small.width, 0);
+        EXPECT_TRUE(std::all_of(small.rgba.begin(), small.rgba.end(), [](unsigned char b) { return b == 9; }));
+    }
+    const unsigned char junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    engine::Image room;
+    room.rgba.assign(16, 0);
+    EXPECT_FALSE(engine::decode_picture_into(junk, sizeof junk, room));
+}
