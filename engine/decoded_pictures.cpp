@@ -17,6 +17,18 @@
 
 namespace engine {
 
+namespace {
+
+#if defined(__GLIBC__)
+// One heap for every thread of the process, set before any thread starts: the
+// worker (whose decoder's big buffers are mapped of their own) and the GL
+// driver's threads then leave what they free among the render thread's
+// memory instead of each holding pages in a heap of its own.
+const bool one_heap = [] { return mallopt(M_ARENA_MAX, 1) == 1; }();
+#endif
+
+}  // namespace
+
 DecodedPictures::DecodedPictures(std::size_t budget) : budget_(budget) {}
 
 DecodedPictures::~DecodedPictures() {
@@ -45,12 +57,6 @@ void DecodedPictures::start_worker() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     no_worker_ = true;  // a build without threads: every picture is decoded in its frame
 #else
-#if defined(__GLIBC__)
-    // One heap for every thread: what little the worker takes from the heap
-    // (its decoder's big buffers are mapped of their own) then lands among
-    // the render thread's memory instead of holding a heap of its own.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     try {
         worker_ = std::thread([this] { work(); });
     } catch (const std::system_error& e) {
