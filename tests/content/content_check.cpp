@@ -35,20 +35,6 @@ std::optional<std::string> read_file(const fs::path& path) {
   return out.str();
 }
 
-namespace {
-
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-std::string num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
-
-// ---------------------------------------------------------------- manifest
-
-// Words of one line: blanks separate, "quoted names" keep their blanks, and
-// a '#' outside quotes ends the line.
 bool split_words(std::string_view line, std::vector<std::string>& words) {
   size_t i = 0;
   while (i < line.size()) {
@@ -73,6 +59,18 @@ bool split_words(std::string_view line, std::vector<std::string>& words) {
   }
   return true;
 }
+
+namespace {
+
+std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// ---------------------------------------------------------------- manifest
 
 bool to_double(const std::string& word, double& out) {
   const char* end = word.data() + word.size();

@@ -69,6 +69,11 @@ struct Manifest {
 Manifest parse_manifest(std::string_view text);
 std::optional<std::string> read_file(const std::filesystem::path& path);
 
+// The words of one line of a content list: blanks separate, "quoted names"
+// keep their blanks, and a '#' outside quotes ends the line; false for a
+// quote left open.
+bool split_words(std::string_view line, std::vector<std::string>& words);
+
 // The folders under the content folder.
 std::filesystem::path pictures_dir(const std::filesystem::path& assets);
 std::filesystem::path sounds_dir(const std::filesystem::path& assets);

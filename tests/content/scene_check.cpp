@@ -18,29 +18,6 @@ std::string fmt(double v) {
   return buf;
 }
 
-// Words of one line: blanks separate, "quoted names" keep their blanks, '#' ends the line.
-bool words_of(std::string_view line, std::vector<std::string>& words) {
-  size_t i = 0;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-    } else if (c == '#') {
-      break;
-    } else if (c == '"') {
-      const size_t end = line.find('"', i + 1);
-      if (end == std::string_view::npos) return false;
-      words.emplace_back(line.substr(i + 1, end - i - 1));
-      i = end + 1;
-    } else {
-      const size_t start = i;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') ++i;
-      words.emplace_back(line.substr(start, i - start));
-    }
-  }
-  return true;
-}
-
 bool number(const std::string& w, double& out) {
   char* end = nullptr;
   out = std::strtod(w.c_str(), &end);
@@ -63,7 +40,7 @@ Drawn parse_drawn(std::string_view text) {
     ++line_no;
     std::vector<std::string> w;
     const std::string where = "drawn.txt line " + std::to_string(line_no) + ": ";
-    if (!words_of(line, w)) {
+    if (!split_words(line, w)) {
       out.errors.push_back(where + "unclosed quote");
       continue;
     }
