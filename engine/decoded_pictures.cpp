@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <system_error>
+#include <unordered_set>
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -72,36 +73,74 @@ void DecodedPictures::prefetch(const std::vector<std::string>& names) {
         start_worker();
         if (no_worker_) return;
     }
-    for (const std::string& name : names) {
-        const std::string key = key_of(name);
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) keys.push_back(key_of(name));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        drop_unwished(keys);
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string& key = keys[k];
         if (key.empty()) continue;  // no such file
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (entries_.count(key)) continue;
         }
-        auto bytes = texture_source().bytes_of(name);
+        auto bytes = texture_source().bytes_of(names[k]);
         if (!bytes || bytes->empty()) continue;
         int w = 0, h = 0, comp = 0;
         if (!stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &comp) || w <= 0 || h <= 0)
             continue;  // not a picture: the frame finds that out itself
         const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!make_room(size)) continue;  // decoded in its frame
+        if (size > budget_) continue;  // decoded in its frame
         Entry& e = entries_[key];
         e.bytes = std::move(*bytes);
-        // The pixels' room is made here, on the render thread, which frees
-        // it: a buffer the worker made and another thread freed would go back
-        // to the worker's own heap, which keeps its pages.
-        auto room = std::make_shared<DecodedPicture>();
-        room->image.rgba.resize(size);
-        e.picture = std::move(room);
         e.size = size;
-        held_bytes_ += size;
-        e.used = ++clock_;
-        queue_.push_back(key);
-        start_worker();
+        waiting_.push_back(key);
+        admit_waiting();
     }
-    wake_.notify_one();
+}
+
+void DecodedPictures::drop_unwished(const std::vector<std::string>& keys) {
+    const std::unordered_set<std::string> wished(keys.begin(), keys.end());
+    std::vector<std::string> gone;
+    for (const auto& [key, e] : entries_) {
+        if (wished.count(key)) continue;
+        if (e.state == State::decoding) unwished_.insert(key);
+        else gone.push_back(key);
+    }
+    for (const std::string& key : gone) erase(key);
+    for (const std::string& key : keys) unwished_.erase(key);
+}
+
+void DecodedPictures::erase(const std::string& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    if (it->second.state != State::waiting) held_bytes_ -= it->second.size;
+    if (it->second.state == State::queued) queue_.erase(std::find(queue_.begin(), queue_.end(), key));
+    if (it->second.state == State::waiting) waiting_.erase(std::find(waiting_.begin(), waiting_.end(), key));
+    entries_.erase(it);
+}
+
+void DecodedPictures::admit_waiting() {
+    while (!waiting_.empty()) {
+        Entry& e = entries_.at(waiting_.front());
+        if (held_bytes_ + e.size > budget_) return;  // the first in line waits, and the rest behind it
+        // The pixels' room is made here, on the render thread, which frees
+        // it: a buffer the worker made and another thread freed could go back
+        // to a heap of the worker's own, which keeps its pages.
+        auto room = std::make_shared<DecodedPicture>();
+        room->image.rgba.resize(e.size);
+        e.picture = std::move(room);
+        e.state = State::queued;
+        held_bytes_ += e.size;
+        queue_.push_back(waiting_.front());
+        waiting_.pop_front();
+        start_worker();
+        wake_.notify_one();
+    }
 }
 
 void DecodedPictures::work() {
@@ -111,11 +150,10 @@ void DecodedPictures::work() {
         if (stopping_) return;
         const std::string key = queue_.front();
         queue_.pop_front();
-        auto it = entries_.find(key);
-        if (it == entries_.end() || it->second.state != State::queued) continue;
-        it->second.state = State::decoding;
-        std::vector<unsigned char> bytes = std::move(it->second.bytes);
-        auto picture = std::const_pointer_cast<DecodedPicture>(std::move(it->second.picture));
+        Entry& e = entries_.at(key);  // a queued entry is in the queue once
+        e.state = State::decoding;
+        std::vector<unsigned char> bytes = std::move(e.bytes);
+        auto picture = std::const_pointer_cast<DecodedPicture>(std::move(e.picture));
         busy_ = true;
         lock.unlock();
         if (decode_picture_into(bytes.data(), bytes.size(), picture->image)) {
@@ -126,17 +164,19 @@ void DecodedPictures::work() {
         bytes = {};
         lock.lock();
         busy_ = false;
-        it = entries_.find(key);  // the map may have changed meanwhile; the entry stays while decoding
-        if (it != entries_.end()) {
-            held_bytes_ -= it->second.size;
-            if (picture) {
-                it->second.state = State::ready;
-                it->second.picture = std::move(picture);
-                it->second.size = it->second.picture->image.rgba.size();
-                held_bytes_ += it->second.size;
-            } else {
-                entries_.erase(it);  // not a picture: the render thread finds that out itself
-            }
+        // The entry stays while it is decoded: only this thread ends that state.
+        Entry& done = entries_.at(key);
+        if (picture && !unwished_.count(key)) {
+            done.state = State::ready;
+            done.picture = std::move(picture);
+        } else {
+            // Not a picture (the render thread finds that out itself), or no longer wished for.
+            unwished_.erase(key);
+            held_bytes_ -= done.size;
+            entries_.erase(key);
+            lock.unlock();
+            picture.reset();  // its room goes back outside the lock
+            lock.lock();
         }
         done_.notify_all();
     }
@@ -148,62 +188,49 @@ std::shared_ptr<const DecodedPicture> DecodedPictures::take(const std::string& n
     std::unique_lock<std::mutex> lock(mutex_);
     auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
-    if (it->second.state == State::queued) {
-        // Not started: decoded on this thread instead, then kept.
-        queue_.erase(std::remove(queue_.begin(), queue_.end(), key), queue_.end());
-        held_bytes_ -= it->second.size;
-        entries_.erase(it);
-        done_.notify_all();
-        return nullptr;
+    if (it->second.state == State::decoding) {
+        // Being decoded now: the rest of that decode is the shortest way to its pixels.
+        unwished_.erase(key);
+        done_.wait(lock, [&] {
+            it = entries_.find(key);
+            return it == entries_.end() || it->second.state != State::decoding;
+        });
+        if (it == entries_.end()) return nullptr;
     }
-    // Being decoded now: the rest of that decode is the shortest way to its pixels.
-    done_.wait(lock, [&] {
-        it = entries_.find(key);
-        return it == entries_.end() || it->second.state != State::decoding;
-    });
-    if (it == entries_.end()) return nullptr;
-    it->second.used = ++clock_;
-    it->second.taken = true;
-    return it->second.picture;
+    // Ready: it leaves the store for the GPU. Not started: decoded by the caller instead.
+    std::shared_ptr<const DecodedPicture> picture;
+    if (it->second.state == State::ready) picture = std::move(it->second.picture);
+    erase(key);
+    admit_waiting();
+    done_.notify_all();
+    return picture;
 }
 
-void DecodedPictures::keep(const std::string& name, std::shared_ptr<const DecodedPicture> picture) {
-    if (!picture || picture->image.rgba.empty()) return;
-    const std::string key = key_of(name);
-    if (key.empty()) return;
+void DecodedPictures::admit() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (entries_.count(key) || !make_room(picture->image.rgba.size())) return;
-    Entry& e = entries_[key];
-    e.state = State::ready;
-    e.picture = std::move(picture);
-    e.size = e.picture->image.rgba.size();
-    e.used = ++clock_;
-    e.taken = true;
-    held_bytes_ += e.size;
+    admit_waiting();
 }
 
-bool DecodedPictures::make_room(std::size_t more, bool any) {
-    if (more > budget_) return false;
-    while (held_bytes_ + more > budget_) {
-        auto oldest = entries_.end();
-        auto older = [&](auto it) {
-            if (oldest == entries_.end()) return true;
-            if (it->second.taken != oldest->second.taken) return it->second.taken;  // used ones first
-            return it->second.used < oldest->second.used;
-        };
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.state == State::ready && (any || it->second.taken) && older(it)) oldest = it;
-        if (oldest == entries_.end()) return false;
-        held_bytes_ -= oldest->second.size;
-        entries_.erase(oldest);
-    }
-    return true;
+bool DecodedPictures::coming(const std::string& name) const {
+    const std::string key = key_of(name);
+    if (key.empty()) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = entries_.find(key);
+    return it != entries_.end() && it->second.state != State::ready;
+}
+
+bool DecodedPictures::decodes_ahead() const {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !no_worker_;
+#endif
 }
 
 void DecodedPictures::set_budget(std::size_t bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     budget_ = bytes;
-    make_room(0, true);
 }
 
 std::size_t DecodedPictures::budget() const {
@@ -223,17 +250,7 @@ std::size_t DecodedPictures::held() const {
 
 void DecodedPictures::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.clear();
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.state == State::decoding) {
-            ++it;  // the worker's: it is kept when done
-            continue;
-        }
-        it = entries_.erase(it);
-    }
-    held_bytes_ = 0;
-    for (const auto& [key, e] : entries_) held_bytes_ += e.size;
-    done_.notify_all();
+    drop_unwished({});
 }
 
 void DecodedPictures::hold_worker(bool held) {

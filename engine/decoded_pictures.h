@@ -1,5 +1,5 @@
 #pragma once
-// Pictures decoded ahead of the frame that needs them, and kept a while.
+// Pictures decoded ahead of the frame that needs them.
 //
 // The game runs on one thread; this adds one worker that does nothing but
 // turn a picture file's bytes into pixels (and find the picture's opaque
@@ -11,11 +11,11 @@
 // how far the worker got. No GL and no game state is touched off the render
 // thread.
 //
-// What was decoded stays within a budget of decoded bytes, so opening a case
-// again soon after leaving it does not decode its pictures again. Over the
-// budget, pictures already used go first, the least recently used first;
-// a picture asked for ahead that would not fit even then is left to be
-// decoded in its frame, so the store never holds more than its budget.
+// The store holds pictures only on their way to the GPU: a picture taken
+// leaves it. It never holds more decoded bytes than its budget; pictures
+// asked for that do not fit yet wait their turn (only their file's bytes are
+// held) until taken ones make room. A picture bigger than the whole budget
+// is left to its frame.
 
 #include <condition_variable>
 #include <cstddef>
@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/picture.h"
@@ -39,9 +40,8 @@ struct DecodedPicture {
 
 class DecodedPictures {
 public:
-    // 4 MB of decoded pixels: a small case's own pictures (they take 3 to
-    // 8 MB). Every MB held adds about one to the process's peak (with a
-    // software renderer the uploaded pictures are in memory too).
+    // 4 MB of decoded pixels on their way: a full-window picture and then
+    // some. Every MB held adds about one to the process's peak.
     static constexpr std::size_t default_budget = std::size_t{4} << 20;
 
     explicit DecodedPictures(std::size_t budget = default_budget);
@@ -50,21 +50,30 @@ public:
     DecodedPictures& operator=(const DecodedPictures&) = delete;
 
     // Render thread. Hands the pictures not held or on their way yet to the
-    // worker, reading their bytes from the texture source; a source that
-    // gives no bytes (it makes its pixels otherwise) is left alone.
+    // worker, in order, reading their bytes from the texture source; a source
+    // that gives no bytes (it makes its pixels otherwise) is left alone. Each
+    // call is the whole wish: what an earlier one asked for and this one does
+    // not is dropped.
     void prefetch(const std::vector<std::string>& names);
     // Render thread. The decoded picture of that name from the current
     // texture source, if one is held or is being decoded (then it waits for
-    // it); null when the caller decodes it itself (a job not started yet is
-    // taken back from the worker).
+    // it); it leaves the store. Null when the caller decodes it itself (a job
+    // not started yet is taken back from the worker).
     std::shared_ptr<const DecodedPicture> take(const std::string& name);
-    // Render thread. Keeps a picture decoded by the caller, as if prefetched.
-    void keep(const std::string& name, std::shared_ptr<const DecodedPicture> picture);
+    // Render thread, once a frame while pictures are wished for: the waiting
+    // ones that fit now get their room and go to the worker.
+    void admit();
+    // Render thread. True while the worker is still to bring that picture
+    // (waiting for room, queued or being decoded); false when it is ready or
+    // was never asked for.
+    bool coming(const std::string& name) const;
+    // False where no worker can be made: every picture is decoded in its frame.
+    bool decodes_ahead() const;
 
-    void set_budget(std::size_t bytes);
+    void set_budget(std::size_t bytes);  // for what is asked for from now on
     std::size_t budget() const;
-    std::size_t held_bytes() const;  // decoded pixels held now
-    std::size_t held() const;        // pictures held now, decoded or on their way
+    std::size_t held_bytes() const;  // decoded pixels held now, and rooms made for them
+    std::size_t held() const;        // pictures held now, decoded, on their way or waiting
     void clear();
 
     // For tests and benchmarks: holds the worker back (jobs wait, and are
@@ -74,33 +83,35 @@ public:
     bool wait_idle(double seconds);
 
 private:
-    enum class State { queued, decoding, ready };
+    enum class State { waiting, queued, decoding, ready };
     struct Entry {
-        State state = State::queued;
+        State state = State::waiting;
         std::vector<unsigned char> bytes;  // until decoded
         std::shared_ptr<const DecodedPicture> picture;
-        std::size_t size = 0;    // its decoded bytes (from the file's header until decoded)
-        std::uint64_t used = 0;  // when last asked for
-        bool taken = false;      // asked for since it was decoded ahead
+        std::size_t size = 0;  // its decoded bytes (from the file's header until decoded)
     };
     // Entries are named by the source and the file, so pictures of another
     // content folder or another source never stand in for each other.
     static std::string key_of(const std::string& name);
     void work();
     void start_worker();  // with mutex_ held
-    // With mutex_ held: drops ready pictures until `more` bytes fit in the
-    // budget, the oldest first, only used ones unless `any` (then used ones
-    // first); false if they do not fit.
-    bool make_room(std::size_t more, bool any = false);
+    // With mutex_ held: drops what is not among `keys` (except a picture
+    // being decoded, which is dropped when done).
+    void drop_unwished(const std::vector<std::string>& keys);
+    // With mutex_ held, on the render thread: gives the waiting pictures that
+    // now fit their pixels' room and queues them, in the order asked.
+    void admit_waiting();
+    void erase(const std::string& key);  // with mutex_ held
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // the worker: a job, or the end
     std::condition_variable done_;  // the render thread: a picture ready, or the queue empty
     std::unordered_map<std::string, Entry> entries_;
-    std::deque<std::string> queue_;  // keys of queued entries, in order
+    std::deque<std::string> queue_;    // keys of queued entries, in order
+    std::deque<std::string> waiting_;  // keys of waiting entries, in order
+    std::unordered_set<std::string> unwished_;  // being decoded, dropped when done
     std::size_t budget_;
     std::size_t held_bytes_ = 0;
-    std::uint64_t clock_ = 0;
     bool held_ = false;
     bool stopping_ = false;
     bool busy_ = false;

@@ -1,5 +1,7 @@
 #include "engine/texture_cache.h"
 
+#include <unordered_set>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -69,6 +71,8 @@ Texture* TextureCache::put(const std::string& name, Image image) {
 
 void TextureCache::clear() {
     if (!textures_.empty()) ++releases_;
+    expected_.clear();
+    ++ticket_;
     by_name_.clear();
     textures_.clear();
 }
@@ -81,13 +85,50 @@ void TextureCache::keep_in_use() {
 std::size_t TextureCache::release_unused() {
     const std::size_t before = textures_.size();
     std::erase_if(textures_, [this](const std::unique_ptr<Texture>& t) {
-        if (t->users > 0 || t->kept || t->made) return false;
+        if (t->users > 0 || t->kept || t->made || t->expected) return false;
         by_name_.erase(t->name);
         return true;
     });
     const std::size_t gone = before - textures_.size();
     if (gone > 0) ++releases_;
     return gone;
+}
+
+std::uint64_t TextureCache::expect(const std::vector<std::string>& names) {
+    std::vector<Texture*> old = std::move(expected_);
+    expected_.clear();
+    for (Texture* t : old) t->expected = false;
+    for (const std::string& name : names) {
+        get(name);
+        Texture* t = by_name_.at(name);
+        if (t->stand_in || t->kept || t->made || t->expected) continue;
+        t->expected = true;
+        expected_.push_back(t);
+    }
+    release_dropped(old);
+    return ++ticket_;
+}
+
+void TextureCache::end_expectation(std::uint64_t ticket) {
+    if (ticket != ticket_) return;
+    std::vector<Texture*> old = std::move(expected_);
+    expected_.clear();
+    for (Texture* t : old) t->expected = false;
+    release_dropped(old);
+    ++ticket_;
+}
+
+void TextureCache::release_dropped(const std::vector<Texture*>& old) {
+    std::unordered_set<const Texture*> gone;
+    for (const Texture* t : old)
+        if (!t->expected && t->users == 0 && !t->kept && !t->made) gone.insert(t);
+    if (gone.empty()) return;
+    std::erase_if(textures_, [&](const std::unique_ptr<Texture>& t) {
+        if (!gone.count(t.get())) return false;
+        by_name_.erase(t->name);
+        return true;
+    });
+    ++releases_;
 }
 
 TextureCache& texture_cache() {

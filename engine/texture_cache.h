@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -32,6 +33,8 @@ struct Texture {
     bool made = false;
     // Kept on purpose (the front end's pictures): stays when nothing holds it.
     bool kept = false;
+    // A coming scene will draw it (see TextureCache::expect): not released meanwhile.
+    bool expected = false;
     // How many TextureRefs hold it.
     mutable int users = 0;
 };
@@ -87,11 +90,30 @@ public:
     // renderer knows when to free the place of what went.
     std::uint64_t releases() const { return releases_; }
 
+    // The pictures a coming scene will draw (a case while its card is on
+    // show): loaded now and not released while they are expected, so that a
+    // renderer can decode and upload them between frames and that scene's
+    // first frame finds them in place. Missing pictures and the ones that
+    // stay anyway (kept, made) are left out. A new expectation replaces the
+    // one before; what only that one held goes at once. Returns its ticket.
+    std::uint64_t expect(const std::vector<std::string>& names);
+    // Ends the expectation of that ticket if it is still the current one (a
+    // scene that ends after the next one began has nothing to end).
+    void end_expectation(std::uint64_t ticket);
+    std::span<const Texture* const> expected() const { return {expected_.data(), expected_.size()}; }
+    // Changes with every expectation made or ended (and with a clear).
+    std::uint64_t expectation() const { return ticket_; }
+
 private:
+    // Releases those of `old` that are no longer expected and that nothing holds.
+    void release_dropped(const std::vector<Texture*>& old);
+
     std::vector<std::unique_ptr<Texture>> textures_;
     std::unordered_map<std::string, Texture*> by_name_;
     std::uint64_t next_serial_ = 1;
     std::uint64_t releases_ = 0;
+    std::vector<Texture*> expected_;
+    std::uint64_t ticket_ = 0;
 };
 
 TextureCache& texture_cache();

@@ -4,10 +4,10 @@
 #include <map>
 #include <sstream>
 
-#include "engine/decoded_pictures.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/services.h"
+#include "engine/texture_cache.h"
 
 namespace front {
 namespace {
@@ -49,9 +49,9 @@ const std::vector<std::string>& case_pictures(int card) {
     return it == cards.end() ? none : it->second;
 }
 
-void prefetch_case_pictures(int card) {
-    // Without a renderer nothing is ever decoded.
-    if (engine::director().render_backend()) engine::decoded_pictures().prefetch(case_pictures(card));
+std::uint64_t expect_case_pictures(int card) {
+    if (!engine::director().render_backend()) return 0;
+    return engine::texture_cache().expect(case_pictures(card));
 }
 
 }  // namespace front

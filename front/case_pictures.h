@@ -3,6 +3,7 @@
 // in the content folder) lists them under the case's heading, so level
 // selection can have them decoded while the case's card is on show.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@ namespace front {
 // when the content has no manifest (said once in the log).
 const std::vector<std::string>& case_pictures(int card);
 
-// Hands case `card`'s pictures to the engine to be decoded ahead.
-void prefetch_case_pictures(int card);
+// Tells the engine that case `card`'s pictures are coming, so the renderer
+// decodes and uploads them between frames; the ticket ends that expectation
+// (`engine::texture_cache().end_expectation`). 0: nothing was expected (no
+// renderer: nothing is ever drawn).
+std::uint64_t expect_case_pictures(int card);
 
 }  // namespace front

@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/services.h"
+#include "engine/texture_cache.h"
 #include "front/HelloWorld.h"
 #include "front/case_pictures.h"
 
@@ -56,7 +57,14 @@ std::unique_ptr<engine::Scene> levelselection::scene() {
 
 std::unique_ptr<levelselection> levelselection::create() { return engine::create_layer<levelselection>(); }
 
-levelselection::~levelselection() = default;
+// A card on show this long (seconds) has its case's pictures readied; the
+// cards a player pages past cost nothing.
+constexpr float ready_after = 0.25f;
+
+levelselection::~levelselection() {
+    // The shown card's pictures stay only if its case was opened (it holds them).
+    if (coming_pictures_) engine::texture_cache().end_expectation(coming_pictures_);
+}
 
 bool levelselection::init() {
     if (!engine::Layer::init()) return false;
@@ -95,9 +103,13 @@ bool levelselection::init() {
     projector = make("Projecter.png", {503, 685});
 
     engine::director().scheduler().schedule(this, &levelselection::lock_checker, 0.0f);
-    // The shown card's pictures are decoded while it is looked at.
-    front::prefetch_case_pictures(card_index);
+    engine::director().scheduler().schedule_once(this, &levelselection::ready_shown_case, ready_after);
     return true;
+}
+
+void levelselection::ready_shown_case() {
+    // Decoded and uploaded while the card is looked at, so the case opens at once.
+    coming_pictures_ = front::expect_case_pictures(card_index);
 }
 
 void levelselection::lock_checker() {
@@ -118,7 +130,11 @@ void levelselection::card_change(int n, bool forward) {
     level_cards[n - 1]->set_position(card_slot);
     if (with_badge) lock_badges[n - 1]->set_position(card_slot);
 
-    front::prefetch_case_pictures(n);
+    // The pictures of the card before go, those of this one come once it stays.
+    engine::texture_cache().end_expectation(coming_pictures_);
+    coming_pictures_ = 0;
+    engine::director().scheduler().unschedule(this, &levelselection::ready_shown_case);
+    engine::director().scheduler().schedule_once(this, &levelselection::ready_shown_case, ready_after);
     blink(level_cards[n - 1], true);
     if (with_badge) blink(lock_badges[n - 1], badge_resting_visible(n));
     blink(fox, true);

@@ -3,22 +3,23 @@
 // the case; the next frame drops level selection and runs the case).
 //
 //   warm   the case was opened before in this process and left again; its
-//          own pictures went with it (only the front end's stay loaded), so
-//          they are read again, on a renderer whose atlas is already made
+//          own pictures went with it (only the front end's stay loaded), and
+//          level selection shows its card again, on a renderer whose atlas is
+//          already made
 //   cold   the first opening in a process: the texture cache and the store
-//          of decoded pictures were emptied before the launch, so the case's
-//          own pictures are read now (the title and level selection have read
-//          theirs); level selection has had them decoded ahead while the card
-//          was on show, and the touch comes once that is done (as a player
-//          looks at the card for a moment; at most 5 s), or at once with
-//          "cold_at_once"
-//   warm   (the case's pictures decoded when it was first opened are still
-//          held in the store's budget, so they are uploaded, not decoded)
+//          of decoded pictures were emptied before the launch and the
+//          renderer is new, so the case's own pictures are read now (the
+//          title and level selection have read theirs)
+//
+// Either way level selection has the shown card's pictures decoded on a
+// worker and uploaded a few a frame while the card is on show; the touch
+// comes once that is done (a player looks at the card for a moment; frames
+// run meanwhile, for at most 5 s), or at once with "cold_at_once", when the
+// case's first frame decodes and uploads what is not there yet.
+//
 //   logic  no rendering;   render  the frame drawn offscreen at 1024 x 768 by
-//          the GL ES renderer with the desktop host's atlas pages of 2048
-//          (cold: a new renderer, so every picture of the case is decoded and
-//          uploaded in that frame), with a one-pixel read-back so the drawing
-//          is done
+//          the GL ES renderer with the desktop host's atlas pages of 2048,
+//          with a one-pixel read-back so the drawing is done
 //
 // and, in the same run, the bare decode of the same PNG files with stb_image
 // (read and decode each file the cold switch read), to set against "cold".
@@ -114,15 +115,28 @@ struct Launch {
         for (int k = 1; k < card; ++k) *progress::completion_flag(k) = 1;  // the cases before, as solved
         bot->frame();
         if (!bot->show_card(card)) return false;
-        if (cold && !at_once) engine::decoded_pictures().wait_idle(5.0);
+        if (!at_once) look_at_card();
         return true;
     }
 
     // Back from the case to level selection, the card on show again.
     bool back_to(int card) {
         driver.back();
-        return bot->wait_for([&] { return bot->layer<levelselection>() != nullptr; }, 2.0, "level selection") &&
-               bot->show_card(card);
+        if (!bot->wait_for([&] { return bot->layer<levelselection>() != nullptr; }, 2.0, "level selection") ||
+            !bot->show_card(card))
+            return false;
+        look_at_card();
+        return true;
+    }
+
+    // Frames while the player looks at the card, until the renderer has the
+    // shown case's pictures in place (at most 5 s).
+    void look_at_card() {
+        if (!renderer) return;
+        const auto until = clock_type::now() + std::chrono::seconds(5);
+        do {
+            bot->frame();
+        } while (renderer->pictures_coming() > 0 && clock_type::now() < until);
     }
 
     // The timed part: the touch on the card (the case is built) and the first

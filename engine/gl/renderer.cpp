@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/decoded_pictures.h"
@@ -78,10 +80,15 @@ enum Attribute : GLuint { a_position = 0, a_texcoord = 1, a_color = 2 };
 // The blend state GL is known to be in; unknown after invalidation.
 constexpr int mode_unknown = -1;
 
+// Pictures a coming scene will draw are uploaded after a frame's draw calls,
+// up to this many bytes a frame (about a millisecond on a software renderer),
+// and one a frame where each must be decoded on the render thread.
+constexpr std::size_t coming_bytes_per_frame = std::size_t{4} << 20;
+
 // The pixels of a texture of the cache and their opaque parts: engine-made
-// ones carry them; pictures come decoded from the store of decoded pictures
-// (decoded ahead, or kept from an earlier scene), else are decoded here from
-// the texture source and kept there; the stand-in when neither works.
+// ones carry them; pictures come from the store of decoded pictures when its
+// worker decoded them ahead, else are decoded here from the texture source;
+// the stand-in when neither works.
 std::shared_ptr<const DecodedPicture> picture_for(const Texture& t, bool log_failure) {
     auto made = [](Image img) {
         auto p = std::make_shared<DecodedPicture>();
@@ -96,11 +103,7 @@ std::shared_ptr<const DecodedPicture> picture_for(const Texture& t, bool log_fai
     if (t.image && whole(*t.image)) return made(*t.image);
     if (!t.image) {
         if (auto ahead = decoded_pictures().take(t.name); ahead && whole(ahead->image)) return ahead;
-        if (auto img = texture_source().pixels_of(t.name); img && whole(*img)) {
-            auto p = made(std::move(*img));
-            if (!t.kept) decoded_pictures().keep(t.name, p);  // a kept one stays uploaded anyway
-            return p;
-        }
+        if (auto img = texture_source().pixels_of(t.name); img && whole(*img)) return made(std::move(*img));
     }
     if (log_failure) log("picture \"%s\" does not decode; showing a stand-in", t.name.c_str());
     return made(render::stand_in());
@@ -190,6 +193,11 @@ struct GLRenderer::State {
     bool program_known = false;
     bool gl_state_known = false;
 
+    // The texture cache's expectation last seen, and what of it is still to upload.
+    std::uint64_t expectation_seen = 0;
+    int coming_left = 0;
+    std::unordered_set<const Texture*> coming_failed;  // of this expectation: fit nowhere
+
     std::vector<const AtlasSlot*> command_slots;  // this frame's, by command
     std::vector<const render::PictureCover*> command_covers;
 
@@ -208,6 +216,9 @@ struct GLRenderer::State {
     void bind(GLuint texture);
     void set_mode(RunMode m);
     void draw_runs(int& draw_calls);
+    // Uploads what it can of the pictures a coming scene will draw.
+    void upload_coming();
+    bool in_place(const Texture* tex) const;
 };
 
 GLRenderer::GLRenderer() : state_(std::make_unique<State>()) {}
@@ -530,15 +541,58 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
         s.command_covers[c] = s.command_slots[c] ? &s.command_slots[c]->cover : nullptr;
     const std::uint32_t extra = s.occlusion.run(list, s.command_covers, sx, sy, frame_width, frame_height);
     s.batch.build(list, s.command_slots, s.occlusion, extra, sx, sy, static_cast<float>(frame_width) * frame_height);
-    if (s.batch.vertex_count() == 0) return;
-
-    for (GLuint prog : {s.program, s.plain_program}) {
-        glUseProgram(prog);
-        glUniform4f(prog == s.program ? s.u_frame : s.plain_u_frame, 2.0f / dw, 2.0f / dh, -1.0f, -1.0f);
+    if (s.batch.vertex_count() > 0) {
+        for (GLuint prog : {s.program, s.plain_program}) {
+            glUseProgram(prog);
+            glUniform4f(prog == s.program ? s.u_frame : s.plain_u_frame, 2.0f / dw, 2.0f / dh, -1.0f, -1.0f);
+        }
+        s.current_program = s.plain_program;
+        s.program_known = true;
+        s.draw_runs(draw_calls_);
     }
-    s.current_program = s.plain_program;
-    s.program_known = true;
-    s.draw_runs(draw_calls_);
+    s.upload_coming();
+}
+
+int GLRenderer::pictures_coming() const { return state_->coming_left; }
+
+bool GLRenderer::State::in_place(const Texture* tex) const {
+    const auto& slots = atlas.slots();
+    auto it = slots.find(tex);
+    return it != slots.end() && it->second.serial == tex->serial && it->second.revision == tex->revision;
+}
+
+void GLRenderer::State::upload_coming() {
+    const TextureCache& cache = texture_cache();
+    DecodedPictures& store = decoded_pictures();
+    if (cache.expectation() != expectation_seen) {
+        // A new expectation: the worker decodes what is not in place yet, in order.
+        expectation_seen = cache.expectation();
+        coming_failed.clear();
+        std::vector<std::string> names;
+        for (const Texture* t : cache.expected())
+            if (!in_place(t)) names.push_back(t->name);
+        if (!names.empty()) store.prefetch(names);
+    }
+    coming_left = 0;
+    if (cache.expected().empty()) return;
+    store.admit();
+    const bool ahead = store.decodes_ahead();
+    std::size_t bytes = 0;
+    int uploaded = 0;
+    for (const Texture* t : cache.expected()) {
+        if (in_place(t) || coming_failed.count(t)) continue;
+        const bool full = ahead ? bytes >= coming_bytes_per_frame : uploaded > 0;
+        if (full || (ahead && store.coming(t->name))) {
+            ++coming_left;
+            continue;
+        }
+        if (!slot_for(t)) {
+            coming_failed.insert(t);  // it is drawn, or not, like any picture in its frame
+            continue;
+        }
+        bytes += static_cast<std::size_t>(t->size.width) * static_cast<std::size_t>(t->size.height) * 4;
+        ++uploaded;
+    }
 }
 
 void GLRenderer::State::draw_runs(int& draw_calls) {

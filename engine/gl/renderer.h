@@ -51,6 +51,11 @@ public:
     // Drops every GL name without deleting it (the context is already gone).
     void forget_gl_objects();
 
+    // Pictures of the texture cache's expectation (a coming scene's) that are
+    // not uploaded yet: after each frame's draw calls a few are, decoded
+    // ahead on the store's worker.
+    int pictures_coming() const;
+
     // Draw calls (glDrawArrays and glDrawElements) of the last frame.
     int draw_calls() const { return draw_calls_; }
     // Atlas pages in use, and their side in pixels (for tests and benchmarks).

@@ -78,6 +78,7 @@ public:
     AtlasPage* spare() const { return spare_.get(); }
     void drop_spare() { spare_.reset(); }
     std::unordered_map<const Texture*, AtlasSlot>& slots() { return slots_; }
+    const std::unordered_map<const Texture*, AtlasSlot>& slots() const { return slots_; }
 
     // A new frame: its new pictures go to the first page with room, then
     // further, never back into gaps of earlier pages, so pictures drawn one

@@ -1,5 +1,5 @@
 // The store of decoded pictures: what it hands back, what it takes back from
-// its worker, and what it lets go over its budget. No test waits on the worker
+// its worker, and how it keeps within its budget. No test waits on the worker
 // for longer than a generous bound.
 
 #include <gtest/gtest.h>
@@ -19,30 +19,28 @@ namespace {
 
 struct DecodedPicturesTest : ::testing::Test {
     void SetUp() override { engine::set_content_root(DETECTIVE_ASSETS_DIR); }
-    static std::shared_ptr<const engine::DecodedPicture> picture(int w, int h) {
-        auto p = std::make_shared<engine::DecodedPicture>();
-        p->image.width = w;
-        p->image.height = h;
-        p->image.rgba.assign(static_cast<std::size_t>(w) * h * 4, 255);
-        return p;
+    static std::size_t bytes_of(const std::string& name) {
+        const auto size = engine::texture_source().size_of(name);
+        return size ? static_cast<std::size_t>(size->width) * static_cast<std::size_t>(size->height) * 4 : 0;
     }
 };
 
-TEST_F(DecodedPicturesTest, APrefetchedPictureIsTheOneTheSourceDecodes) {
+TEST_F(DecodedPicturesTest, APrefetchedPictureIsTheOneTheSourceDecodesAndLeavesWhenTaken) {
     engine::DecodedPictures store;
     store.prefetch({"Fox.png", "no_such_picture.png"});
     ASSERT_TRUE(store.wait_idle(60.0));
     EXPECT_EQ(store.held(), 1u);  // the missing one is left to the frame, which logs it
+    EXPECT_FALSE(store.coming("Fox.png"));
     const auto got = store.take("Fox.png");
     ASSERT_NE(got, nullptr);
     const auto direct = engine::texture_source().pixels_of("Fox.png");
     ASSERT_TRUE(direct.has_value());
     EXPECT_EQ(got->image.width, direct->width);
     EXPECT_TRUE(got->image.rgba == direct->rgba);
-    // Kept for the next time, until cleared.
-    EXPECT_NE(store.take("Fox.png"), nullptr);
-    store.clear();
+    // On its way to the GPU, not kept.
     EXPECT_EQ(store.take("Fox.png"), nullptr);
+    EXPECT_EQ(store.held(), 0u);
+    EXPECT_EQ(store.held_bytes(), 0u);
 }
 
 TEST_F(DecodedPicturesTest, AJobNotStartedIsTakenBackAndDecodedByTheCaller) {
@@ -50,6 +48,7 @@ TEST_F(DecodedPicturesTest, AJobNotStartedIsTakenBackAndDecodedByTheCaller) {
     store.hold_worker(true);
     store.prefetch({"Fox.png", "Police.png"});
     EXPECT_EQ(store.held(), 2u);
+    EXPECT_TRUE(store.coming("Fox.png"));
     EXPECT_EQ(store.take("Fox.png"), nullptr);  // the caller decodes it
     EXPECT_EQ(store.held(), 1u);
     store.hold_worker(false);
@@ -57,38 +56,44 @@ TEST_F(DecodedPicturesTest, AJobNotStartedIsTakenBackAndDecodedByTheCaller) {
     EXPECT_NE(store.take("Police.png"), nullptr);
 }
 
-TEST_F(DecodedPicturesTest, OverItsBudgetTheLeastRecentlyUsedGoFirst) {
-    engine::DecodedPictures store(3 * 100 * 100 * 4);
-    store.keep("Fox.png", picture(100, 100));
-    store.keep("Police.png", picture(100, 100));
-    store.keep("Play.png", picture(100, 100));
-    EXPECT_NE(store.take("Fox.png"), nullptr);  // now the most recently used
-    store.keep("Panel.png", picture(100, 100));
-    EXPECT_EQ(store.held(), 3u);
-    EXPECT_EQ(store.take("Police.png"), nullptr);
-    EXPECT_NE(store.take("Fox.png"), nullptr);
+TEST_F(DecodedPicturesTest, WhatDoesNotFitWaitsItsTurnAndATakenPictureMakesRoom) {
+    const std::size_t police = bytes_of("Police.png");
+    ASSERT_GT(police, bytes_of("Fox.png"));
+    engine::DecodedPictures store(police);
+    store.prefetch({"Police.png", "Fox.png"});  // the second does not fit beside the first
+    ASSERT_TRUE(store.wait_idle(60.0));
+    EXPECT_EQ(store.held(), 2u);
+    EXPECT_EQ(store.held_bytes(), police);
+    EXPECT_FALSE(store.coming("Police.png"));
+    EXPECT_TRUE(store.coming("Fox.png"));  // waiting: only its file is held
+    EXPECT_NE(store.take("Police.png"), nullptr);
+    ASSERT_TRUE(store.wait_idle(60.0));
+    EXPECT_FALSE(store.coming("Fox.png"));
     EXPECT_LE(store.held_bytes(), store.budget());
-    store.set_budget(0);
+    EXPECT_NE(store.take("Fox.png"), nullptr);
     EXPECT_EQ(store.held(), 0u);
+
+    store.set_budget(police - 1);  // bigger than the whole budget: left to its frame
+    store.prefetch({"Police.png"});
+    EXPECT_EQ(store.held(), 0u);
+    EXPECT_FALSE(store.coming("Police.png"));
 }
 
-TEST_F(DecodedPicturesTest, APrefetchThatDoesNotFitIsLeftToItsFrameAndNothingPushesOutOneNotYetUsed) {
-    const auto fox = engine::texture_source().size_of("Fox.png");
-    ASSERT_TRUE(fox.has_value());
-    const auto fox_bytes = static_cast<std::size_t>(fox->width) * static_cast<std::size_t>(fox->height) * 4;
-    engine::DecodedPictures store(fox_bytes);
+TEST_F(DecodedPicturesTest, EachPrefetchIsTheWholeWish) {
+    engine::DecodedPictures store;
     store.hold_worker(true);
-    store.prefetch({"Fox.png", "Police.png"});  // the second does not fit beside the first
-    EXPECT_EQ(store.held(), 1u);
-    EXPECT_EQ(store.held_bytes(), fox_bytes);
-    store.keep("Play.png", picture(2, 2));  // no room: the prefetched one stays
-    EXPECT_EQ(store.held(), 1u);
+    store.prefetch({"Fox.png", "Police.png"});
+    store.prefetch({"Police.png", "Play.png"});
+    EXPECT_EQ(store.held(), 2u);
+    EXPECT_FALSE(store.coming("Fox.png"));  // dropped before it started
     store.hold_worker(false);
     ASSERT_TRUE(store.wait_idle(60.0));
-    EXPECT_NE(store.take("Fox.png"), nullptr);
-    store.keep("Play.png", picture(2, 2));  // now the used one makes room
-    EXPECT_EQ(store.take("Fox.png"), nullptr);
-    EXPECT_LE(store.held_bytes(), store.budget());
+    store.prefetch({"Play.png"});  // a decoded one no longer wished for goes too
+    EXPECT_EQ(store.held(), 1u);
+    EXPECT_EQ(store.take("Police.png"), nullptr);
+    EXPECT_NE(store.take("Play.png"), nullptr);
+    store.clear();
+    EXPECT_EQ(store.held(), 0u);
 }
 
 }  // namespace

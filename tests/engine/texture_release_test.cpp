@@ -12,6 +12,7 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
+#include "engine/services.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
 
@@ -64,6 +65,31 @@ TEST_F(TextureRelease, ALeftScenesPicturesGoAndWhatTheNextOneUsesStays) {
     // Still held: the very same texture, so nothing is loaded again.
     EXPECT_EQ(engine::texture_cache().find("Match.png"), match);
     EXPECT_TRUE(cached("Jail.png"));
+}
+
+TEST_F(TextureRelease, ExpectedPicturesStayUntilTheExpectationEndsOrChanges) {
+    engine::set_content_root(DETECTIVE_ASSETS_DIR);
+    h.boot(scene({"Panel.png"}, true));
+    engine::TextureCache& cache = engine::texture_cache();
+    const std::uint64_t first = cache.expect({"Match.png", "Jail.png", "no_such_picture.png", "Panel.png"});
+    EXPECT_EQ(cache.expected().size(), 2u);  // not the missing one, nor one that stays anyway
+    replace(scene({"Arrest.png"}, true));  // a replacement releases what nothing holds
+    EXPECT_TRUE(cached("Match.png"));
+    EXPECT_TRUE(cached("Jail.png"));
+
+    const std::uint64_t releases = cache.releases();
+    const std::uint64_t second = cache.expect({"Jail.png", "Police.png"});
+    EXPECT_FALSE(cached("Match.png"));  // only the old expectation wanted it: gone at once
+    EXPECT_TRUE(cached("Jail.png"));
+    EXPECT_GT(cache.releases(), releases);  // so a renderer frees its place
+
+    cache.end_expectation(first);  // not the current one: nothing changes
+    EXPECT_EQ(cache.expected().size(), 2u);
+    replace(scene({"Police.png"}));  // the next scene takes one over
+    cache.end_expectation(second);
+    EXPECT_TRUE(cache.expected().empty());
+    EXPECT_FALSE(cached("Jail.png"));
+    EXPECT_TRUE(cached("Police.png"));
 }
 
 TEST_F(TextureRelease, ASceneThatKeepsItsPicturesKeepsThemAfterItIsLeft) {

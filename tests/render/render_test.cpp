@@ -279,6 +279,53 @@ TEST_F(RenderTest, AScenesPicturesDecodedAheadOrNotGiveTheSameFrame) {
     store.clear();
 }
 
+TEST_F(RenderTest, ExpectedPicturesAreUploadedBetweenFramesAndTheirSceneDrawsTheSame) {
+    const std::vector<std::string> pictures = {"pattern.png", "cutout0.png", "cutout1.png", "frame.png", "big.png"};
+    auto show = [&] {
+        engine::Layer* layer = boot();
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            sprite(layer, pictures[i].c_str(), 150.0f + 140 * i, 300.0f + 40 * (i % 2));
+        return frame();
+    };
+    engine::DecodedPictures& store = engine::decoded_pictures();
+    store.clear();
+    const engine::Image in_frame = show();
+    boot();  // the pictures go, and the renderer frees their places
+    frame();
+
+    // Expected while another scene shows: a few a frame until all are in place.
+    engine::TextureCache& cache = engine::texture_cache();
+    const std::uint64_t ticket = cache.expect(pictures);
+    frame();
+    for (int k = 0; k < 600 && renderer_->pictures_coming() > 0; ++k) {
+        store.wait_idle(0.1);
+        frame();
+    }
+    ASSERT_EQ(renderer_->pictures_coming(), 0);
+    const long long texels = renderer_->atlas_texels();
+    const engine::Image ahead = show();
+    EXPECT_TRUE(ahead.rgba == in_frame.rgba);
+    EXPECT_EQ(renderer_->atlas_texels(), texels);  // nothing more was placed for it
+    cache.end_expectation(ticket);
+
+    // With the worker held back they wait for it (no frame decodes them), then come the same.
+    boot();
+    frame();
+    store.hold_worker(true);
+    const std::uint64_t held_back = cache.expect(pictures);
+    frame();
+    EXPECT_GT(renderer_->pictures_coming(), 0);
+    store.hold_worker(false);
+    for (int k = 0; k < 600 && renderer_->pictures_coming() > 0; ++k) {
+        store.wait_idle(0.1);
+        frame();
+    }
+    ASSERT_EQ(renderer_->pictures_coming(), 0);
+    EXPECT_TRUE(show().rgba == in_frame.rgba);
+    cache.end_expectation(held_back);
+    store.clear();
+}
+
 TEST_F(RenderTest, APictureAtItsOwnSizeStaysSharpOffTheGridAndAScaledOneIsSmoothed) {
     engine::Layer* layer = boot();
     sprite(layer, "stripes.png", 300.5f, 300.25f);            // 200 x 100, edges between pixels
