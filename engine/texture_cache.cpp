@@ -94,7 +94,7 @@ std::size_t TextureCache::release_unused() {
     return gone;
 }
 
-std::uint64_t TextureCache::expect(const std::vector<std::string>& names) {
+void TextureCache::expect(const std::vector<std::string>& names) {
     std::vector<Texture*> old = std::move(expected_);
     expected_.clear();
     for (Texture* t : old) t->expected = false;
@@ -105,15 +105,6 @@ std::uint64_t TextureCache::expect(const std::vector<std::string>& names) {
         t->expected = true;
         expected_.push_back(t);
     }
-    release_dropped(old);
-    return ++ticket_;
-}
-
-void TextureCache::end_expectation(std::uint64_t ticket) {
-    if (ticket != ticket_) return;
-    std::vector<Texture*> old = std::move(expected_);
-    expected_.clear();
-    for (Texture* t : old) t->expected = false;
     release_dropped(old);
     ++ticket_;
 }

@@ -95,13 +95,10 @@ public:
     // renderer can decode and upload them between frames and that scene's
     // first frame finds them in place. Missing pictures and the ones that
     // stay anyway (kept, made) are left out. A new expectation replaces the
-    // one before; what only that one held goes at once. Returns its ticket.
-    std::uint64_t expect(const std::vector<std::string>& names);
-    // Ends the expectation of that ticket if it is still the current one (a
-    // scene that ends after the next one began has nothing to end).
-    void end_expectation(std::uint64_t ticket);
+    // one before (none: `expect({})`); what only that one held goes at once.
+    void expect(const std::vector<std::string>& names);
     std::span<const Texture* const> expected() const { return {expected_.data(), expected_.size()}; }
-    // Changes with every expectation made or ended (and with a clear).
+    // Changes with every expectation (and with a clear).
     std::uint64_t expectation() const { return ticket_; }
 
 private:

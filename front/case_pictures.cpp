@@ -49,9 +49,12 @@ const std::vector<std::string>& case_pictures(int card) {
     return it == cards.end() ? none : it->second;
 }
 
-std::uint64_t expect_case_pictures(int card) {
-    if (!engine::director().render_backend()) return 0;
-    return engine::texture_cache().expect(case_pictures(card));
+void expect_case_pictures(int card) {
+    if (engine::director().render_backend()) engine::texture_cache().expect(case_pictures(card));
+}
+
+void expect_no_case_pictures() {
+    if (!engine::texture_cache().expected().empty()) engine::texture_cache().expect({});
 }
 
 }  // namespace front

@@ -3,7 +3,6 @@
 // in the content folder) lists them under the case's heading, so level
 // selection can have them decoded while the case's card is on show.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,9 +13,11 @@ namespace front {
 const std::vector<std::string>& case_pictures(int card);
 
 // Tells the engine that case `card`'s pictures are coming, so the renderer
-// decodes and uploads them between frames; the ticket ends that expectation
-// (`engine::texture_cache().end_expectation`). 0: nothing was expected (no
-// renderer: nothing is ever drawn).
-std::uint64_t expect_case_pictures(int card);
+// decodes and uploads them between frames (with no renderer nothing is ever
+// drawn, so nothing is done). They stay until the next call of either.
+void expect_case_pictures(int card);
+// No case's pictures are coming: those of the last one go, but for what a
+// scene holds (the case that was opened).
+void expect_no_case_pictures();
 
 }  // namespace front

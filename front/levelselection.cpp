@@ -8,7 +8,6 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/services.h"
-#include "engine/texture_cache.h"
 #include "front/HelloWorld.h"
 #include "front/case_pictures.h"
 
@@ -62,8 +61,8 @@ std::unique_ptr<levelselection> levelselection::create() { return engine::create
 constexpr float ready_after = 0.25f;
 
 levelselection::~levelselection() {
-    // The shown card's pictures stay only if its case was opened (it holds them).
-    if (coming_pictures_) engine::texture_cache().end_expectation(coming_pictures_);
+    // The opened case holds what it shows; the rest of what was readied goes.
+    front::expect_no_case_pictures();
 }
 
 bool levelselection::init() {
@@ -109,7 +108,7 @@ bool levelselection::init() {
 
 void levelselection::ready_shown_case() {
     // Decoded and uploaded while the card is looked at, so the case opens at once.
-    coming_pictures_ = front::expect_case_pictures(card_index);
+    front::expect_case_pictures(card_index);
 }
 
 void levelselection::lock_checker() {
@@ -131,8 +130,7 @@ void levelselection::card_change(int n, bool forward) {
     if (with_badge) lock_badges[n - 1]->set_position(card_slot);
 
     // The pictures of the card before go, those of this one come once it stays.
-    engine::texture_cache().end_expectation(coming_pictures_);
-    coming_pictures_ = 0;
+    front::expect_no_case_pictures();
     engine::director().scheduler().unschedule(this, &levelselection::ready_shown_case);
     engine::director().scheduler().schedule_once(this, &levelselection::ready_shown_case, ready_after);
     blink(level_cards[n - 1], true);

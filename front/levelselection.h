@@ -3,7 +3,6 @@
 // page through 18 cards, lock badges over the cards whose previous case is
 // not solved yet.
 
-#include <cstdint>
 #include <memory>
 
 #include "cases/layout.h"
@@ -46,5 +45,4 @@ public:
 private:
     void card_change(int n, bool forward);
     void ready_shown_case();
-    std::uint64_t coming_pictures_ = 0;  // the shown card's pictures, expected by the texture cache
 };

@@ -66,7 +66,10 @@ std::vector<unsigned> Atlas::sweep(const std::unordered_map<const Texture*, std:
     std::vector<std::unique_ptr<AtlasPage>> kept;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         AtlasPage& p = *pages_[i];
-        const bool mostly_dead = !p.resident && p.shared && p.live * 2 < p.packed;
+        // Three quarters dead: a case opened with part of its readied
+        // pictures not shown yet keeps its pages, rather than having the
+        // ones it shows placed and decoded again in its first frame.
+        const bool mostly_dead = !p.resident && p.shared && p.live * 4 < p.packed;
         if (p.live > 0 && !mostly_dead) {
             moved_to[i] = static_cast<int>(kept.size());
             kept.push_back(std::move(pages_[i]));

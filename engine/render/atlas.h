@@ -92,7 +92,7 @@ public:
     void forget(const AtlasSlot& slot);
     // Keeps only the pictures in `alive` (the texture and its serial), frees
     // every page left empty and empties a page of passing pictures that is
-    // mostly dead space (what still lives there is placed again when next
+    // three quarters dead space (what still lives there is placed again when next
     // drawn). Returns the textures of the pages freed, for the device to delete.
     std::vector<unsigned> sweep(const std::unordered_map<const Texture*, std::uint64_t>& alive);
     // Texels of every page, the spare one with a texture included.

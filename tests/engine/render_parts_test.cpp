@@ -61,6 +61,32 @@ TEST(Atlas, AHugePictureHasAPageOfItsOwnAndKeptOnesNeverShareWithPassingOnes) {
     EXPECT_TRUE(atlas.pages()[kept.page]->resident);
 }
 
+TEST(Atlas, APassingPageIsEmptiedOnlyOnceThreeQuartersOfItAreDead) {
+    // Eight pictures of one size on one passing page; some go. A case opened
+    // with more than half its readied pictures not shown yet keeps its page (the ones
+    // it shows would otherwise be placed and decoded again in its first frame).
+    const struct {
+        int alive;
+        bool emptied;
+    } rows[] = {{8, false}, {3, false}, {1, true}};
+    for (const auto& row : rows) {
+        Atlas atlas;
+        atlas.set_page_cap(256);
+        engine::Texture pictures[8];
+        std::unordered_map<const engine::Texture*, std::uint64_t> alive;
+        for (int k = 0; k < 8; ++k) {
+            AtlasSlot slot;
+            slot.serial = static_cast<std::uint64_t>(k + 1);
+            ASSERT_TRUE(atlas.place(40, 40, false, slot));
+            atlas.slots()[&pictures[k]] = slot;
+            if (k < row.alive) alive[&pictures[k]] = slot.serial;
+        }
+        atlas.sweep(alive);
+        EXPECT_EQ(atlas.slots().size(), row.emptied ? 0u : static_cast<std::size_t>(row.alive)) << row.alive << " alive";
+        EXPECT_EQ(atlas.spare() != nullptr, row.emptied) << row.alive << " alive";
+    }
+}
+
 TEST(Atlas, ASweepFreesWhatWentAndKeepsOneEmptiedPageForTheNextScene) {
     Atlas atlas;
     atlas.set_page_cap(256);

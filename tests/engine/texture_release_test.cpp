@@ -67,26 +67,25 @@ TEST_F(TextureRelease, ALeftScenesPicturesGoAndWhatTheNextOneUsesStays) {
     EXPECT_TRUE(cached("Jail.png"));
 }
 
-TEST_F(TextureRelease, ExpectedPicturesStayUntilTheExpectationEndsOrChanges) {
+TEST_F(TextureRelease, ExpectedPicturesStayUntilTheExpectationChanges) {
     engine::set_content_root(DETECTIVE_ASSETS_DIR);
     h.boot(scene({"Panel.png"}, true));
     engine::TextureCache& cache = engine::texture_cache();
-    const std::uint64_t first = cache.expect({"Match.png", "Jail.png", "no_such_picture.png", "Panel.png"});
+    cache.expect({"Match.png", "Jail.png", "no_such_picture.png", "Panel.png"});
     EXPECT_EQ(cache.expected().size(), 2u);  // not the missing one, nor one that stays anyway
     replace(scene({"Arrest.png"}, true));  // a replacement releases what nothing holds
     EXPECT_TRUE(cached("Match.png"));
     EXPECT_TRUE(cached("Jail.png"));
 
     const std::uint64_t releases = cache.releases();
-    const std::uint64_t second = cache.expect({"Jail.png", "Police.png"});
+    cache.expect({"Jail.png", "Police.png"});
     EXPECT_FALSE(cached("Match.png"));  // only the old expectation wanted it: gone at once
     EXPECT_TRUE(cached("Jail.png"));
     EXPECT_GT(cache.releases(), releases);  // so a renderer frees its place
 
-    cache.end_expectation(first);  // not the current one: nothing changes
-    EXPECT_EQ(cache.expected().size(), 2u);
     replace(scene({"Police.png"}));  // the next scene takes one over
-    cache.end_expectation(second);
+    EXPECT_EQ(cache.expected().size(), 2u);
+    cache.expect({});
     EXPECT_TRUE(cache.expected().empty());
     EXPECT_FALSE(cached("Jail.png"));
     EXPECT_TRUE(cached("Police.png"));

@@ -295,7 +295,7 @@ TEST_F(RenderTest, ExpectedPicturesAreUploadedBetweenFramesAndTheirSceneDrawsThe
 
     // Expected while another scene shows: a few a frame until all are in place.
     engine::TextureCache& cache = engine::texture_cache();
-    const std::uint64_t ticket = cache.expect(pictures);
+    cache.expect(pictures);
     frame();
     for (int k = 0; k < 600 && renderer_->pictures_coming() > 0; ++k) {
         store.wait_idle(0.1);
@@ -306,13 +306,13 @@ TEST_F(RenderTest, ExpectedPicturesAreUploadedBetweenFramesAndTheirSceneDrawsThe
     const engine::Image ahead = show();
     EXPECT_TRUE(ahead.rgba == in_frame.rgba);
     EXPECT_EQ(renderer_->atlas_texels(), texels);  // nothing more was placed for it
-    cache.end_expectation(ticket);
+    cache.expect({});
 
     // With the worker held back they wait for it (no frame decodes them), then come the same.
     boot();
     frame();
     store.hold_worker(true);
-    const std::uint64_t held_back = cache.expect(pictures);
+    cache.expect(pictures);
     frame();
     EXPECT_GT(renderer_->pictures_coming(), 0);
     store.hold_worker(false);
@@ -322,7 +322,7 @@ TEST_F(RenderTest, ExpectedPicturesAreUploadedBetweenFramesAndTheirSceneDrawsThe
     }
     ASSERT_EQ(renderer_->pictures_coming(), 0);
     EXPECT_TRUE(show().rgba == in_frame.rgba);
-    cache.end_expectation(held_back);
+    cache.expect({});
     store.clear();
 }
 
