@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <system_error>
-#include <unordered_set>
 #include <cstdio>
 
 #include <sys/stat.h>

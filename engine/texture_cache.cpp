@@ -72,7 +72,7 @@ Texture* TextureCache::put(const std::string& name, Image image) {
 void TextureCache::clear() {
     if (!textures_.empty()) ++releases_;
     expected_.clear();
-    ++ticket_;
+    ++expectations_;
     by_name_.clear();
     textures_.clear();
 }
@@ -83,9 +83,13 @@ void TextureCache::keep_in_use() {
 }
 
 std::size_t TextureCache::release_unused() {
+    return release_where([](const Texture&) { return true; });
+}
+
+std::size_t TextureCache::release_where(const std::function<bool(const Texture&)>& among) {
     const std::size_t before = textures_.size();
-    std::erase_if(textures_, [this](const std::unique_ptr<Texture>& t) {
-        if (t->users > 0 || t->kept || t->made || t->expected) return false;
+    std::erase_if(textures_, [&](const std::unique_ptr<Texture>& t) {
+        if (t->users > 0 || t->kept || t->made || t->expected || !among(*t)) return false;
         by_name_.erase(t->name);
         return true;
     });
@@ -105,21 +109,10 @@ void TextureCache::expect(const std::vector<std::string>& names) {
         t->expected = true;
         expected_.push_back(t);
     }
-    release_dropped(old);
-    ++ticket_;
-}
-
-void TextureCache::release_dropped(const std::vector<Texture*>& old) {
-    std::unordered_set<const Texture*> gone;
-    for (const Texture* t : old)
-        if (!t->expected && t->users == 0 && !t->kept && !t->made) gone.insert(t);
-    if (gone.empty()) return;
-    std::erase_if(textures_, [&](const std::unique_ptr<Texture>& t) {
-        if (!gone.count(t.get())) return false;
-        by_name_.erase(t->name);
-        return true;
-    });
-    ++releases_;
+    // What only the old expectation held goes now.
+    const std::unordered_set<const Texture*> dropped(old.begin(), old.end());
+    release_where([&](const Texture& t) { return dropped.count(&t) > 0; });
+    ++expectations_;
 }
 
 TextureCache& texture_cache() {

@@ -5,6 +5,7 @@
 // scene is replaced, and the renderer then frees their place on the GPU.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -99,18 +100,19 @@ public:
     void expect(const std::vector<std::string>& names);
     std::span<const Texture* const> expected() const { return {expected_.data(), expected_.size()}; }
     // Changes with every expectation (and with a clear).
-    std::uint64_t expectation() const { return ticket_; }
+    std::uint64_t expectation() const { return expectations_; }
 
 private:
-    // Releases those of `old` that are no longer expected and that nothing holds.
-    void release_dropped(const std::vector<Texture*>& old);
+    // Drops the pictures `among` picks that nothing holds, expects, keeps or
+    // made; returns how many went.
+    std::size_t release_where(const std::function<bool(const Texture&)>& among);
 
     std::vector<std::unique_ptr<Texture>> textures_;
     std::unordered_map<std::string, Texture*> by_name_;
     std::uint64_t next_serial_ = 1;
     std::uint64_t releases_ = 0;
     std::vector<Texture*> expected_;
-    std::uint64_t ticket_ = 0;
+    std::uint64_t expectations_ = 0;
 };
 
 TextureCache& texture_cache();

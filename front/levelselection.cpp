@@ -102,8 +102,15 @@ bool levelselection::init() {
     projector = make("Projecter.png", {503, 685});
 
     engine::director().scheduler().schedule(this, &levelselection::lock_checker, 0.0f);
-    engine::director().scheduler().schedule_once(this, &levelselection::ready_shown_case, ready_after);
+    ready_when_shown();
     return true;
+}
+
+void levelselection::ready_when_shown() {
+    // The pictures of the card before go, those of this one come once it stays.
+    front::expect_no_case_pictures();
+    engine::director().scheduler().unschedule(this, &levelselection::ready_shown_case);
+    engine::director().scheduler().schedule_once(this, &levelselection::ready_shown_case, ready_after);
 }
 
 void levelselection::ready_shown_case() {
@@ -129,10 +136,7 @@ void levelselection::card_change(int n, bool forward) {
     level_cards[n - 1]->set_position(card_slot);
     if (with_badge) lock_badges[n - 1]->set_position(card_slot);
 
-    // The pictures of the card before go, those of this one come once it stays.
-    front::expect_no_case_pictures();
-    engine::director().scheduler().unschedule(this, &levelselection::ready_shown_case);
-    engine::director().scheduler().schedule_once(this, &levelselection::ready_shown_case, ready_after);
+    ready_when_shown();
     blink(level_cards[n - 1], true);
     if (with_badge) blink(lock_badges[n - 1], badge_resting_visible(n));
     blink(fox, true);

@@ -44,5 +44,6 @@ public:
 
 private:
     void card_change(int n, bool forward);
+    void ready_when_shown();  // the shown card's case is readied once the card stays
     void ready_shown_case();
 };
