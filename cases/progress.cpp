@@ -1,5 +1,7 @@
 #include "cases/progress.h"
 
+#include <algorithm>
+
 int hint = 2;
 int level1_complete = 0;
 int level2_complete = 0;
@@ -43,110 +45,153 @@ State current() {
 
 void apply(const State& state) {
     hint = state.hint;
-    for (int k = 1; k <= case_count; ++k) *completion_flag(k) = state.complete[k - 1];
+    for (int k = 1; k <= case_count; ++k)
+        *completion_flag(k) = k <= static_cast<int>(state.complete.size()) ? state.complete[k - 1] : 0;
 }
 
 namespace {
 
-constexpr std::string_view format_line = "detective progress ";
+constexpr std::string_view format_name = "detective progress";
 constexpr int version = 1;
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 std::string flag_name(int level) { return "level" + std::to_string(level) + "_complete"; }
 
-// A whole number as the record writes one: at most six digits, no leading
-// zero, an optional '-' (not before 0); nothing if `s` is anything else. So a
-// record that reads is exactly the text record() makes of what it read.
-std::optional<int> number(std::string_view s) {
-    bool negative = false;
-    if (!s.empty() && s.front() == '-') {
-        negative = true;
-        s.remove_prefix(1);
-    }
-    if (s.empty() || s.size() > 6 || (s.front() == '0' && (s.size() > 1 || negative))) return std::nullopt;
-    int n = 0;
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A line split at its first run of spaces: the key and what follows it.
+struct KeyValue {
+    std::string_view key, value;
+};
+KeyValue split(std::string_view line) {
+    std::size_t end = 0;
+    while (end < line.size() && !blank(line[end])) ++end;
+    return {line.substr(0, end), trimmed(line.substr(end))};
+}
+
+// A whole number, optionally negative; so large a one reads as 1000000.
+std::optional<long> number(std::string_view s) {
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative) s.remove_prefix(1);
+    if (s.empty()) return std::nullopt;
+    long n = 0;
     for (const char c : s) {
         if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
+        if (n < 1000000) n = n * 10 + (c - '0');
     }
     return negative ? -n : n;
 }
 
-// Splits the record into its lines; each must end in '\n'.
-class Lines {
-public:
-    explicit Lines(std::string_view text) : text_(text) {}
-    // The next whole line, without its '\n'; nothing when the text ends first.
-    std::optional<std::string_view> next() {
-        const std::size_t end = text_.find('\n');
-        if (end == std::string_view::npos) return std::nullopt;
-        std::string_view line = text_.substr(0, end);
-        text_.remove_prefix(end + 1);
-        ++number_;
-        return line;
-    }
-    bool at_end() const { return text_.empty(); }
-    int number() const { return number_; }
-
-private:
-    std::string_view text_;
-    int number_ = 0;
-};
+// The case whose flag `key` names ("level7_complete": 7), 1 to `cases`; else 0.
+int case_of(std::string_view key, int cases) {
+    constexpr std::string_view head = "level", tail = "_complete";
+    if (key.size() <= head.size() + tail.size() || !key.starts_with(head) || !key.ends_with(tail)) return 0;
+    const std::string_view digits = key.substr(head.size(), key.size() - head.size() - tail.size());
+    if (digits.front() == '0' || digits.size() > 4) return 0;
+    const auto n = number(digits);
+    return n && *n >= 1 && *n <= cases ? static_cast<int>(*n) : 0;
+}
 
 Reading refused(std::string problem) { return {std::nullopt, std::move(problem)}; }
-
-// "NAME VALUE" with this name: the value's text, or nothing.
-std::optional<std::string_view> value_of(std::string_view line, std::string_view name) {
-    if (line.size() <= name.size() + 1 || line.substr(0, name.size()) != name || line[name.size()] != ' ')
-        return std::nullopt;
-    return line.substr(name.size() + 1);
-}
 
 }  // namespace
 
 std::string record(const State& state) {
-    std::string out = std::string(format_line) + std::to_string(version) + "\n";
+    std::string out = std::string(format_name) + " " + std::to_string(version) + "\n";
     out += "hint " + std::to_string(state.hint) + "\n";
-    for (int k = 1; k <= case_count; ++k) out += flag_name(k) + " " + std::to_string(state.complete[k - 1]) + "\n";
+    for (std::size_t k = 1; k <= state.complete.size(); ++k)
+        out += flag_name(static_cast<int>(k)) + " " + std::to_string(state.complete[k - 1]) + "\n";
+    for (const OtherLine& o : state.others) out += o.line + "\n";
     return out;
 }
 
-Reading read_record(std::string_view text) {
-    if (text.empty()) return refused("it is empty");
-    Lines lines(text);
-    const auto first = lines.next();
-    if (!first) return refused("it is cut short in line 1");
-    if (first->substr(0, format_line.size()) != format_line) return refused("it is not a progress record");
-    const std::string_view v = first->substr(format_line.size());
-    if (const auto n = number(v); !n || *n < 0) return refused("it is not a progress record");
-    else if (*n != version)
-        return refused("it is of version " + std::string(v) + "; this game reads version " + std::to_string(version));
+State merged(const State& stored, const State& mine) {
+    State out = mine;
+    out.hint = std::min(stored.hint, mine.hint);
+    for (std::size_t k = 0; k < out.complete.size() && k < stored.complete.size(); ++k)
+        out.complete[k] = std::max(stored.complete[k], mine.complete[k]);
+    out.others = stored.others;
+    for (const OtherLine& o : mine.others) {
+        const bool known = std::any_of(stored.others.begin(), stored.others.end(),
+                                       [&](const OtherLine& s) { return s.key == o.key; });
+        if (!known) out.others.push_back(o);
+    }
+    return out;
+}
+
+Reading read_record(std::string_view text, int cases) {
+    if (text.size() > largest_record) return refused("it is longer than a record can be");
+    if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+    while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
 
     State state;
-    const auto hint_line = lines.next();
-    if (!hint_line) return refused("it is cut short in line 2");
-    const auto hint_text = value_of(*hint_line, "hint");
-    const auto hints = hint_text ? number(*hint_text) : std::nullopt;
-    if (!hints) return refused("line 2 is not \"hint N\"");
-    if (*hints < 0 || *hints > hints_at_start)
-        return refused("it has " + std::to_string(*hints) + " hints; there are 0 to " +
-                       std::to_string(hints_at_start));
-    state.hint = *hints;
+    state.complete.assign(static_cast<std::size_t>(cases), 0);
+    bool named = false;  // the format line was read
+    std::vector<int> seen_at(static_cast<std::size_t>(cases) + 1, 0);  // the line each known key was on; [0]: hint
+    int line_number = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = trimmed(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        ++line_number;
+        if (line.empty()) continue;
+        const std::string at = "line " + std::to_string(line_number);
 
-    for (int k = 1; k <= case_count; ++k) {
-        const auto line = lines.next();
-        const int at = lines.number() + (line ? 0 : 1);
-        if (!line) return refused("it is cut short in line " + std::to_string(at));
-        const std::string name = flag_name(k);
-        const auto value = value_of(*line, name);
-        if (!value) return refused("line " + std::to_string(at) + " is not \"" + name + " 0\" or \"" + name + " 1\"");
-        if (*value != "0" && *value != "1")
-            return refused(name + " is neither 0 nor 1");
-        state.complete[k - 1] = *value == "1" ? 1 : 0;
-        if (k > 1 && state.complete[k - 1] == 1 && state.complete[k - 2] == 0)
-            return refused(name + " is set, but " + flag_name(k - 1) + " is not: case " + std::to_string(k) +
+        if (!named) {
+            const KeyValue first = split(line);
+            const KeyValue second = split(first.value);
+            const KeyValue third = split(second.value);
+            if (first.key != "detective" || second.key != "progress" || !third.value.empty())
+                return refused("it is not a progress record");
+            const auto v = number(third.key);
+            if (!v || *v < 0) return refused("it is not a progress record");
+            if (*v > version) {
+                Reading r = refused("it is of version " + std::to_string(*v) + ", written by a later game; this "
+                                    "game reads version " + std::to_string(version));
+                r.later_version = true;
+                return r;
+            }
+            if (*v != version)
+                return refused("it is of version " + std::to_string(*v) + "; this game reads version " +
+                               std::to_string(version));
+            named = true;
+            continue;
+        }
+
+        const KeyValue kv = split(line);
+        if (kv.value.empty()) return refused(at + " is not \"key value\"");
+        const int level = kv.key == "hint" ? 0 : case_of(kv.key, cases);
+        if (level == 0 && kv.key != "hint") {
+            state.others.push_back({std::string(kv.key), std::string(line)});
+            continue;
+        }
+        int& seen = seen_at[static_cast<std::size_t>(level)];
+        if (seen != 0)
+            return refused(std::string(kv.key) + " is given twice, in line " + std::to_string(seen) + " and " + at);
+        seen = line_number;
+        if (level == 0) {
+            const auto hints = number(kv.value);
+            if (!hints) return refused(at + ": the hints left are not a whole number");
+            if (*hints < 0) return refused("it has " + std::to_string(*hints) + " hints; there are at least 0");
+            state.hint = static_cast<int>(std::min<long>(*hints, hints_at_start));
+        } else if (kv.value == "0" || kv.value == "1") {
+            state.complete[static_cast<std::size_t>(level) - 1] = kv.value == "1" ? 1 : 0;
+        } else {
+            return refused(std::string(kv.key) + " is neither 0 nor 1");
+        }
+    }
+    if (!named) return refused("it is empty");
+    for (int k = 2; k <= cases; ++k) {
+        if (state.complete[static_cast<std::size_t>(k) - 1] == 1 && state.complete[static_cast<std::size_t>(k) - 2] == 0)
+            return refused(flag_name(k) + " is set, but " + flag_name(k - 1) + " is not: case " + std::to_string(k) +
                            " could not have been opened");
     }
-    if (!lines.at_end()) return refused("there is more after line " + std::to_string(lines.number()));
     return {state, {}};
 }
 

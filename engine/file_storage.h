@@ -4,10 +4,17 @@
 // folder).
 //
 // A write never changes the file in place: the text goes to a new file beside
-// it (made anew, readable by the user alone), which is flushed to the disk and
-// then renamed over the old one, and the folder is flushed so that the rename
-// itself is kept. A process killed at any moment leaves the old text or the
-// new one; at worst a stray ".NAME.*.new" file, which is never read.
+// it (".NAME.XXXXXX.new", made anew, readable by the user alone), which is
+// flushed to the disk and then renamed over the old one, and the folder is
+// flushed so that the rename itself is kept. A process killed at any moment
+// leaves the old text or the new one; at worst a stray new file, which is
+// never read and which remove_leftovers() takes away.
+//
+// Holding a name is an exclusive flock() on ".NAME.lock" beside it, so two
+// windows (two processes) on one folder take turns.
+//
+// A file-size quota (ulimit -f) is a full disk: the write fails with its
+// reason, and the signal the system sends for it does not end the game.
 
 #include <cstddef>
 #include <string>
@@ -22,12 +29,16 @@ public:
     // much and one byte more, so an overlong file reads as a bad text.
     static constexpr std::size_t largest_text = 64 * 1024;
 
-    // Files in `folder`, which write() makes (with its parents, for the user
-    // alone) when it is missing.
+    // Files in `folder`, which write() and hold() make (with its parents, for
+    // the user alone) when it is missing.
     explicit FileStorage(std::string folder);
 
-    std::optional<std::string> read(const std::string& name) override;
-    bool write(const std::string& name, const std::string& text) override;
+    Found read(const std::string& name) override;
+    Outcome write(const std::string& name, const std::string& text) override;
+    Outcome move(const std::string& name, const std::string& to) override;
+    std::unique_ptr<Hold> hold(const std::string& name, std::string& why) override;
+    void remove_leftovers(const std::string& name) override;
+    std::string where(const std::string& name) const override { return path_of(name); }
 
     const std::string& folder() const { return folder_; }
     // The file a name is kept in.

@@ -127,8 +127,9 @@ public:
 
 class NullStorage : public Storage {
 public:
-    std::optional<std::string> read(const std::string&) override { return std::nullopt; }
-    bool write(const std::string&, const std::string&) override { return true; }
+    Found read(const std::string&) override { return {}; }
+    Outcome write(const std::string&, const std::string&) override { return {true, {}}; }
+    Outcome move(const std::string&, const std::string&) override { return {true, {}}; }
 };
 
 struct Defaults {
@@ -174,6 +175,10 @@ std::optional<Image> decode_picture(const unsigned char* bytes, std::size_t size
     stbi_image_free(data);
     return img;
 }
+
+std::unique_ptr<Storage::Hold> Storage::hold(const std::string&, std::string&) { return nullptr; }
+void Storage::remove_leftovers(const std::string&) {}
+std::string Storage::where(const std::string& name) const { return "\"" + name + "\""; }
 
 bool storage_name(std::string_view name) {
     if (name.empty() || name.size() > 255 || name.front() == '.') return false;

@@ -97,20 +97,56 @@ public:
 
 // Small named texts that outlast the process (the player's progress). Names
 // are plain file names ("progress.txt"): 1 to 255 bytes, no '/' or '\\', no
-// control characters, not starting with '.'. Each call is whole and synchronous: when write()
-// returns true the new text is kept, and a process that dies at any moment
-// leaves either the old text or the new one under the name, never a part.
-// The engine's default (an empty slot) is the null storage: it keeps nothing,
-// so a game on it lives in memory only.
+// control characters, not starting with '.'. Each call is whole and
+// synchronous: when write() says it is done the new text is kept, and a
+// process that dies at any moment leaves either the old text or the new one
+// under the name, never a part. A storage logs nothing: it says what went
+// wrong in its answer, and the caller tells it (a storage may be used from a
+// writer thread, one call at a time). The engine's default (an empty slot) is
+// the null storage: it keeps nothing, so a game on it lives in memory only.
 class Storage {
 public:
+    // What is kept under a name.
+    struct Found {
+        enum class Kind {
+            text,        // `text` is what was written last
+            nothing,     // there is nothing under the name
+            unreadable,  // there is something, but it cannot be read (`why`: the system's words)
+        };
+        Kind kind = Kind::nothing;
+        std::string text;
+        std::string why;
+    };
+    // A step's outcome: `done`, or why not. A step done may still carry a
+    // remark for the log in `why` (the folder could not be flushed, say).
+    struct Outcome {
+        bool done = false;
+        std::string why;
+    };
+    // While one lives, no other writer of the same name that holds one too
+    // (another window, another process) reads or writes it.
+    class Hold {
+    public:
+        virtual ~Hold() = default;
+    };
+
     virtual ~Storage() = default;
-    // The text last written under `name`; nothing if there is none (or it
-    // cannot be read, which the storage logs).
-    virtual std::optional<std::string> read(const std::string& name) = 0;
-    // Keeps `text` under `name` in place of what was there; false (and a log
-    // line from the storage) when it could not, the old text left as it was.
-    virtual bool write(const std::string& name, const std::string& text) = 0;
+    virtual Found read(const std::string& name) = 0;
+    // Keeps `text` under `name` in place of what was there; when not done,
+    // the old text is left as it was.
+    virtual Outcome write(const std::string& name, const std::string& text) = 0;
+    // Moves what is kept under `name` to `to`, a name that must be free; when
+    // not done (`to` is taken, say), nothing has moved.
+    virtual Outcome move(const std::string& name, const std::string& to) = 0;
+    // Waits until no other holder of `name` holds it and holds it. A storage
+    // with one writer alone (the null one) holds nothing; one that cannot
+    // hold says why in `why` and holds nothing, and its steps go on.
+    virtual std::unique_ptr<Hold> hold(const std::string& name, std::string& why);
+    // Removes what interrupted writes of `name` left behind; only while
+    // holding it, so that no other writer's write in progress is taken for one.
+    virtual void remove_leftovers(const std::string& name);
+    // Where `name` is kept, as the player would look for it (a file's path).
+    virtual std::string where(const std::string& name) const;
 };
 
 // Whether `name` is one a Storage takes (see above).

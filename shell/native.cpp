@@ -87,7 +87,8 @@ void step_frame(float dt) {
 
 void pause() {
     if (!launched("pause")) return;
-    store_progress_if_failed();
+    // The app may be killed once paused: every change of the progress is stored first.
+    finish_stores();
     engine::host_pause();
 }
 
@@ -117,6 +118,8 @@ void key_back() {
     const StoreProgressAfter store;
     if (!launched("the Back key")) return;
     engine::director().key_back();
+    // The Back key that ends the game: the host quits at the next frame.
+    if (engine::director().end_requested()) finish_stores();
 }
 
 bool ended() { return engine::director().ended(); }

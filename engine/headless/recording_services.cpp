@@ -1,6 +1,7 @@
 #include "engine/headless/recording_services.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "engine/director.h"
@@ -121,23 +122,95 @@ std::size_t RecordingLog::count(std::string_view text) const {
         std::count_if(lines_.begin(), lines_.end(), [&](const Record& r) { return r.what == text; }));
 }
 
-std::optional<std::string> RecordingStorage::read(const std::string& name) {
-    calls_.push_back({now(), "read " + name});
-    const auto it = texts_.find(name);
-    if (it == texts_.end()) return std::nullopt;
-    return it->second;
+class RecordingStorage::Held : public Storage::Hold {
+public:
+    Held(RecordingStorage& storage, std::string name) : storage_(storage), name_(std::move(name)) {}
+    ~Held() override { storage_.note("let go " + name_); }
+
+private:
+    RecordingStorage& storage_;
+    std::string name_;
+};
+
+void RecordingStorage::note(std::string what) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    calls_.push_back(std::move(what));
 }
 
-bool RecordingStorage::write(const std::string& name, const std::string& text) {
-    calls_.push_back({now(), "write " + name});
-    if (failing_ || !storage_name(name)) return false;
+Storage::Found RecordingStorage::read(const std::string& name) {
+    note("read " + name);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (const auto u = unreadable_.find(name); u != unreadable_.end()) return {Found::Kind::unreadable, {}, u->second};
+    const auto it = texts_.find(name);
+    if (it == texts_.end()) return {};
+    return {Found::Kind::text, it->second, {}};
+}
+
+Storage::Outcome RecordingStorage::write(const std::string& name, const std::string& text) {
+    note("write " + name);
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++waiting_;
+    let_go_.wait_for(lock, std::chrono::minutes(1), [this] { return !held_back_; });
+    --waiting_;
+    if (!storage_name(name)) return {false, "not a name"};
+    if (failing_) return {false, "No space left on device"};
     texts_[name] = text;
-    return true;
+    return {true, {}};
+}
+
+Storage::Outcome RecordingStorage::move(const std::string& name, const std::string& to) {
+    note("move " + name + " to " + to);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = texts_.find(name);
+    if (it == texts_.end() || texts_.count(to)) return {false, "cannot move"};
+    texts_[to] = it->second;
+    texts_.erase(it);
+    return {true, {}};
+}
+
+std::unique_ptr<Storage::Hold> RecordingStorage::hold(const std::string& name, std::string&) {
+    note("hold " + name);
+    return std::make_unique<Held>(*this, name);
+}
+
+void RecordingStorage::remove_leftovers(const std::string& name) { note("remove leftovers " + name); }
+
+std::vector<std::string> RecordingStorage::calls() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
 }
 
 std::size_t RecordingStorage::writes() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(),
-                                                  [](const Record& r) { return r.what.rfind("write ", 0) == 0; }));
+                                                  [](const std::string& c) { return c.rfind("write ", 0) == 0; }));
+}
+
+void RecordingStorage::set_failing(bool failing) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    failing_ = failing;
+}
+
+void RecordingStorage::set_unreadable(const std::string& name, const std::string& why) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (why.empty()) unreadable_.erase(name);
+    else unreadable_[name] = why;
+}
+
+void RecordingStorage::hold_back_writes(bool held) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    held_back_ = held;
+    let_go_.notify_all();
+}
+
+std::size_t RecordingStorage::writes_waiting() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return waiting_;
+}
+
+void RecordingStorage::clear() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    calls_.clear();
 }
 
 }  // namespace engine::headless

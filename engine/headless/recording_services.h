@@ -5,7 +5,10 @@
 // measure as in the game.
 
 #include <cstddef>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -106,25 +109,46 @@ private:
     bool echo_ = false;
 };
 
-// Keeps its texts in memory and records "read NAME" and "write NAME" (with
-// the game time); told to, it refuses every write, as a full disk would.
+// Keeps its texts in memory and records every call: "read NAME", "write
+// NAME", "move NAME to TO", "hold NAME" and "let go NAME" (the hold ends),
+// "remove leftovers NAME". Told to, it refuses every write as a full disk
+// would, finds a name unreadable, or keeps writes waiting until let go (so a
+// test can see that nothing but the writer waits for the disk). Safe to use
+// from the progress writer's thread while the test looks on.
 class RecordingStorage : public Storage {
 public:
-    std::optional<std::string> read(const std::string& name) override;
-    bool write(const std::string& name, const std::string& text) override;
+    Found read(const std::string& name) override;
+    Outcome write(const std::string& name, const std::string& text) override;
+    Outcome move(const std::string& name, const std::string& to) override;
+    std::unique_ptr<Hold> hold(const std::string& name, std::string& why) override;
+    void remove_leftovers(const std::string& name) override;
 
-    const std::vector<Record>& calls() const { return calls_; }
+    std::vector<std::string> calls() const;
     // How many writes were asked for (kept or refused).
     std::size_t writes() const;
-    // What is kept under each name.
+    // What is kept under each name (to look at or set while no store runs).
     std::map<std::string, std::string>& texts() { return texts_; }
-    void set_failing(bool failing) { failing_ = failing; }
-    void clear() { calls_.clear(); }
+    void set_failing(bool failing);
+    // `name` reads as there but unreadable for `why`; an empty `why` ends it.
+    void set_unreadable(const std::string& name, const std::string& why);
+    // While held back, a write waits (for at most a minute) until let go.
+    void hold_back_writes(bool held);
+    // Writes waiting now.
+    std::size_t writes_waiting() const;
+    void clear();
 
 private:
-    std::vector<Record> calls_;
+    class Held;
+    void note(std::string what);
+
+    mutable std::mutex mutex_;
+    std::condition_variable let_go_;
+    std::vector<std::string> calls_;
     std::map<std::string, std::string> texts_;
+    std::map<std::string, std::string> unreadable_;
     bool failing_ = false;
+    bool held_back_ = false;
+    std::size_t waiting_ = 0;
 };
 
 }  // namespace engine::headless

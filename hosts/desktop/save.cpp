@@ -93,6 +93,7 @@ bool open_save(const SaveOptions& options, bool by_default, SaveStorage& out) {
     shell::ProgressOptions po;
     po.name = p.filename().string();
     po.fresh = options.fresh;
+    po.tell_player = [](const std::string& message) { std::fprintf(stderr, "detective: %s\n", message.c_str()); };
     shell::set_progress_options(po);
     return true;
 }

@@ -50,6 +50,7 @@ void web_page_message(const char* text);
 void web_page_first_frame(double started_ms);
 int web_page_storage_read(const char* name, char** text);
 int web_page_storage_write(const char* name, const char* text);
+int web_page_storage_move(const char* name, const char* to);
 }
 
 namespace web {
@@ -118,22 +119,29 @@ engine::TracingLog console_log(trace, page_log);
 // logged, and the game goes on in memory.
 class PageStorage : public engine::Storage {
 public:
-    std::optional<std::string> read(const std::string& name) override {
-        if (!engine::storage_name(name)) return std::nullopt;
+    Found read(const std::string& name) override {
+        if (!engine::storage_name(name)) return {Found::Kind::unreadable, {}, "not a name"};
         char* text = nullptr;
-        if (!web_page_storage_read(name.c_str(), &text) || !text) return std::nullopt;
-        std::string s(text);
+        const int r = web_page_storage_read(name.c_str(), &text);
+        if (r < 0) return {Found::Kind::unreadable, {}, "the browser keeps nothing for this page"};
+        if (r == 0 || !text) return {};
+        Found found{Found::Kind::text, text, {}};
         std::free(text);
-        return s;
+        return found;
     }
-    bool write(const std::string& name, const std::string& text) override {
-        if (!engine::storage_name(name) || text.find('\0') != std::string::npos) {
-            engine::log("progress: \"%s\" cannot be kept in the page's storage", name.c_str());
-            return false;
-        }
-        if (web_page_storage_write(name.c_str(), text.c_str())) return true;
-        engine::log("progress: the browser did not keep \"%s\"", name.c_str());
-        return false;
+    Outcome write(const std::string& name, const std::string& text) override {
+        if (!engine::storage_name(name) || text.find('\0') != std::string::npos)
+            return {false, "it cannot be kept in the page's storage"};
+        if (web_page_storage_write(name.c_str(), text.c_str())) return {true, {}};
+        return {false, "the browser did not keep it"};
+    }
+    Outcome move(const std::string& name, const std::string& to) override {
+        if (!engine::storage_name(name) || !engine::storage_name(to)) return {false, "not a name"};
+        if (web_page_storage_move(name.c_str(), to.c_str())) return {true, {}};
+        return {false, "the browser did not move it"};
+    }
+    std::string where(const std::string& name) const override {
+        return "the browser's storage for this page (\"detective/" + name + "\")";
     }
 };
 

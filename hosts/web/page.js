@@ -157,7 +157,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // The player's progress: localStorage items named "detective/NAME". A text
-  // read back is handed over in memory the caller frees.
+  // read back is handed over in memory the caller frees: 1, or 0 when there
+  // is none, -1 when the browser lets the page keep nothing.
   web_page_storage_read__deps: ['malloc'],
   web_page_storage_read: function(namePtr, textOut) {
     var v = null;
@@ -165,7 +166,7 @@ mergeInto(LibraryManager.library, {
       v = window.localStorage.getItem('detective/' + UTF8ToString(namePtr));
     } catch (e) {
       console.warn('detective: the browser keeps nothing for this page: ' + e);
-      return 0;
+      return -1;
     }
     if (v === null) return 0;
     var n = lengthBytesUTF8(v) + 1, p = _malloc(n);
@@ -180,6 +181,21 @@ mergeInto(LibraryManager.library, {
       return 1;
     } catch (e) {
       console.warn('detective: the browser did not keep the progress: ' + e);
+      return 0;
+    }
+  },
+
+  // A record moved to another name, which must be free: 1 when moved.
+  web_page_storage_move: function(namePtr, toPtr) {
+    try {
+      var from = 'detective/' + UTF8ToString(namePtr), to = 'detective/' + UTF8ToString(toPtr);
+      var v = window.localStorage.getItem(from);
+      if (v === null || window.localStorage.getItem(to) !== null) return 0;
+      window.localStorage.setItem(to, v);
+      window.localStorage.removeItem(from);
+      return 1;
+    } catch (e) {
+      console.warn('detective: the browser did not move the progress: ' + e);
       return 0;
     }
   },

@@ -1,5 +1,6 @@
 // A process killed (SIGKILL) at any moment of its stores never leaves a
-// record that does not load: the old one or the new one, whole.
+// record that does not load: the old one or the new one, whole; and what the
+// kills leave beside it does not pile up.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -64,21 +65,21 @@ TEST(KilledWriter, LeavesARecordThatLoadsWhereverItWasStopped) {
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself";
 
-        const auto text = storage.read("progress.txt");
-        ASSERT_TRUE(text) << "killed " << i + 1 << ": no record";
-        const progress::Reading r = progress::read_record(*text);
-        ASSERT_TRUE(r.state) << "killed " << i + 1 << ": " << r.problem << "\n" << *text;
+        const engine::Storage::Found found = storage.read("progress.txt");
+        ASSERT_EQ(found.kind, engine::Storage::Found::Kind::text) << "killed " << i + 1 << ": no record";
+        const progress::Reading r = progress::read_record(found.text);
+        ASSERT_TRUE(r.state) << "killed " << i + 1 << ": " << r.problem << "\n" << found.text;
     }
-    // What a kill can leave beside the record is a new file never renamed,
-    // at most one a kill, and never read.
+    // Beside the record: its lock file, and at most what the last kill left
+    // (each launch removes what an interrupted write before it left).
     int strays = 0;
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
-        if (name == "progress.txt") continue;
+        if (name == "progress.txt" || name == ".progress.txt.lock") continue;
         EXPECT_TRUE(name.rfind(".progress.txt.", 0) == 0 && name.ends_with(".new")) << name;
         ++strays;
     }
-    EXPECT_LE(strays, kills);
+    EXPECT_LE(strays, 1);
     fs::remove_all(folder);
 }
 

@@ -236,7 +236,8 @@ public final class HostTest {
     }
 
     // The first process: case 1 played to its solved banner with the taps of
-    // the shipped script, then ended; its progress is in the files folder.
+    // the shipped script, then paused (after which an app may be killed) and
+    // ended; its progress is in the files folder.
     private void save() throws Exception {
         Path record = Paths.get(System.getProperty("detective.filesDir"), "progress.txt");
         Files.deleteIfExists(record);
@@ -244,6 +245,7 @@ public final class HostTest {
         check(Probe.logContains("progress: no \"progress.txt\" yet; a new game"), "a first start");
         playScript(System.getProperty("detective.script"));
         check(Probe.completionFlag(1) == 1, "case 1 solved");
+        renderer.nativeOnPause();  // the store is done by the time the pause returns
         String kept = new String(Files.readAllBytes(record), StandardCharsets.UTF_8);
         check(kept.startsWith("detective progress 1\nhint 2\nlevel1_complete 1\nlevel2_complete 0\n"),
               "the record: " + kept);
