@@ -38,7 +38,8 @@ public:
     Outcome move(const std::string& name, const std::string& to) override;
     std::unique_ptr<Hold> hold(const std::string& name, std::string& why) override;
     void remove_leftovers(const std::string& name) override;
-    std::string where(const std::string& name) const override { return path_of(name); }
+    // The file's path, in quotes.
+    std::string where(const std::string& name) const override { return "\"" + path_of(name) + "\""; }
 
     const std::string& folder() const { return folder_; }
     // The file a name is kept in.

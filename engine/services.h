@@ -145,7 +145,8 @@ public:
     // Removes what interrupted writes of `name` left behind; only while
     // holding it, so that no other writer's write in progress is taken for one.
     virtual void remove_leftovers(const std::string& name);
-    // Where `name` is kept, as the player would look for it (a file's path).
+    // Where `name` is kept, as the player would look for it (a file's path
+    // in quotes), for what the player is told.
     virtual std::string where(const std::string& name) const;
 };
 

@@ -20,7 +20,7 @@ public:
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
             std::string name = r.benchmark_name();
-            for (const char* tail : {"/min_time:", "/real_time", "/manual_time"}) name = name.substr(0, name.find(tail));
+            for (const char* tail : {"/iterations:", "/min_time:", "/real_time", "/manual_time"}) name = name.substr(0, name.find(tail));
             if (r.run_type == Run::RT_Aggregate) {
                 if (r.aggregate_name != "median") continue;
                 with_median_.insert(name);

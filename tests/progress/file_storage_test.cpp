@@ -66,7 +66,7 @@ TEST_F(FileStorage, KeepsEachTextWholeUnderItsNameInAFolderItMakesForTheUserAlon
     EXPECT_EQ(mode_of(folder), 0700u);
     EXPECT_EQ(mode_of(folder / "progress.txt"), 0600u);
     EXPECT_EQ(files(folder), (std::vector<std::string>{"other.txt", "progress.txt"})) << "nothing left beside them";
-    EXPECT_EQ(s.where("progress.txt"), (folder / "progress.txt").string());
+    EXPECT_EQ(s.where("progress.txt"), "\"" + (folder / "progress.txt").string() + "\"");
     EXPECT_TRUE(h.log().lines().empty()) << "a storage tells, it does not log";
 }
 
