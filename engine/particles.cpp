@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/services.h"
 #include "engine/texture_cache.h"
+#include "engine/whole_number.h"
 
 namespace engine {
 namespace {
@@ -107,7 +108,15 @@ bool parse_emitter(const std::string& xml, EmitterConfig& out, std::string& erro
     colour(values, "finishColor", c.end_color);
     colour(values, "finishColorVariance", c.end_color_variance);
     if (auto it = values.find("textureFileName"); it != values.end()) c.texture = it->second;
-    if (number(values, "blendFuncDestination", f)) c.additive = static_cast<int>(f) == 1;
+    if (number(values, "blendFuncDestination", f)) {
+        // A GL blend factor (they lie from 0 to 0x8004); "one" is additive, the rest blend by alpha.
+        const auto factor = whole_number(f, 0, 0x8004);
+        if (!factor) {
+            error = format("blendFuncDestination %g is not a blend factor", f);
+            return false;
+        }
+        c.additive = *factor == 1;
+    }
     if (c.max_particles == 0) {
         error = "maxParticles is missing or 0";
         return false;

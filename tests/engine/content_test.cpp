@@ -198,6 +198,36 @@ TEST_F(Content, ParticleFilesParseAndMalformedOnesGiveAnEmptyEffect) {
     EXPECT_LE(engine::ParticleSystem::create("huge.plist")->config().max_particles, 10000);
 }
 
+// Found by fuzzing the particle-file reader: a blend factor of 3e9 was made
+// an int as it stood, which is undefined.
+TEST_F(Content, ABlendFactorThatIsNoneOfGLsRefusesTheFile) {
+    const struct {
+        const char* value;
+        const char* refused;  // as the reason says it; null: read
+        bool additive;
+    } cases[] = {{"1", nullptr, true},      {"771", nullptr, false},   {"0", nullptr, false},
+                 {"inf", nullptr, false},  // no number: the default
+                 {"3e9", "3e+09", false},   {"-3e9", "-3e+09", false}, {"-1", "-1", false},
+                 {"32773", "32773", false}, {"1e30", "1e+30", false}};
+    for (const auto& c : cases) {
+        const std::string xml = std::string("<plist><dict><key>maxParticles</key><integer>5</integer>") +
+                                "<key>blendFuncDestination</key><real>" + c.value + "</real></dict></plist>";
+        engine::EmitterConfig config;
+        std::string error;
+        EXPECT_EQ(engine::parse_emitter(xml, config, error), !c.refused) << c.value;
+        if (!c.refused) EXPECT_EQ(config.additive, c.additive) << c.value;
+        else EXPECT_EQ(error, std::string("blendFuncDestination ") + c.refused + " is not a blend factor");
+    }
+    file(root / "particles" / "blend.plist",
+         "<plist><dict><key>maxParticles</key><integer>5</integer>"
+         "<key>blendFuncDestination</key><real>3e9</real></dict></plist>");
+    auto refused = engine::ParticleSystem::create("blend.plist");
+    h.advance(0.5);
+    EXPECT_TRUE(refused->particles().empty());
+    EXPECT_TRUE(h.log().contains(
+        "particle file \"blend.plist\" is malformed (blendFuncDestination 3e+09 is not a blend factor)"));
+}
+
 TEST_F(Content, AnEffectOfFiniteDurationStopsEmittingAndEmptiesItself) {
     file(root / "particles" / "brief.plist", R"(<plist version="1.0"><dict>
 <key>maxParticles</key><integer>40</integer><key>duration</key><real>3.0</real>
