@@ -1,9 +1,11 @@
 #include "front/case_pictures.h"
 
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "cases/catalogue.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/services.h"
@@ -12,8 +14,22 @@
 namespace front {
 namespace {
 
-// Card by card, read once per content folder: a heading line
-// "# ----...---- case N" starts a case; `picture "NAME" ...` lines list its pictures.
+// The card a heading line ("# ----...---- case N") starts; 0 for a heading
+// of no case (the fonts, the sounds), and for one whose number is no card's,
+// which is said in the log.
+int card_of_heading(const std::string& line) {
+    const std::size_t at = line.rfind(" case ");
+    if (at == std::string::npos) return 0;
+    int card = 0;
+    const auto read = std::from_chars(line.c_str() + at + 6, line.c_str() + line.size(), card);
+    if (read.ec == std::errc{} && cases::case_for_card(card)) return card;
+    engine::log("the content manifest's heading \"%s\" names no case; its pictures are decoded when first drawn",
+                line.c_str());
+    return 0;
+}
+
+// Card by card, read once per content folder: a heading line starts a case;
+// `picture "NAME" ...` lines list its pictures.
 const std::map<int, std::vector<std::string>>& listed() {
     static std::string root;
     static std::map<int, std::vector<std::string>> cards;
@@ -29,8 +45,7 @@ const std::map<int, std::vector<std::string>>& listed() {
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("# ---", 0) == 0) {
-            const std::size_t at = line.rfind(" case ");
-            card = at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 6);
+            card = card_of_heading(line);
             continue;
         }
         if (card < 1 || line.rfind("picture \"", 0) != 0) continue;
