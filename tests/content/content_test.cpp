@@ -287,6 +287,28 @@ TEST(ContentCheck, ALoudHiddenObjectFailsTheHidingCheck) {
   EXPECT_TRUE(says(problems, "case 2", "no hidden objects recorded")) << all(problems);
 }
 
+// A case, a colour or a pixel of drawn.txt that no int (or no colour) can be
+// is a line the check cannot read, as any other malformed line.
+TEST(ContentCheck, WholeNumbersOfTheDrawnRecordPastTheirRangeAreLinesItCannotRead) {
+  const content::Drawn d = content::parse_drawn(
+      "clue 1 \"pin\" 230 0 230\n"
+      "clue-on 1 \"board.png\" 18 18 32 32\n"
+      "clue 3e9 \"pin\" 230 0 230\n"
+      "clue 2 \"pin\" 256 0 0\n"
+      "clue-off 1 \"board.png\" 18 18 1e10 32\n"
+      "hidden nan \"a.png\" 1 2 \"b.png\"\n"
+      "decoy -1 \"a.png\" 1 2 3\n");
+  ASSERT_EQ(d.errors.size(), 5u) << all(d.errors);
+  for (size_t i = 0; i < d.errors.size(); ++i)
+    EXPECT_EQ(d.errors[i].rfind("drawn.txt line " + std::to_string(i + 3) + ": cannot read", 0), 0u) << d.errors[i];
+  ASSERT_EQ(d.clues.size(), 1u);
+  EXPECT_EQ(d.clues.at(1).b, 230);
+  EXPECT_EQ(d.clues.at(1).on.size(), 1u);
+  EXPECT_TRUE(d.clues.at(1).off.empty());
+  EXPECT_TRUE(d.hidden.empty());
+  EXPECT_TRUE(d.decoys.empty());
+}
+
 // A clue pin (magenta) recorded on the evidence and the culprit: drawn there
 // it passes; drawn on the innocent instead of the culprit it fails.
 TEST(ContentCheck, AMisplacedClueFailsTheClueCheck) {

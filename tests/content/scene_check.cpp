@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <set>
+
+#include "engine/whole_number.h"
 
 namespace content {
 namespace fs = std::filesystem;
@@ -25,6 +29,17 @@ bool number(const std::string& w, double& out) {
 }
 
 double luminance(const unsigned char* p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; }
+
+// n[from], n[from + 1] ... as whole numbers from lowest to highest (a colour,
+// a pixel); false if one of them is not one.
+bool whole(const std::vector<double>& n, size_t from, int* out, size_t count, int lowest, int highest) {
+  for (size_t i = 0; i < count; ++i) {
+    const auto v = engine::whole_number(n[from + i], lowest, highest);
+    if (!v) return false;
+    out[i] = *v;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -52,21 +67,26 @@ Drawn parse_drawn(std::string_view text) {
       if (number(w[i], v)) n.push_back(v);
     }
     double case_no = 0;
-    ok = w.size() >= 2 && number(w[1], case_no);
-    const int c = static_cast<int>(case_no);
+    const auto case_of_line = w.size() >= 2 && number(w[1], case_no)
+                                  ? engine::whole_number(case_no, 0, std::numeric_limits<int>::max())
+                                  : std::nullopt;
+    ok = case_of_line.has_value();
+    const int c = case_of_line.value_or(0);
+    int whole_n[4] = {};
     if (ok && w[0] == "hidden" && w.size() == 6 && n.size() == 3) {
       out.hidden.push_back({c, w[2], w[5], n[1], n[2]});
     } else if (ok && w[0] == "decoy" && w.size() == 6 && n.size() == 4) {
       out.decoys[c].push_back({w[2], n[1], n[2], n[3]});
-    } else if (ok && w[0] == "clue" && w.size() == 6 && n.size() == 4) {
+    } else if (ok && w[0] == "clue" && w.size() == 6 && n.size() == 4 && whole(n, 1, whole_n, 3, 0, 255)) {
       Drawn::Clue& clue = out.clues[c];
       clue.case_no = c;
       clue.what = w[2];
-      clue.r = static_cast<int>(n[1]), clue.g = static_cast<int>(n[2]), clue.b = static_cast<int>(n[3]);
-    } else if (ok && (w[0] == "clue-on" || w[0] == "clue-off") && w.size() == 7 && n.size() == 5) {
+      clue.r = whole_n[0], clue.g = whole_n[1], clue.b = whole_n[2];
+    } else if (ok && (w[0] == "clue-on" || w[0] == "clue-off") && w.size() == 7 && n.size() == 5 &&
+               whole(n, 1, whole_n, 4, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) {
       Drawn::Clue& clue = out.clues[c];
       clue.case_no = c;
-      Region r{w[2], static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3]), static_cast<int>(n[4])};
+      Region r{w[2], whole_n[0], whole_n[1], whole_n[2], whole_n[3]};
       (w[0] == "clue-on" ? clue.on : clue.off).push_back(r);
     } else {
       out.errors.push_back(where + "cannot read \"" + std::string(line) + "\"");
