@@ -10,10 +10,9 @@
 #include <malloc.h>
 #endif
 
-#include <stb/stb_image.h>
-
 #include "engine/log.h"
 #include "engine/mapped_decode.h"
+#include "engine/picture_check.h"
 
 namespace engine {
 
@@ -88,9 +87,9 @@ void DecodedPictures::prefetch(const std::vector<std::string>& names) {
         }
         auto bytes = texture_source().bytes_of(names[k]);
         if (!bytes || bytes->empty()) continue;
-        int w = 0, h = 0, comp = 0;
-        if (!stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &comp) || w <= 0 || h <= 0)
-            continue;  // not a picture: the frame finds that out itself
+        int w = 0, h = 0;
+        if (!picture_to_decode(bytes->data(), bytes->size(), &w, &h))
+            continue;  // not a picture the engine decodes: the frame finds that out itself
         const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         std::lock_guard<std::mutex> lock(mutex_);
         if (size > budget_) continue;  // decoded in its frame

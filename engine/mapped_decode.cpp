@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/picture_check.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #define ENGINE_MAPPED_BUFFERS 1
@@ -78,7 +80,10 @@ void* regrow(void* p, std::size_t n) {
 }  // namespace
 }  // namespace engine
 
-// A copy of the decoder of its own, private to this file, using the buffers above.
+// A copy of the decoder of its own, private to this file, using the buffers
+// above; it reads the two formats the game ships and no other.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STBI_MALLOC(sz) engine::buffer(sz)
 #define STBI_REALLOC(p, newsz) engine::regrow(p, newsz)
 #define STBI_FREE(p) engine::release(p)
@@ -102,7 +107,7 @@ namespace engine {
 
 bool decode_picture_into(const unsigned char* bytes, std::size_t size, Image& room) {
     int w = 0, h = 0;
-    if (!decodable_picture(bytes, size, &w, &h)) return false;
+    if (!picture_to_decode(bytes, size, &w, &h)) return false;
     const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     if (pixels != room.rgba.size()) return false;
     int comp = 0;

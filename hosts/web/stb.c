@@ -1,6 +1,9 @@
 // The implementations of the stb headers the engine uses (on the desktop they
 // come from Debian's libstb). The rectangle packer comes before the font
-// reader, which otherwise brings a packer of its own.
+// reader, which otherwise brings a packer of its own. The picture decoder
+// reads only the two formats the game ships (engine/picture_check.h).
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 
 #include "engine/decoded_pictures.h"
 #include "engine/mapped_decode.h"
+#include "engine/picture_check.h"
 #include "engine/services.h"
 
 namespace {
@@ -100,9 +103,12 @@ TEST_F(DecodedPicturesTest, EachPrefetchIsTheWholeWish) {
 
 namespace {
 
+enum class Format { png, jpeg, bmp, tga, hdr };
+
 // Pictures of every kind of pixel a file may hold, as the worker decodes them
 // straight into the room made for them: the very pixels of `decode_picture`.
-std::vector<unsigned char> encoded(int channels, bool jpeg) {
+// And the same in formats the game does not ship, which stb would read.
+std::vector<unsigned char> encoded(int channels, Format format) {
     const int w = 37, h = 23;
     std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * channels);
     for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i * 7 + i / 13);
@@ -111,21 +117,119 @@ std::vector<unsigned char> encoded(int channels, bool jpeg) {
         auto* v = static_cast<std::vector<unsigned char>*>(to);
         v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
     };
-    if (jpeg) stbi_write_jpg_to_func(put, &out, w, h, channels, px.data(), 90);
-    else stbi_write_png_to_func(put, &out, w, h, channels, px.data(), w * channels);
+    std::vector<float> light(px.begin(), px.end());
+    switch (format) {
+        case Format::png: stbi_write_png_to_func(put, &out, w, h, channels, px.data(), w * channels); break;
+        case Format::jpeg: stbi_write_jpg_to_func(put, &out, w, h, channels, px.data(), 90); break;
+        case Format::bmp: stbi_write_bmp_to_func(put, &out, w, h, channels, px.data()); break;
+        case Format::tga: stbi_write_tga_to_func(put, &out, w, h, channels, px.data()); break;
+        case Format::hdr: stbi_write_hdr_to_func(put, &out, w, h, channels, light.data()); break;
+    }
+    return out;
+}
+
+void put_be32(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+}
+
+// A PNG's header alone: its signature, a header chunk of that size, the end.
+std::vector<unsigned char> png_header(int w, int h) {
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    put_be32(out, static_cast<std::uint32_t>(w));
+    put_be32(out, static_cast<std::uint32_t>(h));
+    out.insert(out.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82});
+    return out;
+}
+
+// A JPEG of a few hundred bytes whose frame header says it is w x h.
+std::vector<unsigned char> jpeg_declaring(int w, int h) {
+    std::vector<unsigned char> out = encoded(3, Format::jpeg);
+    const unsigned char frame[] = {0xff, 0xc0};
+    auto at = std::search(out.begin(), out.end(), std::begin(frame), std::end(frame));
+    if (at == out.end()) return {};
+    at[5] = static_cast<unsigned char>(h >> 8), at[6] = static_cast<unsigned char>(h);
+    at[7] = static_cast<unsigned char>(w >> 8), at[8] = static_cast<unsigned char>(w);
+    return out;
+}
+
+// Found by fuzzing the picture decoder: a 337-byte file of another format
+// that declares a big picture had the decoder spend a second and 211 MB on
+// it. These declare 4800 x 4800, and hold nothing more.
+std::vector<unsigned char> gif_declaring_4800() {
+    return {'G', 'I', 'F', '8',  '9',  'a',  0xc0, 0x12, 0xc0, 0x12, 0,    0, 0, ',', 0,
+            0,   0,   0,   0xc0, 0x12, 0xc0, 0x12, 0,    2,    2,    0x4c, 1, 0, ';'};
+}
+std::vector<unsigned char> psd_declaring_4800() {
+    std::vector<unsigned char> out = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3};
+    put_be32(out, 4800);
+    put_be32(out, 4800);
+    out.insert(out.end(), {0, 8, 0, 3});  // 8 bits, RGB
+    out.resize(337);
     return out;
 }
 
 }  // namespace
 
+// The formats the game ships, within the bounds, and nothing else reach the
+// decoder; only the header is read to tell.
+TEST(PictureCheck, OnlyPngsAndJpegsWithinTheBoundsGoToTheDecoder) {
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        int width;  // 0: refused
+        int height;
+    } cases[] = {
+        {"a PNG", encoded(4, Format::png), 37, 23},
+        {"a JPEG", encoded(3, Format::jpeg), 37, 23},
+        {"a BMP", encoded(3, Format::bmp), 0, 0},
+        {"a TGA", encoded(3, Format::tga), 0, 0},
+        {"an HDR", encoded(3, Format::hdr), 0, 0},
+        {"a GIF that declares 4800 x 4800", gif_declaring_4800(), 0, 0},
+        {"a PSD that declares 4800 x 4800", psd_declaring_4800(), 0, 0},
+        {"a PNG of 4096 x 3072", png_header(4096, 3072), 4096, 3072},
+        {"a PNG of 3072 x 4096", png_header(3072, 4096), 3072, 4096},
+        {"a PNG of 4097 x 1", png_header(4097, 1), 0, 0},
+        {"a PNG of 1 x 4097", png_header(1, 4097), 0, 0},
+        {"a PNG of 4096 x 3073", png_header(4096, 3073), 0, 0},
+        {"a PNG of 16384 x 16384", png_header(16384, 16384), 0, 0},
+        {"a JPEG that declares 4096 x 3072", jpeg_declaring(4096, 3072), 4096, 3072},
+        {"a JPEG that declares 8000 x 8000", jpeg_declaring(8000, 8000), 0, 0},
+        {"a JPEG that declares 4097 x 16", jpeg_declaring(4097, 16), 0, 0},
+        {"a PNG's signature alone", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, 0, 0},
+        {"a JPEG's first bytes alone", {0xff, 0xd8, 0xff}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int w = -1, h = -1;
+        const bool passes = engine::picture_to_decode(c.bytes.data(), c.bytes.size(), &w, &h);
+        EXPECT_EQ(passes, c.width > 0) << c.what;
+        if (passes) {
+            EXPECT_EQ(w, c.width) << c.what;
+            EXPECT_EQ(h, c.height) << c.what;
+        }
+    }
+    EXPECT_FALSE(engine::picture_to_decode(nullptr, 0, nullptr, nullptr));
+}
+
+// The worker decodes what passes that check, whatever stb itself would read.
+TEST(DecodePictureIntoTest, DecodesNoFormatTheGameDoesNotShip) {
+    for (const Format f : {Format::bmp, Format::tga, Format::hdr}) {
+        const auto bytes = encoded(3, f);
+        engine::Image room;
+        room.rgba.assign(37 * 23 * 4, 0);
+        EXPECT_FALSE(engine::decode_picture_into(bytes.data(), bytes.size(), room)) << static_cast<int>(f);
+        EXPECT_EQ(room.width, 0);
+    }
+}
+
 TEST(DecodePictureIntoTest, GivesTheFramesOwnPixelsAndRefusesARoomOfAnotherSize) {
     struct Case {
         int channels;
-        bool jpeg;
+        Format format;
     };
-    for (const Case c : {Case{1, false}, Case{2, false}, Case{3, false}, Case{4, false}, Case{3, true}, Case{1, true}}) {
-        SCOPED_TRACE(testing::Message() << c.channels << (c.jpeg ? " jpeg" : " png"));
-        const auto bytes = encoded(c.channels, c.jpeg);
+    for (const Case c : {Case{1, Format::png}, Case{2, Format::png}, Case{3, Format::png}, Case{4, Format::png},
+                         Case{3, Format::jpeg}, Case{1, Format::jpeg}}) {
+        SCOPED_TRACE(testing::Message() << c.channels << (c.format == Format::jpeg ? " jpeg" : " png"));
+        const auto bytes = encoded(c.channels, c.format);
         ASSERT_FALSE(bytes.empty());
         const auto direct = engine::decode_picture(bytes.data(), bytes.size());
         ASSERT_TRUE(direct.has_value());
