@@ -5,8 +5,12 @@
 // filesDir(), if it has one, names the folder the player's progress is kept
 // in (the app's private files folder; without it, memory only).
 //
-// Every entry but JNI_OnLoad arrives on the renderer's GL thread and goes
-// straight to the plain C++ entries of shell/native.h.
+// Every entry but JNI_OnLoad should arrive on the renderer's GL thread, and
+// goes to the plain C++ entries of shell/native.h. Apps call the touch
+// methods from their UI thread all the same, so each entry, JNI_OnLoad too,
+// holds the game's lock (shell::EntryLock) from its first line to its last:
+// over its own work (the activity and its files folder, the touch arrays)
+// and the shell entry it calls, which takes the same lock again.
 
 #include <jni.h>
 
@@ -75,7 +79,9 @@ void keep_progress_in_files_dir(JNIEnv* env) {
     env->DeleteLocalRef(folder);
 }
 
-// The activity command channel: each text goes to GameActivity.openURL.
+// The activity command channel: each text goes to GameActivity.openURL. It is
+// called inside an entry, with the game's lock held, so openURL must not wait
+// for a thread that may be calling into the game (the UI thread's touches).
 class ActivityCommands : public engine::UrlOpener {
 public:
     void open_url(const std::string& text) override {
@@ -134,6 +140,10 @@ void forward_touches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    // The VM runs it before any native method can be called, but it sets what
+    // every entry reads (the services, the VM, the activity), and a second
+    // call (the Java host test makes one) could otherwise meet a frame.
+    const shell::EntryLock lock;
     if (!java_vm) shell::install_jni_services(activity_commands);
     java_vm = vm;
     JNIEnv* env = nullptr;
@@ -143,6 +153,7 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 
 JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeInit(JNIEnv* env, jobject, jint width,
                                                                       jint height) {
+    const shell::EntryLock lock;
     if (!loaded("native init")) return;
     resolve_activity(env);
     keep_progress_in_files_dir(env);
@@ -150,47 +161,56 @@ JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeInit(JNIEnv* e
 }
 
 JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeRender(JNIEnv*, jobject, jfloat seconds) {
+    const shell::EntryLock lock;
     if (!loaded("a frame")) return;
     shell::step_frame(seconds);
 }
 
 JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeOnPause(JNIEnv*, jobject) {
+    const shell::EntryLock lock;
     if (!loaded("pause")) return;
     shell::pause();
 }
 
 JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeOnResume(JNIEnv*, jobject) {
+    const shell::EntryLock lock;
     if (!loaded("resume")) return;
     shell::resume();
 }
 
 JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeTouchesBegin(JNIEnv* env, jobject, jintArray ids,
                                                                               jfloatArray xs, jfloatArray ys) {
+    const shell::EntryLock lock;
     forward_touches(env, ids, xs, ys, shell::touches_began, "touches began");
 }
 
 JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeTouchesMove(JNIEnv* env, jobject, jintArray ids,
                                                                              jfloatArray xs, jfloatArray ys) {
+    const shell::EntryLock lock;
     forward_touches(env, ids, xs, ys, shell::touches_moved, "touches moved");
 }
 
 JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeTouchesEnd(JNIEnv* env, jobject, jintArray ids,
                                                                             jfloatArray xs, jfloatArray ys) {
+    const shell::EntryLock lock;
     forward_touches(env, ids, xs, ys, shell::touches_ended, "touches ended");
 }
 
 JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeTouchesCancel(JNIEnv* env, jobject,
                                                                                jintArray ids, jfloatArray xs,
                                                                                jfloatArray ys) {
+    const shell::EntryLock lock;
     forward_touches(env, ids, xs, ys, shell::touches_cancelled, "touches cancelled");
 }
 
 JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeKeyBack(JNIEnv*, jobject) {
+    const shell::EntryLock lock;
     if (!loaded("the Back key")) return;
     shell::key_back();
 }
 
 JNIEXPORT jboolean JNICALL Java_com_detective_game_GameRenderer_nativeEnded(JNIEnv*, jobject) {
+    const shell::EntryLock lock;
     return shell::ended() ? JNI_TRUE : JNI_FALSE;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/native.h"
 
+#include <mutex>
 #include <vector>
 
 #include "engine/application.h"
@@ -12,6 +13,18 @@
 
 namespace shell {
 namespace {
+
+// The game's one lock, held by every entry for the whole of its run.
+// Recursive, because entries nest on one thread: each JNI entry holds it over
+// its own work and then calls the entry here, which takes it again; the tests'
+// relaunch holds it across the director's reset and the native init; and a
+// host's activity-command handler, run inside a frame, may call an entry back.
+// A plain mutex would deadlock there; this one runs the inner entry as it ran
+// before there was a lock. On a web page without threads it never waits.
+std::recursive_mutex& entry_mutex() {
+    static std::recursive_mutex m;
+    return m;
+}
 
 // The process's one application object: made by the first native init, never deleted.
 GameApplication* application = nullptr;
@@ -42,6 +55,7 @@ struct StoreProgressAfter {
 
 template <class F>
 void deliver(const char* what, const int* ids, const float* xs, const float* ys, std::size_t count, F&& to_director) {
+    const EntryLock lock;
     const StoreProgressAfter store;
     if (!launched(what)) return;
     engine::TouchSet set = touch_set(ids, xs, ys, count);
@@ -51,7 +65,11 @@ void deliver(const char* what, const int* ids, const float* xs, const float* ys,
 
 }  // namespace
 
+EntryLock::EntryLock() { entry_mutex().lock(); }
+EntryLock::~EntryLock() { entry_mutex().unlock(); }
+
 void native_init(int width, int height) {
+    const EntryLock lock;
     engine::Director& director = engine::director();
     if (!director.open_gl_view()) {
         if (width <= 0 || height <= 0) {
@@ -80,12 +98,14 @@ void native_init(int width, int height) {
 }
 
 void step_frame(float dt) {
+    const EntryLock lock;
     const StoreProgressAfter store;
     if (!launched("a frame")) return;
     engine::director().main_loop(dt);
 }
 
 void pause() {
+    const EntryLock lock;
     if (!launched("pause")) return;
     // The app may be killed once paused: every change of the progress is stored first.
     finish_stores();
@@ -93,6 +113,7 @@ void pause() {
 }
 
 void resume() {
+    const EntryLock lock;
     if (!launched("resume")) return;
     engine::host_resume();
 }
@@ -115,6 +136,7 @@ void touches_cancelled(const int* ids, const float* xs, const float* ys, std::si
 }
 
 void key_back() {
+    const EntryLock lock;
     const StoreProgressAfter store;
     if (!launched("the Back key")) return;
     engine::director().key_back();
@@ -122,6 +144,9 @@ void key_back() {
     if (engine::director().end_requested()) finish_stores();
 }
 
-bool ended() { return engine::director().ended(); }
+bool ended() {
+    const EntryLock lock;
+    return engine::director().ended();
+}
 
 }  // namespace shell

@@ -1,12 +1,30 @@
 #pragma once
-// The game as a host drives it, in plain C++: the JNI entries and the desktop
-// host both call these, on the render thread, one call at a time. Each returns
-// only once a change it made to the player's progress is stored
+// The game as a host drives it, in plain C++: the JNI entries, the desktop
+// host and the web page call these, normally all on the render thread. Each
+// returns only once a change it made to the player's progress is stored
 // (shell/saved_progress.h); the first native init reads it back first.
+//
+// Every entry holds the game's one lock for the whole of its run, so a host
+// that calls them from two threads (an app that sends touches from its UI
+// thread while its GL thread renders) gets them one after the other, never
+// into each other; the render thread waits out a touch and the other way
+// round.
 
 #include <cstddef>
 
 namespace shell {
+
+// Holds the game's lock while it lives. The entries below take it
+// themselves; a host takes it too around work of its own on the game's state
+// next to an entry (the JNI entries, while they look up the activity and its
+// files folder). A thread that holds it may call any entry.
+class EntryLock {
+public:
+    EntryLock();
+    ~EntryLock();
+    EntryLock(const EntryLock&) = delete;
+    EntryLock& operator=(const EntryLock&) = delete;
+};
 
 // The renderer got a GL surface of `width` x `height` pixels. The first call
 // of the process makes the application and runs the launch; every later call
