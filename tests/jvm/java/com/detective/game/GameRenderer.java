@@ -2,7 +2,8 @@ package com.detective.game;
 
 /**
  * The game's renderer: the native methods of libdetective.so, as the app's GL
- * renderer declares them. Every call comes from the renderer's GL thread.
+ * renderer declares them. Every call should come from the renderer's GL thread;
+ * the library takes one from another thread (the UI thread) in its turn.
  */
 public class GameRenderer {
     /** A GL surface of width x height pixels exists (first one: launch; later ones: GL reload). */

@@ -9,6 +9,7 @@ import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.concurrent.atomic.AtomicLong;
 
 /**
  * A Java host for the game's native library: loads it as the app does, then
@@ -24,6 +25,8 @@ import java.util.List;
  *   save     - the activity names a files folder: case 1 is played to its
  *              solved banner (the taps of a script) and the progress is there
  *   restore  - a second VM over the same folder: case 1 is solved, card 2 opens
+ *   threads  - touches, Back, pause and resume from a UI thread while the GL
+ *              thread renders, as an app that calls them from its views does
  * System properties: detective.library, detective.probe, detective.adUnit; in
  * the gl mode detective.eglSurface and detective.assets in place of the probe;
  * in the save and restore modes detective.filesDir and detective.script.
@@ -72,6 +75,7 @@ public final class HostTest {
             case "gl": gl(); break;
             case "save": save(); break;
             case "restore": restore(); break;
+            case "threads": threads(); break;
             default: throw new IllegalArgumentException("unknown mode " + mode);
         }
     }
@@ -267,6 +271,108 @@ public final class HostTest {
         check(Probe.scene().equals("other"), "card 2 opens a case: " + Probe.scene());
     }
 
+    // Apps often send touches from their UI thread while the GL thread renders:
+    // the library takes the calls one after the other. Rounds of the title,
+    // level selection and case 1 (Play, the card, some of the objects with a
+    // drag and a second finger among them, HINT, a pause, Back twice), each
+    // call landing while frames run; afterwards the game answers as ever.
+    private void threads() throws Exception {
+        renderer.nativeInit(WIDTH, HEIGHT);
+        List<Step> script = new ArrayList<>();
+        for (int r = 0; r < 210; ++r) round(script, r % 7);
+        long total = 0;
+        for (Step s : script) total += s.after;
+
+        // The UI thread lets the renderer run at most SLACK frames past the
+        // frame it acts at, and waits for that frame: the game is where the
+        // script expects it however the calls interleave. Both wait by
+        // yielding, so the frames are still running when a touch lands.
+        final long slack = 8;
+        AtomicLong frames = new AtomicLong(), allowed = new AtomicLong();
+        List<Throwable> failed = new ArrayList<>();
+        Thread ui = new Thread(() -> {
+            try {
+                long at = 0;
+                for (Step s : script) {
+                    at += s.after;
+                    allowed.set(at + slack);
+                    while (frames.get() < at) Thread.yield();
+                    s.act.run();
+                }
+            } catch (Throwable t) {
+                synchronized (failed) {
+                    failed.add(t);
+                }
+            } finally {
+                allowed.set(Long.MAX_VALUE);
+            }
+        }, "UiThread");
+        ui.start();
+        for (long f = 0; f < total + slack; ++f) {
+            while (allowed.get() <= f) Thread.yield();
+            renderer.nativeRender(FRAME);
+            frames.set(f + 1);
+        }
+        ui.join();
+        synchronized (failed) {
+            if (!failed.isEmpty()) throw new AssertionError("the UI thread failed", failed.get(0));
+        }
+
+        frames(1);
+        check(!renderer.nativeEnded() && Probe.scene().equals("title"), "back on the title: " + Probe.scene());
+        frames(30);
+        tap(418, 348);  // Play
+        frames(1);
+        check(Probe.scene().equals("levelselection"), "Play opens level selection: " + Probe.scene());
+        tap(509, 530);  // card 1
+        frames(1);
+        check(Probe.scene().equals("other"), "card 1 opens the case: " + Probe.scene());
+    }
+
+    private static final class Step {
+        final long after;  // frames after the step before
+        final Runnable act;
+
+        Step(long after, Runnable act) {
+            this.after = after;
+            this.act = act;
+        }
+    }
+
+    private static final float[][] CASE_ONE_OBJECTS = {
+        {619.8f, 549.6f}, {546.9f, 628.5f}, {996.3f, 572.6f}, {802.5f, 546.6f}, {840.5f, 496.8f}, {710.6f, 548.6f},
+    };
+
+    // One round from the title, which has just come; `found` of case 1's objects are touched.
+    private void round(List<Step> script, int found) {
+        script.add(new Step(40, () -> tap(418, 348)));  // Play, once it has slid in
+        script.add(new Step(30, () -> tap(872, 508)));  // the next arrow and back
+        script.add(new Step(2, () -> tap(150, 508)));
+        script.add(new Step(20, () -> tap(509, 530)));  // card 1: the case opens
+        for (int k = 0; k < found; ++k) {
+            float[] p = CASE_ONE_OBJECTS[k];
+            script.add(new Step(30, () -> tap(p[0], p[1])));
+            script.add(new Step(1, () -> {
+                touches(renderer::nativeTouchesBegin, new int[] {2}, 100, 300);
+                touches(renderer::nativeTouchesMove, new int[] {2}, 400, 420);
+            }));
+            script.add(new Step(1, () -> touches(renderer::nativeTouchesMove, new int[] {2}, 700, 500)));
+            script.add(new Step(1, () -> {
+                touches(renderer::nativeTouchesBegin, new int[] {3}, 300, 200);
+                touches(renderer::nativeTouchesEnd, new int[] {2, 3}, 700, 500, 300, 200);
+            }));
+        }
+        script.add(new Step(30, () -> {
+            touches(renderer::nativeTouchesBegin, new int[] {4}, 50, 30);  // the HINT label
+            touches(renderer::nativeTouchesCancel, new int[] {4}, 50, 30);
+        }));
+        script.add(new Step(1, () -> tap(50, 30)));
+        script.add(new Step(1, renderer::nativeOnPause));
+        script.add(new Step(5, renderer::nativeOnResume));
+        script.add(new Step(10, renderer::nativeKeyBack));  // out of the case
+        script.add(new Step(40, renderer::nativeKeyBack));  // to the title
+    }
+
     // Plays the "at T tap X Y" lines of a script at their times, a frame of 1/60 s at a time.
     private void playScript(String path) throws Exception {
         long frame = 0;
@@ -294,10 +400,22 @@ public final class HostTest {
     // A tap at a design-frame point (origin bottom left), sent in view pixels (origin top left).
     private void tap(float x, float y) {
         int[] ids = {1};
-        float[] xs = {x * WIDTH / 1024.0f};
-        float[] ys = {(768.0f - y) * HEIGHT / 768.0f};
-        renderer.nativeTouchesBegin(ids, xs, ys);
-        renderer.nativeTouchesEnd(ids, xs, ys);
+        touches(renderer::nativeTouchesBegin, ids, x, y);
+        touches(renderer::nativeTouchesEnd, ids, x, y);
+    }
+
+    private interface TouchEntry {
+        void send(int[] ids, float[] xs, float[] ys);
+    }
+
+    // One touch call, a finger of `ids` at each design-frame point of `xy` (x, y, x, y, ...).
+    private static void touches(TouchEntry entry, int[] ids, float... xy) {
+        float[] xs = new float[ids.length], ys = new float[ids.length];
+        for (int i = 0; i < ids.length; ++i) {
+            xs[i] = xy[2 * i] * WIDTH / 1024.0f;
+            ys[i] = (768.0f - xy[2 * i + 1]) * HEIGHT / 768.0f;
+        }
+        entry.send(ids, xs, ys);
     }
 
     private static void expectCommands(String... expected) {
