@@ -11,7 +11,10 @@
 // texture is made again and the scene is drawn as before.
 //
 // The player's progress is kept in the browser's localStorage (--fresh, the
-// page's ?fresh, starts afresh and replaces it at the first change).
+// page's ?fresh, starts afresh and replaces it at the first change). The page
+// has no threads: a store runs between frames, under a lock every tab of the
+// site shares (page.js), and what the game says about the record shows on
+// the page as a notice the player can dismiss.
 //
 // With --test (the page's ?test) there is no frame loop: the page's test
 // steps frames of exactly 1/60 s (window.detective.step) and reads a record
@@ -48,9 +51,12 @@ void web_page_trace(const char* line);
 void web_page_ended(int by_history);
 void web_page_message(const char* text);
 void web_page_first_frame(double started_ms);
+void web_page_notice(const char* text);
 int web_page_storage_read(const char* name, char** text);
 int web_page_storage_write(const char* name, const char* text);
 int web_page_storage_move(const char* name, const char* to);
+void web_page_store_soon(const char* name);
+int web_page_store_locked(const char* name);
 }
 
 namespace web {
@@ -114,11 +120,27 @@ engine::TracingUrls commands(trace, page_commands);
 engine::TracingLog console_log(trace, page_log);
 
 // The player's progress in the browser's localStorage, one item a record
-// ("detective/NAME"). A browser that keeps nothing for the page (a private
-// window may refuse, the quota may be full) is a storage that cannot write:
-// logged, and the game goes on in memory.
+// ("detective/NAME"). A browser that keeps nothing for the page (storage
+// turned off for the site) is a storage that cannot be read: the game goes
+// on in memory. One that refuses a write (a full quota) fails that store: it
+// is tried again at the next change and when the page is hidden.
+//
+// The hold is the tabs' lock (page.js): a store the page runs between frames
+// runs inside navigator.locks.request on the record's name, an exclusive lock
+// every tab of the site shares, so no other tab's store reads or writes the
+// record between this one's read and its write (each localStorage call is
+// whole in itself, but a read, a merge and a write are three). What it does
+// not do: a store run at once as the page is hidden or left (shell::pause()
+// cannot wait for a lock) goes without it, as do the launch's read (and its
+// move of a record it cannot use) and every store where the browser has no
+// Web Locks; and where the browser keeps a copy of localStorage in each tab's
+// process, another tab's write may reach this tab's copy a moment after the
+// lock, not with it. The merge (a case solved stays solved, the lower hint
+// stock) mends what such a store might cross: the other tab's next store
+// writes its cases back.
 class PageStorage : public engine::Storage {
 public:
+    class TabsLock : public Hold {};
     Found read(const std::string& name) override {
         if (!engine::storage_name(name)) return {Found::Kind::unreadable, {}, "not a name"};
         char* text = nullptr;
@@ -132,16 +154,32 @@ public:
     Outcome write(const std::string& name, const std::string& text) override {
         if (!engine::storage_name(name) || text.find('\0') != std::string::npos)
             return {false, "it cannot be kept in the page's storage"};
-        if (web_page_storage_write(name.c_str(), text.c_str())) return {true, {}};
-        return {false, "the browser did not keep it"};
+        switch (web_page_storage_write(name.c_str(), text.c_str())) {
+            case 1: return {true, {}};
+            case -2: return {false, "the browser's storage for this site is full"};
+            case -1: return {false, "the browser keeps nothing for this page"};
+            default: return {false, "the browser did not keep it"};
+        }
     }
     Outcome move(const std::string& name, const std::string& to) override {
         if (!engine::storage_name(name) || !engine::storage_name(to)) return {false, "not a name"};
         if (web_page_storage_move(name.c_str(), to.c_str())) return {true, {}};
         return {false, "the browser did not move it"};
     }
+    // Held while the store runs inside the tabs' lock; the lock itself is
+    // page.js's, let go when the store returns.
+    std::unique_ptr<Hold> hold(const std::string& name, std::string& why) override {
+        why.clear();
+        const int locked = web_page_store_locked(name.c_str());
+        if (locked > 0) return std::make_unique<TabsLock>();
+        // The launch, before any store of this page: nothing to say.
+        if (!host.launched) return nullptr;
+        why = locked < 0 ? "stored without a lock: this browser shares none between the page's tabs"
+                         : "stored at once, without the tabs' lock, as the page is hidden or left";
+        return nullptr;
+    }
     std::string where(const std::string& name) const override {
-        return "the browser's storage for this page (\"detective/" + name + "\")";
+        return "\"detective/" + name + "\" in this site's local storage";
     }
 };
 
@@ -295,6 +333,9 @@ EMSCRIPTEN_KEEPALIVE double web_step(int frames) {
     return engine::director().game_time();
 }
 
+// The tabs' lock is held (page.js): the waiting store of the progress, if any.
+EMSCRIPTEN_KEEPALIVE void web_run_waiting_store() { shell::run_waiting_store(); }
+
 EMSCRIPTEN_KEEPALIVE double web_game_time() { return engine::director().game_time(); }
 EMSCRIPTEN_KEEPALIVE double web_frames() { return static_cast<double>(engine::director().frames()); }
 
@@ -322,7 +363,10 @@ int main(int argc, char** argv) {
     engine::install_services(services);
     shell::ProgressOptions progress;
     progress.fresh = fresh;
+    progress.tell_player = [](const std::string& text) { web_page_notice(text.c_str()); };
     shell::set_progress_options(progress);
+    // No threads on the page: a waiting store runs between frames, in the tabs' lock.
+    shell::set_store_scheduler([name = progress.name] { web_page_store_soon(name.c_str()); });
     if (host.test_mode)
         engine::trace_scenes(web::trace);
 

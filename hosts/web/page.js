@@ -105,6 +105,10 @@ mergeInto(LibraryManager.library, {
     }
 
     document.addEventListener('visibilitychange', function() { _web_visible(document.hidden ? 0 : 1); });
+    // Left (a link, a reload, the tab closed) or put in the browser's back-forward cache:
+    // paused as when hidden, so a store still waiting for the tabs' lock runs now.
+    window.addEventListener('pagehide', function() { _web_visible(0); });
+    window.addEventListener('pageshow', function(e) { if (e.persisted && !document.hidden) _web_visible(1); });
 
     canvas.addEventListener('webglcontextlost', function(e) {
       e.preventDefault();  // asks for the context back
@@ -175,13 +179,15 @@ mergeInto(LibraryManager.library, {
     HEAP32[textOut >> 2] = p;
     return 1;
   },
+  // 1 when kept; -2 when the site's quota is full, -1 when the browser keeps nothing for the page.
   web_page_storage_write: function(namePtr, textPtr) {
     try {
       window.localStorage.setItem('detective/' + UTF8ToString(namePtr), UTF8ToString(textPtr));
       return 1;
     } catch (e) {
       console.warn('detective: the browser did not keep the progress: ' + e);
-      return 0;
+      if (e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22)) return -2;
+      return e && e.name === 'SecurityError' ? -1 : 0;
     }
   },
 
@@ -198,6 +204,55 @@ mergeInto(LibraryManager.library, {
       console.warn('detective: the browser did not move the progress: ' + e);
       return 0;
     }
+  },
+
+  // A store of the progress waits (the page has no threads): it runs soon,
+  // between frames, inside an exclusive Web Lock on the record's name that
+  // every tab of the site shares, so two tabs' stores run one after the
+  // other. Without Web Locks (an insecure context, an old browser) it runs
+  // from a timer. One request at a time: the store that runs is the latest.
+  $PageStore: {queued: false, held: ''},
+  web_page_store_soon__deps: ['$PageStore'],
+  web_page_store_soon: function(namePtr) {
+    if (PageStore.queued) return;
+    PageStore.queued = true;
+    var name = 'detective/' + UTF8ToString(namePtr);
+    var run = function(held) {
+      PageStore.queued = false;
+      PageStore.held = held ? name : '';
+      try { _web_run_waiting_store(); } finally { PageStore.held = ''; }
+    };
+    var locks = navigator.locks;
+    if (!locks || typeof locks.request !== 'function') {
+      setTimeout(function() { run(false); }, 0);
+      return;
+    }
+    var without = function(e) {
+      console.warn('detective: the progress is stored without the tabs\' lock: ' + e);
+      if (PageStore.queued) run(false);
+    };
+    // The lock is let go when the callback returns: the store is synchronous.
+    try {
+      locks.request(name, {mode: 'exclusive'}, function() { run(true); }).catch(without);
+    } catch (e) {
+      without(e);
+    }
+  },
+  // 1 while the store runs inside the lock on `name`, 0 outside it, -1 where the browser has no Web Locks.
+  web_page_store_locked__deps: ['$PageStore'],
+  web_page_store_locked: function(namePtr) {
+    if (!navigator.locks) return -1;
+    return PageStore.held === 'detective/' + UTF8ToString(namePtr) ? 1 : 0;
+  },
+
+  // What the game says about the saved progress (moved aside, not read, not
+  // saved, saved again): a notice on the page that leaves the game playing,
+  // and the console.
+  web_page_notice: function(textPtr) {
+    var text = UTF8ToString(textPtr);
+    console.warn('detective: ' + text);
+    var page = window.detective || {};
+    if (typeof page.showNotice === 'function') page.showNotice(text);
   },
 
   web_page_message: function(textPtr) {
