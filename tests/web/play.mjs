@@ -19,9 +19,11 @@
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+
+import { driver, fail, failures, finish, missing, needs, note, openGame, parseScript, playSteps, timeline, waitFor,
+         withBrowser } from './harness.mjs';
 
 const args = process.argv.slice(2);
 const opt = { shots: [], lifecycle: false, live: false, browser: '/usr/bin/chromium' };
@@ -39,76 +41,17 @@ for (let i = 0; i < args.length; ++i) {
   else { console.error(`play.mjs: unknown option ${a}`); process.exit(2); }
 }
 
-const required = !!process.env.DETECTIVE_WEB_REQUIRED;
-function missing(what) {
-  console.log(`${required ? 'FAIL' : 'SKIP'}: ${what}`);
-  process.exit(required ? 1 : 77);
-}
-if (!opt.page || !fs.existsSync(path.join(opt.page, 'detective.wasm'))) missing(`no web page in ${opt.page} (build it with tools/web.sh --build-only)`);
-if (!fs.existsSync(opt.browser)) missing(`no browser at ${opt.browser} (tools/install-deps.sh webtest)`);
+const puppeteer = await needs(opt);
 if (!opt.detective || !fs.existsSync(opt.detective)) missing(`no desktop program at ${opt.detective}`);
-let puppeteer, PNG;
+let PNG;
 try {
-  puppeteer = (await import('puppeteer-core')).default;
   PNG = (await import('pngjs')).PNG;
 } catch (e) {
-  missing(`the browser driver is not installed (npm ci in tests/web): ${e.message}`);
+  missing(`pngjs is not installed (npm ci in tests/web): ${e.message}`);
 }
 
 const out = opt.out || fs.mkdtempSync(path.join(os.tmpdir(), 'detective-web-'));
 fs.mkdirSync(out, { recursive: true });
-const failures = [];
-const fail = (what) => { failures.push(what); console.log(`FAIL: ${what}`); };
-const note = (what) => console.log(what);
-
-// ------------------------------------------------------------------ the script
-
-const frameOf = (seconds) => Math.round(seconds * 60);
-const dragSteps = 10;
-
-function parseScript(text) {
-  const events = [];
-  text.split('\n').forEach((raw, n) => {
-    const line = raw.replace(/#.*/, '').trim();
-    if (!line) return;
-    const w = line.split(/\s+/);
-    if (w[0] !== 'at' || w.length < 3) throw new Error(`script line ${n + 1}: ${raw}`);
-    const numbers = w.slice(3).map(Number);
-    events.push({ time: Number(w[1]), kind: w[2], n: numbers });
-  });
-  return events;
-}
-
-// The scripted mode's timeline: screenshots first at a frame, then the script in its order.
-function timeline(events, shots) {
-  const steps = [];
-  let order = 0;
-  shots.forEach((s, i) => steps.push({ frame: Math.max(1, frameOf(s.time)), order: order++, what: 'shot', shot: i }));
-  for (const e of events) {
-    const f = frameOf(e.time);
-    const [x, y, x1, y1] = e.n;
-    switch (e.kind) {
-      case 'tap':
-        steps.push({ frame: f, order: order++, what: 'began', x, y });
-        steps.push({ frame: f, order: order++, what: 'ended', x, y });
-        break;
-      case 'drag':
-        steps.push({ frame: f, order: order++, what: 'began', x, y });
-        for (let i = 1; i <= dragSteps; ++i) {
-          const t = i / dragSteps;
-          steps.push({ frame: f + i - 1, order: order++, what: 'moved', x: x + (x1 - x) * t, y: y + (y1 - y) * t });
-        }
-        steps.push({ frame: f + dragSteps, order: order++, what: 'ended', x: x1, y: y1 });
-        break;
-      case 'press': steps.push({ frame: f, order: order++, what: 'began', x, y }); break;
-      case 'move': steps.push({ frame: f, order: order++, what: 'moved', x, y }); break;
-      case 'release': steps.push({ frame: f, order: order++, what: 'ended', x, y }); break;
-      default: steps.push({ frame: f, order: order++, what: e.kind });
-    }
-  }
-  steps.sort((a, b) => (a.frame !== b.frame ? a.frame - b.frame : a.order - b.order));
-  return steps;
-}
 
 // ------------------------------------------------------------------ pictures
 
@@ -143,87 +86,10 @@ function checkPictures(what, a, b) {
 
 // ------------------------------------------------------------------ the page
 
-function serve(dir) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-  const server = http.createServer((req, res) => {
-    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
-    // Under nodata/ the same page, with its packed content missing.
-    const noData = name.startsWith('nodata/');
-    if (noData) name = name.slice('nodata/'.length);
-    name = name || 'index.html';
-    const file = noData && name.endsWith('.data') ? '' : path.join(dir, path.normalize(name));
-    if (!file || !file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function browserArgs(profile) {
-  const a = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
-             '--disable-component-update', '--disable-sync', '--disable-default-apps', '--mute-audio',
-             `--user-data-dir=${profile}`, '--window-size=1024,768'];
-  if (process.getuid && process.getuid() === 0) a.push('--no-sandbox');
-  return a;
-}
-
 const GAME_KINDS = /^(sound|command|log|scene) /;
 const gameLines = (lines) => lines.filter((l) => GAME_KINDS.test(l.slice(l.indexOf(' ') + 1)));
 
-async function waitFor(page, fn, what, ms = 20000) {
-  try {
-    await page.waitForFunction(fn, { timeout: ms, polling: 20 });
-    return true;
-  } catch (e) {
-    fail(`${what} (waited ${ms / 1000} s)`);
-    return false;
-  }
-}
-
-// Touches at design coordinates on the 1024 x 768 page, frames stepped, screenshots.
-function driver(page, cdp) {
-  const touch = async (what, x, y) => {
-    const type = { began: 'touchStart', moved: 'touchMove', ended: 'touchEnd' }[what];
-    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: what === 'ended' ? [] : [{ x, y: 768 - y, id: 0 }] });
-  };
-  const step = (n) => page.evaluate((k) => window.detective.step(k), n);
-  // The frame stepped last is on show once the browser has drawn the page
-  // twice more (on a loaded machine it may not have been yet).
-  const shoot = async (file) => {
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    await page.screenshot({ path: file, clip: { x: 0, y: 0, width: 1024, height: 768 } });
-  };
-  return { touch, step, shoot };
-}
-
-// The scripted mode's loop: at each frame its steps, then the frame.
-async function playSteps(page, cdp, steps, shootAt) {
-  const { touch, step } = driver(page, cdp);
-  let last = 1;
-  for (const s of steps) last = Math.max(last, s.what === 'shot' ? s.frame : s.frame + 1);
-  let frame = 0, next = 0, stop = false;
-  while (!stop) {
-    for (; next < steps.length && steps[next].frame <= frame && !stop; ++next) {
-      const s = steps[next];
-      if (s.what === 'shot') await shootAt(s.shot);
-      else if (s.what === 'began' || s.what === 'moved' || s.what === 'ended') await touch(s.what, s.x, s.y);
-      else if (s.what === 'back') await page.keyboard.press('Escape');
-      else if (s.what === 'end') stop = true;
-      else fail(`the page test does not play "${s.what}" from a script`);
-    }
-    if (stop || frame >= last) break;
-    const until = Math.min(last, next < steps.length ? steps[next].frame : last);
-    await step(until - frame);
-    frame = until;
-  }
-}
-
 async function main() {
-  const absPage = path.resolve(opt.page);
   const shots = opt.shots.map((s) => {
     const [t, name] = s.split(':');
     return { time: Number(t), name };
@@ -236,19 +102,12 @@ async function main() {
     ...shots.flatMap((s) => ['--shot', `${s.time}:${path.join(out, `desktop-${s.name}.png`)}`])], { encoding: 'utf8' });
   if (ref.status !== 0) { fail(`the scripted mode failed (${ref.status}): ${ref.stderr}`); return; }
 
-  const server = await serve(absPage);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'detective-chromium-'));
-  const browser = await puppeteer.launch({ executablePath: opt.browser, headless: true, args: browserArgs(profile),
-                                           protocolTimeout: 60000 });
-  try {
+  await withBrowser(puppeteer, opt, async (browser, base) => {
     const page = await browser.newPage();
     const pageErrors = [];
     page.on('pageerror', (e) => pageErrors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') pageErrors.push(m.text()); });
-    await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true });
-    await page.goto(`${base}?test`);
-    if (!(await waitFor(page, () => window.detective && typeof window.detective.step === 'function', 'the page never started the game'))) return;
+    if (!(await openGame(page, `${base}?test`))) return;
     const cdp = await page.createCDPSession();
 
     const { step, shoot } = driver(page, cdp);
@@ -274,18 +133,13 @@ async function main() {
     if (opt.lifecycle) {
       await lifecycle(browser, page, step, shoot);
       await input(page, cdp, step);
-      await kept(browser, base, timeline(events, []));
     }
     // Every loop the game started was stopped by its handle when its case was left.
     const loops = (await page.evaluate(() => window.detective.sound())).effects.filter((e) => e.loop);
     if (loops.length) fail(`looping sounds still play at the end: ${JSON.stringify(loops)}`);
     if (pageErrors.length) fail(`the page reported errors: ${pageErrors.slice(0, 5).join(' | ')}`);
     if (opt.live) await live(browser, base);
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 // The page hidden and shown, then its WebGL context lost and restored.
@@ -348,32 +202,6 @@ async function lifecycle(browser, page, step, shoot) {
   checkPictures('the frame after the WebGL context was lost and restored, against the frame before', afterLoss, beforeLoss);
 }
 
-// With ?keep the test page keeps its progress as a player's page does, in the
-// browser's localStorage: the script played there is read back on the next
-// visit, and ?fresh starts afresh.
-async function kept(browser, base, steps) {
-  const page = await browser.newPage();
-  await page.bringToFront();
-  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true });
-  const open = async (query) => {
-    await page.goto(`${base}?${query}`);
-    await waitFor(page, () => window.detective && typeof window.detective.step === 'function', `the ?${query} page never started`);
-    await page.evaluate(() => window.detective.step(1));
-    return (await page.evaluate(() => window.detective.trace.slice())).filter((l) => / log progress: /.test(l)).map((l) => l.replace(/^\S+ log /, ''));
-  };
-  const first = await open('test&keep');
-  if (!first.some((l) => l.startsWith('progress: no "progress.txt" yet'))) fail(`a first visit's progress: ${first.join(' | ') || '(nothing said)'}`);
-  await playSteps(page, await page.createCDPSession(), steps, () => {});
-  const record = await page.evaluate(() => window.localStorage.getItem('detective/progress.txt'));
-  if (!record) fail('the solved case left nothing in the page\'s localStorage');
-  const again = await open('test&keep');
-  if (!again.some((l) => /^progress: restored from "progress.txt": 1 of \d+ cases complete/.test(l))) fail(`the next visit's progress: ${again.join(' | ') || '(nothing said)'}`);
-  const fresh = await open('test&keep&fresh');
-  if (!fresh.some((l) => l.startsWith('progress: starting afresh'))) fail(`?fresh: ${fresh.join(' | ') || '(nothing said)'}`);
-  if (record && failures.length === 0) note(`ok: the progress kept in localStorage (${JSON.stringify(record).slice(0, 60)}…), read back on the next visit; ?fresh starts afresh`);
-  await page.close();
-}
-
 // Two fingers at once, the mouse as one more, and Escape as the Back key.
 async function input(page, cdp, step) {
   const mark = await page.evaluate(() => window.detective.trace.length);
@@ -432,5 +260,4 @@ try {
 } catch (e) {
   fail(`the test stopped: ${e.stack || e}`);
 }
-console.log(failures.length ? `${failures.length} check(s) failed; outputs in ${out}` : `all checks passed; outputs in ${out}`);
-process.exit(failures.length ? 1 : 0);
+finish(out);
