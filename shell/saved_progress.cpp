@@ -77,7 +77,7 @@ void take_reports() {
         case StoreReport::Kind::failed:
             if (!k.failing)
                 tell("the progress could not be saved in " + where(name) + " (" + r.detail +
-                     "); tried again at the next change and when the app goes to the background");
+                     "); tried again at the next change and when the game is paused");
             k.failing = true;
             break;
         }

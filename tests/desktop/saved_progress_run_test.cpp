@@ -239,8 +239,8 @@ TEST_F(SavedRun, AFileSizeQuotaFailsTheStoreNotTheGame) {
     if (r.status == no_context) GTEST_SKIP() << "no offscreen OpenGL ES context can be made here";
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "detective: the progress could not be saved in \"" + save +
-                         "\" (File too large); tried again at the next change and when the app goes to the "
-                         "background\n");
+                         "\" (File too large); tried again at the next change and when the game is "
+                         "paused\n");
     EXPECT_EQ(read_file(save), progress::record(solved(1, 2)));
 }
 

@@ -278,8 +278,8 @@ TEST_F(SavedProgress, AFailedStoreIsToldOnceAndTriedAgainAtTheNextChangeAndAtThe
     host_tap(lv()->view().hint_caption);  // the second hint
     shell::finish_stores();
     EXPECT_EQ(told, std::vector<std::string>{"the progress could not be saved in \"progress.txt\" (No space left on "
-                                             "device); tried again at the next change and when the app goes to "
-                                             "the background"});
+                                             "device); tried again at the next change and when the game is "
+                                             "paused"});
 
     storage.set_failing(false);
     shell::pause();
