@@ -22,8 +22,9 @@ PictureFormat picture_format(const unsigned char* bytes, std::size_t size);
 bool picture_size_in_bounds(int width, int height);
 
 // Whether the bytes are a picture the engine decodes, from their signature
-// and header alone: a PNG or a JPEG whose size is within the bounds, which
-// passes `decodable_picture`'s checks too; its size in pixels when it is.
+// and headers alone: a PNG or a JPEG whose size is within the bounds (and a
+// JPEG whose tables fit their room in the decoder), which passes
+// `decodable_picture`'s checks too; its size in pixels when it is.
 bool picture_to_decode(const unsigned char* bytes, std::size_t size, int* width, int* height);
 
 }  // namespace engine

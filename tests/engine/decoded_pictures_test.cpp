@@ -152,6 +152,18 @@ std::vector<unsigned char> jpeg_declaring(int w, int h) {
     return out;
 }
 
+// Found by fuzzing the picture decoder: a Huffman table whose 16 counts add
+// up to 4080 codes, where it has room for 256, which the decoder wrote past
+// the end of. Here in front of the picture, or after its coded data.
+std::vector<unsigned char> jpeg_table_of_4080(bool after_the_picture) {
+    std::vector<unsigned char> table = {0xff, 0xc4, 0, 19, 0x00};  // the DC table 0
+    table.insert(table.end(), 16, 255);
+    std::vector<unsigned char> out = {0xff, 0xd8};
+    if (after_the_picture) out = encoded(3, Format::jpeg);
+    out.insert(after_the_picture ? out.end() - 2 : out.end(), table.begin(), table.end());  // before the end of image
+    return out;
+}
+
 // Found by fuzzing the picture decoder: a 337-byte file of another format
 // that declares a big picture had the decoder spend a second and 211 MB on
 // it. These declare 4800 x 4800, and hold nothing more.
@@ -195,6 +207,8 @@ TEST(PictureCheck, OnlyPngsAndJpegsWithinTheBoundsGoToTheDecoder) {
         {"a JPEG that declares 4096 x 3072", jpeg_declaring(4096, 3072), 4096, 3072},
         {"a JPEG that declares 8000 x 8000", jpeg_declaring(8000, 8000), 0, 0},
         {"a JPEG that declares 4097 x 16", jpeg_declaring(4097, 16), 0, 0},
+        {"a JPEG whose first table holds 4080 codes", jpeg_table_of_4080(false), 0, 0},
+        {"a JPEG with a table of 4080 codes after its picture", jpeg_table_of_4080(true), 0, 0},
         {"a PNG's signature alone", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, 0, 0},
         {"a JPEG's first bytes alone", {0xff, 0xd8, 0xff}, 0, 0},
     };
