@@ -1,8 +1,9 @@
 #include "engine/picture_check.h"
 
-#include <cstring>
+#include <stb/stb_image.h>
 
-#include "engine/services.h"
+#include <cstring>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -44,6 +45,27 @@ bool jpeg_tables_fit(const unsigned char* bytes, std::size_t size) {
     return true;
 }
 
+// Whether every chunk of a PNG fits in the bytes there are, and its pixels do
+// not start with an empty chunk. stb_image sets aside the room a chunk claims
+// before it reads it, so a few bytes that claim a 2 GB chunk would ask for
+// 2 GB; and it copies an empty first chunk of pixels to no room at all.
+bool png_chunks_fit(const unsigned char* bytes, std::size_t size) {
+    std::size_t at = 8;  // past the signature
+    bool pixels = false;
+    while (size - at >= 8) {  // a chunk: length, type, data, CRC
+        const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+                                   std::size_t{bytes[at + 2]} << 8 | std::size_t{bytes[at + 3]};
+        if (length > size - at - 8) return false;
+        if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0) {
+            if (length == 0 && !pixels) return false;
+            pixels = true;
+        }
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0 || length + 12 > size - at) break;
+        at += 12 + length;
+    }
+    return true;
+}
+
 }  // namespace
 
 PictureFormat picture_format(const unsigned char* bytes, std::size_t size) {
@@ -62,10 +84,12 @@ bool picture_size_in_bounds(int width, int height) {
 
 bool picture_to_decode(const unsigned char* bytes, std::size_t size, int* width, int* height) {
     const PictureFormat format = picture_format(bytes, size);
-    if (format == PictureFormat::other || (format == PictureFormat::jpeg && !jpeg_tables_fit(bytes, size)))
+    if (format == PictureFormat::other || size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return false;
-    int w = 0, h = 0;
-    if (!decodable_picture(bytes, size, &w, &h) || !picture_size_in_bounds(w, h)) return false;
+    if (format == PictureFormat::png ? !png_chunks_fit(bytes, size) : !jpeg_tables_fit(bytes, size)) return false;
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &comp) || !picture_size_in_bounds(w, h))
+        return false;
     *width = w;
     *height = h;
     return true;

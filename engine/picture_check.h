@@ -21,10 +21,11 @@ PictureFormat picture_format(const unsigned char* bytes, std::size_t size);
 // Whether a picture of `width` x `height` pixels is within those bounds.
 bool picture_size_in_bounds(int width, int height);
 
-// Whether the bytes are a picture the engine decodes, from their signature
-// and headers alone: a PNG or a JPEG whose size is within the bounds (and a
-// JPEG whose tables fit their room in the decoder), which passes
-// `decodable_picture`'s checks too; its size in pixels when it is.
+// The one check before any picture's bytes go to the decoder: whether they
+// are a picture the engine decodes, from their signature and headers alone (a
+// PNG or a JPEG whose size is within the bounds, a PNG whose every chunk lies
+// within the bytes there are, a JPEG whose tables fit their room in the
+// decoder); its size in pixels when they are.
 bool picture_to_decode(const unsigned char* bytes, std::size_t size, int* width, int* height);
 
 }  // namespace engine

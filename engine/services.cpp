@@ -3,13 +3,12 @@
 #include <stb/stb_image.h>
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <limits>
 #include <unordered_map>
 
 #include "engine/font.h"
 #include "engine/log.h"
+#include "engine/picture_check.h"
 
 namespace engine {
 namespace {
@@ -30,34 +29,21 @@ bool plain_name(const std::string& name) {
            name != "." && name != "..";
 }
 
-bool loadable(int w, int h) {
-    return w > 0 && h > 0 && static_cast<long long>(w) * h <= largest_picture;
-}
-
-// Whether every chunk of a PNG fits in the bytes there are. stb_image sets
-// aside the room a chunk claims before it reads it, so a few bytes that claim
-// a 2 GB chunk would ask for 2 GB. Other formats pass.
-bool png_chunks_fit(const unsigned char* bytes, std::size_t size) {
-    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < sizeof signature || std::memcmp(bytes, signature, sizeof signature) != 0) return true;
-    std::size_t at = sizeof signature;
-    while (size - at >= 8) {  // a chunk: length, type, data, CRC
-        const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
-                                   std::size_t{bytes[at + 2]} << 8 | std::size_t{bytes[at + 3]};
-        if (length > size - at - 8) return false;
-        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0 || length + 12 > size - at) break;
-        at += 12 + length;
-    }
-    return true;
-}
-
 class FileTextures : public TextureSource {
 public:
     std::optional<Size> size_of(const std::string& name) override {
         if (!plain_name(name)) return std::nullopt;
+        // Only a PNG or a JPEG is read, told by its first bytes; its size comes from its header.
+        std::FILE* file = std::fopen(content_path(name).c_str(), "rb");
+        if (!file) return std::nullopt;
+        unsigned char head[8];
+        const std::size_t got = std::fread(head, 1, sizeof head, file);
         int w = 0, h = 0, comp = 0;
-        if (!stbi_info(content_path(name).c_str(), &w, &h, &comp) || w <= 0 || h <= 0) return std::nullopt;
-        if (!loadable(w, h)) {
+        const bool read = picture_format(head, got) != PictureFormat::other && std::fseek(file, 0, SEEK_SET) == 0 &&
+                          stbi_info_from_file(file, &w, &h, &comp) && w > 0 && h > 0;
+        std::fclose(file);
+        if (!read) return std::nullopt;
+        if (!picture_size_in_bounds(w, h)) {
             log("picture \"%s\" is %d x %d pixels, larger than the engine loads", name.c_str(), w, h);
             return std::nullopt;
         }
@@ -153,19 +139,9 @@ Services& current() {
 
 }  // namespace
 
-bool decodable_picture(const unsigned char* bytes, std::size_t size, int* width, int* height) {
-    if (!bytes || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &comp) || !loadable(w, h)) return false;
-    if (!png_chunks_fit(bytes, size)) return false;
-    *width = w;
-    *height = h;
-    return true;
-}
-
 std::optional<Image> decode_picture(const unsigned char* bytes, std::size_t size) {
     int w = 0, h = 0, comp = 0;
-    if (!decodable_picture(bytes, size, &w, &h)) return std::nullopt;
+    if (!picture_to_decode(bytes, size, &w, &h)) return std::nullopt;
     unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &comp, 4);
     if (!data) return std::nullopt;
     Image img;

@@ -24,18 +24,10 @@ struct Image {
     std::vector<std::uint8_t> rgba;
 };
 
-// The most pixels a picture may have (8192 x 8192, 256 MB decoded). A file
-// that declares more is refused before anything is decoded: a few bytes can
-// claim a size that would take gigabytes.
-constexpr long long largest_picture = 8192LL * 8192;
-
-// Decodes the bytes of a picture file (PNG, or any other format stb_image
-// reads) to RGBA8; nothing if they are not a picture it can read or it is
-// larger than `largest_picture`.
+// Decodes the bytes of a picture file to RGBA8; nothing if they are not a
+// picture `picture_to_decode` lets through (a PNG or a JPEG within the bounds
+// of engine/picture_check.h) or it cannot be read.
 std::optional<Image> decode_picture(const unsigned char* bytes, std::size_t size);
-// Whether `decode_picture` would read these bytes (its checks, without
-// decoding); the picture's size in pixels when it would.
-bool decodable_picture(const unsigned char* bytes, std::size_t size, int* width, int* height);
 
 // Pictures by file name ("Panel.png").
 class TextureSource {

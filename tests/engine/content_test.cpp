@@ -13,6 +13,7 @@
 #include "engine/headless/harness.h"
 #include "engine/label.h"
 #include "engine/particles.h"
+#include "engine/picture_check.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
 
@@ -168,6 +169,36 @@ TEST_F(Content, PicturesThatClaimMoreThanTheyHoldAreRefusedWithoutAskingForTheRo
             EXPECT_LT(*most, 1u << 20) << c.what;
         }
     }
+}
+
+// Found by fuzzing the picture reader: 337 bytes of another format than the
+// game ships, declaring a big picture, had the decoder spend a second and
+// 211 MB on it. Such a file, a picture stb would read but the game does not
+// ship, and one past the bounds are each unreadable: the stand-in, a log line.
+TEST_F(Content, PicturesOfOtherFormatsOrPastTheBoundsGetTheStandIn) {
+    std::vector<unsigned char> psd = {'8', 'B', 'P',  'S',  0, 1, 0,    0,    0, 0, 0, 0, 0, 3,  // RGB
+                                      0,   0,   0x12, 0xc0, 0, 0, 0x12, 0xc0, 0, 8, 0, 3};       // 4800 x 4800
+    psd.resize(337);
+    std::ofstream(root / "pictures" / "layers.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(psd.data()), static_cast<std::streamsize>(psd.size()));
+    const unsigned char px[2 * 2 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    stbi_write_bmp((root / "pictures" / "bitmap.png").c_str(), 2, 2, 3, px);
+    picture("wide.png", engine::longest_picture_side + 1, 1);
+    picture("widest.png", engine::longest_picture_side, 1);
+    for (const char* name : {"layers.png", "bitmap.png", "wide.png"}) {
+        EXPECT_TRUE(engine::Sprite::create(name)->texture()->stand_in) << name;
+        std::optional<engine::Image> image;
+        const auto most = largest_allocation([&] { image = engine::texture_source().pixels_of(name); });
+        EXPECT_FALSE(image) << name;
+        if (most) {
+            EXPECT_LT(*most, 1u << 20) << name;
+        }
+    }
+    EXPECT_TRUE(h.log().contains("\"wide.png\" is 4097 x 1 pixels, larger than the engine loads"));
+    EXPECT_EQ(h.log().count("picture \"layers.png\" is missing or unreadable; showing a stand-in"), 1u);
+    EXPECT_EQ(h.log().count("picture \"bitmap.png\" is missing or unreadable; showing a stand-in"), 1u);
+    EXPECT_FALSE(engine::Sprite::create("widest.png")->texture()->stand_in);
+    EXPECT_TRUE(engine::texture_source().pixels_of("widest.png"));
 }
 
 TEST_F(Content, ParticleFilesParseAndMalformedOnesGiveAnEmptyEffect) {

@@ -164,6 +164,18 @@ std::vector<unsigned char> jpeg_table_of_4080(bool after_the_picture) {
     return out;
 }
 
+// Found by fuzzing the picture decoder: a PNG whose first chunk of pixels is
+// empty, which the decoder copied to no room at all.
+std::vector<unsigned char> png_with_empty_first_pixels() {
+    std::vector<unsigned char> out = encoded(4, Format::png);
+    const unsigned char pixels[] = {'I', 'D', 'A', 'T'};
+    auto at = std::search(out.begin(), out.end(), std::begin(pixels), std::end(pixels));
+    if (at == out.end()) return {};
+    const unsigned char empty[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+    out.insert(at - 4, std::begin(empty), std::end(empty));
+    return out;
+}
+
 // Found by fuzzing the picture decoder: a 337-byte file of another format
 // that declares a big picture had the decoder spend a second and 211 MB on
 // it. These declare 4800 x 4800, and hold nothing more.
@@ -209,6 +221,7 @@ TEST(PictureCheck, OnlyPngsAndJpegsWithinTheBoundsGoToTheDecoder) {
         {"a JPEG that declares 4097 x 16", jpeg_declaring(4097, 16), 0, 0},
         {"a JPEG whose first table holds 4080 codes", jpeg_table_of_4080(false), 0, 0},
         {"a JPEG with a table of 4080 codes after its picture", jpeg_table_of_4080(true), 0, 0},
+        {"a PNG whose pixels start with an empty chunk", png_with_empty_first_pixels(), 0, 0},
         {"a PNG's signature alone", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, 0, 0},
         {"a JPEG's first bytes alone", {0xff, 0xd8, 0xff}, 0, 0},
     };
