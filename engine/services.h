@@ -145,11 +145,31 @@ public:
 // Whether `name` is one a Storage takes (see above).
 bool storage_name(std::string_view name);
 
+// The content's files, read by their path inside the content ("pictures/
+// lavel1_bg.png", "particles/x.plist", "fonts/Verdana.ttf", "manifest.txt":
+// see content_file()). Every read of the content goes through it, so a host
+// whose content is no folder (the Android app's packaged assets) gives its
+// own; the default reads the files under content_root(). Called from the
+// render thread and from the picture decoding worker: a reader is safe to use
+// from two threads at once.
+class ContentReader {
+public:
+    virtual ~ContentReader() = default;
+    // The file's first `most` bytes (all of it when it is shorter); nothing
+    // when it is missing or cannot be read.
+    virtual std::optional<std::vector<unsigned char>> read(const std::string& path,
+                                                           std::size_t most = static_cast<std::size_t>(-1)) = 0;
+    // A text that changes whenever the file does (its length and time of
+    // change, say); empty when there is no such file.
+    virtual std::string version_of(const std::string& path) = 0;
+};
+
 // The services in force. Pointers are not owned; a host keeps its services
 // alive while the engine runs. Empty slots use the defaults below.
 struct Services {
     TextureSource* textures = nullptr;
     FontSource* fonts = nullptr;
+    ContentReader* content = nullptr;  // empty: the files under content_root()
     Audio* audio = nullptr;
     UrlOpener* urls = nullptr;
     LogSink* log = nullptr;
@@ -164,6 +184,7 @@ const Services& installed_services();
 // The services in force, never null.
 TextureSource& texture_source();
 FontSource& font_source();
+ContentReader& content_reader();
 Audio& audio();
 UrlOpener& url_opener();
 LogSink& log_sink();
@@ -176,7 +197,13 @@ void open_url(const std::string& text);
 // files in particles/, fonts in fonts/ (as "Name.ttf").
 void set_content_root(const std::string& folder);
 const std::string& content_root();
-// Full path of a content file by its name, chosen by its extension.
+// A content file's path inside the content by its name, chosen by its
+// extension ("x.png": "pictures/x.png"), and a font's by its family
+// ("Verdana": "fonts/Verdana.ttf"); what a ContentReader is asked for.
+std::string content_file(const std::string& name);
+std::string font_file(const std::string& family);
+// Full path of a content file under content_root() (for messages, and the
+// desktop's sound, which its mixer reads by path).
 std::string content_path(const std::string& name);
 std::string font_path(const std::string& family);
 
