@@ -48,12 +48,11 @@ void resolve_activity(JNIEnv* env) {
     if (env->ExceptionCheck()) env->ExceptionClear();
     jmethodID files_dir = env->GetStaticMethodID(local, "filesDir", "()Ljava/lang/String;");
     if (env->ExceptionCheck()) env->ExceptionClear();
-    if (method || files_dir) {
-        activity_class = static_cast<jclass>(env->NewGlobalRef(local));
-        if (activity_class) {
-            open_url_method = method;
-            files_dir_method = files_dir;
-        }
+    // Kept whatever it has: the services may look up methods of their own on it.
+    activity_class = static_cast<jclass>(env->NewGlobalRef(local));
+    if (activity_class) {
+        open_url_method = method;
+        files_dir_method = files_dir;
     }
     env->DeleteLocalRef(local);
 }
@@ -157,6 +156,7 @@ JNIEXPORT void JNICALL Java_com_detective_game_GameRenderer_nativeInit(JNIEnv* e
     if (!loaded("native init")) return;
     resolve_activity(env);
     keep_progress_in_files_dir(env);
+    shell::prepare_jni_services(env, activity_class);
     shell::native_init(width, height);
 }
 

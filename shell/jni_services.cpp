@@ -24,4 +24,7 @@ void install_jni_services(engine::UrlOpener& urls) {
     engine::director().set_render_backend(renderer);
 }
 
+// Nothing here needs the running activity.
+void prepare_jni_services(JNIEnv*, jclass) {}
+
 }  // namespace shell

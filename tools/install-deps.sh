@@ -3,7 +3,9 @@
 # there already.
 #     tools/install-deps.sh play     what building and playing `detective` needs
 #     tools/install-deps.sh test     that, and what the tests and benchmarks add
-#                                    (GoogleTest, Google Benchmark, a JDK, Xvfb)
+#                                    (GoogleTest, Google Benchmark, a JDK, Xvfb,
+#                                    the NDK's asset manager and log headers and
+#                                    a Linux liblog for the Android flavour)
 #     tools/install-deps.sh arm64    the cross toolchain, qemu user-mode emulation
 #                                    and the arm64 libraries that tools/test-arm64.sh
 #                                    builds and runs the headless tests with
@@ -28,6 +30,7 @@ test=(
   googletest libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth
+  android-platform-frameworks-native-headers android-liblog-dev
 )
 web=(emscripten nodejs dpkg-dev python3 libstb-dev)
 webtest=("${web[@]}" chromium fonts-dejavu-core)
@@ -35,6 +38,7 @@ content=(python3-pil librsvg2-bin pngquant sox lame)
 arm64=(
   g++-aarch64-linux-gnu qemu-user
   libc6-dev:arm64 libgtest-dev:arm64 libpugixml-dev:arm64 libstb-dev:arm64
+  android-liblog-dev:arm64
 )
 
 list_only=false

@@ -29,4 +29,7 @@ void install_jni_services(engine::UrlOpener& urls) {
     engine::install_services(s);
 }
 
+// Nothing here needs the running activity.
+void prepare_jni_services(JNIEnv*, jclass) {}
+
 }  // namespace shell

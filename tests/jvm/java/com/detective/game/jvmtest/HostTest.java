@@ -27,9 +27,14 @@ import java.util.concurrent.atomic.AtomicLong;
  *   restore  - a second VM over the same folder: case 1 is solved, card 2 opens
  *   threads  - touches, Back, pause and resume from a UI thread while the GL
  *              thread renders, as an app that calls them from its views does
+ *   android  - the library's Android flavour over the asset manager double:
+ *              the content from the activity's assets(), the sound through
+ *              the activity, case 1 played to solved and case 6 left
  * System properties: detective.library, detective.probe, detective.adUnit; in
  * the gl mode detective.eglSurface and detective.assets in place of the probe;
- * in the save and restore modes detective.filesDir and detective.script.
+ * in the save and restore modes detective.filesDir and detective.script; in
+ * the android mode detective.eglSurface, detective.assetDouble,
+ * detective.assets, detective.filesDir and detective.script.
  */
 public final class HostTest {
     private static final int WIDTH = 1280;
@@ -43,7 +48,12 @@ public final class HostTest {
     public static void main(String[] args) throws Exception {
         String mode = args.length > 0 ? args[0] : "game";
         System.load(System.getProperty("detective.library"));
-        System.load(System.getProperty(mode.equals("gl") ? "detective.eglSurface" : "detective.probe"));
+        if (mode.equals("android")) {
+            System.load(System.getProperty("detective.assetDouble"));
+            System.load(System.getProperty("detective.eglSurface"));
+        } else {
+            System.load(System.getProperty(mode.equals("gl") ? "detective.eglSurface" : "detective.probe"));
+        }
 
         HostTest test = new HostTest();
         List<Throwable> failures = new ArrayList<>();
@@ -76,6 +86,7 @@ public final class HostTest {
             case "save": save(); break;
             case "restore": restore(); break;
             case "threads": threads(); break;
+            case "android": android(); break;
             default: throw new IllegalArgumentException("unknown mode " + mode);
         }
     }
@@ -269,6 +280,63 @@ public final class HostTest {
         tap(509, 530);  // open it
         frames(1);
         check(Probe.scene().equals("other"), "card 2 opens a case: " + Probe.scene());
+    }
+
+    // The Android flavour, as on a device: every picture, particle file, the
+    // font and the manifest come from the activity's assets() (the folder is
+    // not the library's content folder, so nothing can come by path), the
+    // log goes to liblog (the runner checks stderr), every sound reaches the
+    // activity. Case 1 is played to its solved banner; then, with cases 1 to
+    // 5 solved in the record of the files folder, case 6's ticking loop is
+    // stopped by its handle when the Back key leaves it.
+    private void android() throws Exception {
+        Path record = Paths.get(System.getProperty("detective.filesDir"), "progress.txt");
+        StringBuilder five = new StringBuilder("detective progress 1\nhint 2\n");
+        for (int k = 1; k <= 17; ++k) five.append("level").append(k).append("_complete ").append(k <= 5 ? 1 : 0).append('\n');
+        Files.write(record, five.toString().getBytes(StandardCharsets.UTF_8));
+
+        long surface = EglSurface.create(WIDTH, HEIGHT);
+        check(surface != 0, "the host's EGL context");
+        renderer.nativeInit(WIDTH, HEIGHT);
+        expectCommands(adUnit, adUnit);
+        check(SoundLog.all().equals(Arrays.asList("playMusic mainbg.mp3 loop", "setMusicVolume 0.50",
+                                                  "setEffectsVolume 1.00")),
+              "the launch's music: " + SoundLog.all());
+
+        playScript(System.getProperty("detective.script"));
+        check(CommandLog.all().contains("charstboost"), "case 1 solved: " + CommandLog.all());
+        List<String> played = SoundLog.all();
+        check(played.contains("playEffect button_click.mp3 -> 1"), "the first effect has handle 1: " + played);
+
+        renderer.nativeKeyBack();  // out of the case
+        frames(2);
+        for (int k = 1; k < 6; ++k) tap(872, 508);  // the next arrow, to card 6
+        tap(509, 530);
+        frames(30);
+        String loop = null;
+        for (String call : SoundLog.all()) {
+            if (call.startsWith("playEffect ") && call.contains(" loop -> ")) loop = call;
+        }
+        check(loop != null && loop.startsWith("playEffect bomb-timer-tick"), "case 6 ticks: " + SoundLog.all());
+        String handle = loop.substring(loop.lastIndexOf(' ') + 1);
+        renderer.nativeKeyBack();
+        frames(2);
+        check(SoundLog.all().contains("stopEffect " + handle), "the tick stopped by its handle: " + SoundLog.all());
+        renderer.nativeOnPause();
+        renderer.nativeOnResume();
+        List<String> all = SoundLog.all();
+        check(all.subList(all.size() - 4, all.size()).equals(Arrays.asList("pauseMusic", "pauseAllEffects",
+                                                                          "resumeMusic", "resumeAllEffects")),
+              "pause and resume: " + all);
+
+        List<String> opened = Arrays.asList(AssetDouble.opened().split("\n"));
+        for (String asset : new String[] {"manifest.txt", "fonts/Verdana.ttf", "pictures/mainscreen_BG.png",
+                                          "pictures/lavel1_bg.png", "particles/expandingstars.plist"}) {
+            check(opened.contains(asset), asset + " read through the asset manager: " + opened);
+        }
+        for (String asset : opened) check(!asset.startsWith("/") && !asset.startsWith("assets/"), "a path: " + asset);
+        check(AssetDouble.openNow() == 0, AssetDouble.openNow() + " assets left open");
+        EglSurface.destroy(surface);
     }
 
     // Apps often send touches from their UI thread while the GL thread renders:
