@@ -2,6 +2,7 @@ package com.detective.game.jvmtest;
 
 import com.detective.game.CommandLog;
 import com.detective.game.GameRenderer;
+import com.detective.game.SoundLog;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
