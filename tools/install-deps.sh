@@ -16,7 +16,10 @@
 #                                    and Debian's source entry for pugixml's source)
 #     tools/install-deps.sh webtest  that, Chromium, and the browser test's driver
 #                                    (npm ci in tests/web/)
-#     tools/install-deps.sh --list play|test|arm64|content|web|webtest    prints the packages, installs nothing
+#     tools/install-deps.sh source   what fetching Debian's source packages needs
+#                                    (a deb-src entry, dpkg-dev) and the stb headers:
+#                                    tools/android-deps.sh uses it
+#     tools/install-deps.sh --list play|test|arm64|content|web|webtest|source    prints the packages, installs nothing
 # With no argument it installs everything the tests need (test).
 set -euo pipefail
 
@@ -51,6 +54,7 @@ case "${1:-test}" in
   test) packages=("${play[@]}" "${test[@]}") ;;
   arm64) packages=("${arm64[@]}") ;;
   web) packages=("${web[@]}") ;;
+  source) packages=(dpkg-dev libstb-dev) ;;
   webtest)
     packages=("${webtest[@]}")
     command -v npm >/dev/null || packages+=(npm)
@@ -60,7 +64,7 @@ case "${1:-test}" in
     command -v npm >/dev/null || packages+=(npm)  # any npm will do
     ;;
   *)
-    echo "usage: tools/install-deps.sh [--list] [play|test|arm64|content|web|webtest]" >&2
+    echo "usage: tools/install-deps.sh [--list] [play|test|arm64|content|web|webtest|source]" >&2
     exit 2
     ;;
 esac
@@ -81,7 +85,7 @@ add_source_entry() {
     "${as_root[@]}" tee /etc/apt/sources.list.d/detective-src.sources >/dev/null
   "${as_root[@]}" apt-get update -qq
 }
-case "${1:-test}" in web | webtest) add_source_entry ;; esac
+case "${1:-test}" in web | webtest | source) add_source_entry ;; esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,5 @@
-// The implementations of the stb headers the engine uses (on the desktop they
-// come from Debian's libstb). The rectangle packer comes before the font
+// The implementations of the stb headers the engine uses, for the web page
+// and the Android library (on the desktop they come from Debian's libstb). The rectangle packer comes before the font
 // reader, which otherwise brings a packer of its own. The picture decoder
 // reads only the two formats the game ships (engine/picture_check.h).
 #define STBI_ONLY_PNG
