@@ -1,0 +1,11 @@
+package android.window;
+
+/** Test stand-in (API 33): where an activity takes the Back gesture or key. */
+public interface OnBackInvokedDispatcher {
+    int PRIORITY_DEFAULT = 0;
+    int PRIORITY_OVERLAY = 1000000;
+
+    void registerOnBackInvokedCallback(int priority, OnBackInvokedCallback callback);
+
+    void unregisterOnBackInvokedCallback(OnBackInvokedCallback callback);
+}

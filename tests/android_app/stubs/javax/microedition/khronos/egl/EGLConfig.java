@@ -1,0 +1,5 @@
+package javax.microedition.khronos.egl;
+
+/** Test stand-in: the EGL configuration of a new surface. */
+public abstract class EGLConfig {
+}
