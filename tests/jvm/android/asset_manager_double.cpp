@@ -53,8 +53,14 @@ AAssetManager* AAssetManager_fromJava(JNIEnv* env, jobject assets) {
     jclass cls = env->GetObjectClass(assets);
     jmethodID folder = env->GetMethodID(cls, "folderForTests", "()Ljava/lang/String;");
     env->DeleteLocalRef(cls);
+    if (env->ExceptionCheck()) env->ExceptionClear();
     if (!folder) return nullptr;
     auto text = static_cast<jstring>(env->CallObjectMethod(assets, folder));
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        if (text) env->DeleteLocalRef(text);
+        return nullptr;
+    }
     if (!text) return nullptr;
     const char* chars = env->GetStringUTFChars(text, nullptr);
     // One manager per Java object is what the NDK gives; the test has one.
