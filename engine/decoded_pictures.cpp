@@ -5,7 +5,6 @@
 #include <system_error>
 #include <cstdio>
 
-#include <sys/stat.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -40,15 +39,14 @@ DecodedPictures::~DecodedPictures() {
 }
 
 std::string DecodedPictures::key_of(const std::string& name) {
-    // The file's size and time of change too: a file written anew is a new picture.
-    const std::string path = content_path(name);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    char head[96];
-    std::snprintf(head, sizeof head, "%p|%lld|%lld.%09ld|", static_cast<const void*>(&texture_source()),
-                  static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
-                  static_cast<long>(st.st_mtim.tv_nsec));
-    return head + path;
+    // The file's version too: a file written anew is a new picture.
+    const std::string file = content_file(name);
+    const std::string version = content_reader().version_of(file);
+    if (version.empty()) return {};
+    char readers[48];
+    std::snprintf(readers, sizeof readers, "%p|%p|", static_cast<const void*>(&texture_source()),
+                  static_cast<const void*>(&content_reader()));
+    return readers + version + "|" + content_root() + "|" + file;
 }
 
 void DecodedPictures::start_worker() {

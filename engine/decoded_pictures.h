@@ -90,8 +90,9 @@ private:
         std::shared_ptr<const DecodedPicture> picture;
         std::size_t size = 0;  // its decoded bytes (from the file's header until decoded)
     };
-    // Entries are named by the source and the file, so pictures of another
-    // content folder or another source never stand in for each other.
+    // Entries are named by the source, the content reader and the file with
+    // its version, so pictures of another content, another source or an
+    // older file never stand in for each other.
     static std::string key_of(const std::string& name);
     void work();
     void start_worker();  // with mutex_ held

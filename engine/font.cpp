@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -16,19 +14,16 @@ struct Font::Info {
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::from_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < 12) return nullptr;
+std::shared_ptr<Font> Font::from_bytes(std::vector<unsigned char> bytes, std::string name) {
+    if (bytes.size() < 12) return nullptr;
     std::shared_ptr<Font> font(new Font());
-    font->data_ = std::move(data);
+    font->data_ = std::move(bytes);
     font->info_ = std::make_unique<Info>();
     const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font->info_->info, font->data_.data(), offset)) return nullptr;
     stbtt_GetFontVMetrics(&font->info_->info, &font->info_->ascent, &font->info_->descent, &font->info_->line_gap);
     if (font->info_->ascent - font->info_->descent <= 0) return nullptr;
-    font->name_ = path;
+    font->name_ = std::move(name);
     return font;
 }
 

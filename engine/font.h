@@ -26,8 +26,9 @@ struct GlyphBitmap {
 
 class Font {
 public:
-    // Loads a .ttf file; null if it cannot be read or parsed.
-    static std::shared_ptr<Font> from_file(const std::string& path);
+    // A font from the bytes of its .ttf file, named `name` (where they came
+    // from: glyph atlases are kept by it); null if they cannot be parsed.
+    static std::shared_ptr<Font> from_bytes(std::vector<unsigned char> bytes, std::string name);
     // A font without a file: boxes of fixed proportions, so the game goes on.
     static std::shared_ptr<Font> fallback();
 

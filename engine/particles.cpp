@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/director.h"
@@ -140,14 +138,13 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const EmitterConfig& conf
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plist) {
     EmitterConfig config;
-    std::ifstream in(content_path(plist), std::ios::binary);
-    if (!in) {
+    const auto bytes = content_reader().read(content_file(plist));
+    if (!bytes) {
         log("particle file \"%s\" is missing; the effect stays empty", plist.c_str());
     } else {
-        std::stringstream text;
-        text << in.rdbuf();
+        const std::string text(bytes->begin(), bytes->end());
         std::string error;
-        if (!parse_emitter(text.str(), config, error)) {
+        if (!parse_emitter(text, config, error)) {
             log("particle file \"%s\" is malformed (%s); the effect stays empty", plist.c_str(), error.c_str());
             config = {};
         }

@@ -2,8 +2,14 @@
 
 #include <stb/stb_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/font.h"
@@ -29,19 +35,79 @@ bool plain_name(const std::string& name) {
            name != "." && name != "..";
 }
 
+// The content as files under content_root(). A path must stay inside it:
+// relative, no empty, "." or ".." parts, no backslash.
+class FileContent : public ContentReader {
+public:
+    std::optional<std::vector<unsigned char>> read(const std::string& path, std::size_t most) override {
+        if (!inside(path)) return std::nullopt;
+        const int fd = ::open((root() + "/" + path).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        std::optional<std::vector<unsigned char>> bytes;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            const std::size_t want = std::min(static_cast<std::size_t>(st.st_size), most);
+            std::vector<unsigned char> got(want);
+            std::size_t at = 0;
+            bool failed = false;
+            while (at < want) {
+                const ssize_t n = ::read(fd, got.data() + at, want - at);
+                if (n < 0 && errno == EINTR) continue;
+                failed = n < 0;
+                if (n <= 0) break;  // an error, or the file became shorter while read
+                at += static_cast<std::size_t>(n);
+            }
+            if (!failed) {
+                got.resize(at);
+                bytes = std::move(got);
+            }
+        }
+        ::close(fd);
+        return bytes;
+    }
+    std::string version_of(const std::string& path) override {
+        struct stat st {};
+        if (!inside(path) || ::stat((root() + "/" + path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        char version[64];
+        std::snprintf(version, sizeof version, "%lld|%lld.%09ld", static_cast<long long>(st.st_size),
+                      static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
+        return version;
+    }
+
+private:
+    static bool inside(const std::string& path) {
+        if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+        for (std::size_t at = 0; at <= path.size();) {
+            const std::size_t end = std::min(path.find('/', at), path.size());
+            const std::string_view part(path.data() + at, end - at);
+            if (part.empty() || part == "." || part == "..") return false;
+            at = end + 1;
+        }
+        return true;
+    }
+};
+
+// Enough of a picture file for its size: a PNG's header chunk and, for one
+// with a palette, the chunks up to its pixels (the game's lie within 1 KB),
+// or a JPEG's markers up to its frame header, which lies further only behind
+// large metadata. When the head does not hold it, the whole file is read.
+constexpr std::size_t picture_head = 4096;
+
 class FileTextures : public TextureSource {
 public:
     std::optional<Size> size_of(const std::string& name) override {
         if (!plain_name(name)) return std::nullopt;
         // Only a PNG or a JPEG is read, told by its first bytes; its size comes from its header.
-        std::FILE* file = std::fopen(content_path(name).c_str(), "rb");
-        if (!file) return std::nullopt;
-        unsigned char head[8];
-        const std::size_t got = std::fread(head, 1, sizeof head, file);
-        int w = 0, h = 0, comp = 0;
-        const bool read = picture_format(head, got) != PictureFormat::other && std::fseek(file, 0, SEEK_SET) == 0 &&
-                          stbi_info_from_file(file, &w, &h, &comp) && w > 0 && h > 0;
-        std::fclose(file);
+        const std::string file = content_file(name);
+        auto bytes = content_reader().read(file, picture_head);
+        if (!bytes) return std::nullopt;
+        int w = 0, h = 0;
+        bool read = header_size(*bytes, &w, &h);
+        if (!read && bytes->size() == picture_head &&
+            picture_format(bytes->data(), bytes->size()) != PictureFormat::other) {
+            bytes = content_reader().read(file);
+            read = bytes && header_size(*bytes, &w, &h);
+        }
         if (!read) return std::nullopt;
         if (!picture_size_in_bounds(w, h)) {
             log("picture \"%s\" is %d x %d pixels, larger than the engine loads", name.c_str(), w, h);
@@ -56,22 +122,43 @@ public:
     }
     std::optional<std::vector<unsigned char>> bytes_of(const std::string& name) override {
         if (!plain_name(name)) return std::nullopt;
-        std::ifstream in(content_path(name), std::ios::binary | std::ios::ate);
-        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-        if (size <= 0) return std::nullopt;
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+        auto bytes = content_reader().read(content_file(name));
+        if (!bytes || bytes->empty()) return std::nullopt;
         return bytes;
+    }
+
+private:
+    static bool header_size(const std::vector<unsigned char>& bytes, int* w, int* h) {
+        int comp = 0;
+        return picture_format(bytes.data(), bytes.size()) != PictureFormat::other &&
+               bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+               stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), w, h, &comp) && *w > 0 && *h > 0;
     }
 };
 
+// Counts the changes of what the content is (another reader installed,
+// another folder set): what was read of the content before one may be of
+// another.
+unsigned long& content_changes() {
+    static unsigned long n = 0;
+    return n;
+}
+
+// Fonts read once for each content.
 class FileFonts : public FontSource {
 public:
     std::shared_ptr<Font> font(const std::string& name) override {
+        if (read_at_ != content_changes()) {
+            fonts_.clear();
+            read_at_ = content_changes();
+        }
         auto it = fonts_.find(name);
         if (it != fonts_.end()) return it->second;
-        std::shared_ptr<Font> f = plain_name(name) ? Font::from_file(font_path(name)) : nullptr;
+        std::shared_ptr<Font> f;
+        if (plain_name(name)) {
+            if (auto bytes = content_reader().read(font_file(name)))
+                f = Font::from_bytes(std::move(*bytes), font_path(name));
+        }
         if (!f) {
             log("font \"%s\" not found in %s; using the fallback font", name.c_str(), font_path(name).c_str());
             f = Font::fallback();
@@ -81,6 +168,7 @@ public:
     }
 
 private:
+    unsigned long read_at_ = 0;
     std::unordered_map<std::string, std::shared_ptr<Font>> fonts_;
 };
 
@@ -119,6 +207,7 @@ public:
 };
 
 struct Defaults {
+    FileContent content;
     FileTextures textures;
     FileFonts fonts;
     SilentAudio audio;
@@ -163,11 +252,15 @@ bool storage_name(std::string_view name) {
     return true;
 }
 
-void install_services(const Services& services) { current() = services; }
+void install_services(const Services& services) {
+    if (services.content != current().content) ++content_changes();
+    current() = services;
+}
 const Services& installed_services() { return current(); }
 
 TextureSource& texture_source() { return current().textures ? *current().textures : defaults().textures; }
 FontSource& font_source() { return current().fonts ? *current().fonts : defaults().fonts; }
+ContentReader& content_reader() { return current().content ? *current().content : defaults().content; }
 Audio& audio() { return current().audio ? *current().audio : defaults().audio; }
 UrlOpener& url_opener() { return current().urls ? *current().urls : defaults().urls; }
 LogSink& log_sink() { return current().log ? *current().log : defaults().log; }
@@ -175,18 +268,25 @@ Storage& storage() { return current().storage ? *current().storage : defaults().
 
 void open_url(const std::string& text) { url_opener().open_url(text); }
 
-void set_content_root(const std::string& folder) { root() = folder; }
+void set_content_root(const std::string& folder) {
+    if (folder == root()) return;
+    root() = folder;
+    ++content_changes();
+}
 const std::string& content_root() { return root(); }
 
-std::string content_path(const std::string& name) {
+std::string content_file(const std::string& name) {
     const char* folder = "";
     if (ends_with(name, ".png") || ends_with(name, ".jpg")) folder = "pictures/";
     else if (ends_with(name, ".mp3") || ends_with(name, ".wav") || ends_with(name, ".ogg")) folder = "sounds/";
     else if (ends_with(name, ".plist")) folder = "particles/";
     else if (ends_with(name, ".ttf")) folder = "fonts/";
-    return root() + "/" + folder + name;
+    return folder + name;
 }
 
-std::string font_path(const std::string& family) { return root() + "/fonts/" + family + ".ttf"; }
+std::string font_file(const std::string& family) { return "fonts/" + family + ".ttf"; }
+
+std::string content_path(const std::string& name) { return root() + "/" + content_file(name); }
+std::string font_path(const std::string& family) { return root() + "/" + font_file(family); }
 
 }  // namespace engine

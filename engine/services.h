@@ -202,8 +202,8 @@ const std::string& content_root();
 // ("Verdana": "fonts/Verdana.ttf"); what a ContentReader is asked for.
 std::string content_file(const std::string& name);
 std::string font_file(const std::string& family);
-// Full path of a content file under content_root() (for messages, and the
-// desktop's sound, which its mixer reads by path).
+// Full path of a content file under content_root(), for messages (and the
+// web page's sound, which the browser plays from the page's packed files).
 std::string content_path(const std::string& name);
 std::string font_path(const std::string& family);
 

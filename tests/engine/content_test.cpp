@@ -61,6 +61,42 @@ struct Content : ::testing::Test {
 
 }  // namespace
 
+// The engine's own reader, over the files under the content folder.
+TEST_F(Content, TheFolderReaderReadsAFileOrItsHeadAndNothingOutsideTheFolder) {
+    file(root / "particles" / "a.plist", "0123456789");
+    engine::ContentReader& reader = engine::content_reader();
+    const std::size_t whole = static_cast<std::size_t>(-1);
+    const std::string escape = "../" + root.filename().string() + "/particles/a.plist";  // the same file
+    const struct {
+        std::string path;
+        std::size_t most;
+        std::optional<std::string> got;
+    } cases[] = {{"particles/a.plist", whole, "0123456789"},
+                 {"particles/a.plist", 4, "0123"},
+                 {"particles/a.plist", 0, ""},
+                 {"particles/a.plist", 99, "0123456789"},
+                 {"particles/none.plist", whole, std::nullopt},
+                 {"particles", whole, std::nullopt},  // a folder
+                 {escape, whole, std::nullopt},
+                 {root.string() + "/particles/a.plist", whole, std::nullopt},
+                 {"particles/./a.plist", whole, std::nullopt},
+                 {"particles//a.plist", whole, std::nullopt},
+                 {"particles\\a.plist", whole, std::nullopt},
+                 {"", whole, std::nullopt}};
+    for (const auto& c : cases) {
+        const auto bytes = reader.read(c.path, c.most);
+        EXPECT_EQ(bytes.has_value(), c.got.has_value()) << c.path << " " << c.most;
+        if (bytes && c.got) {
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), *c.got) << c.path << " " << c.most;
+        }
+        EXPECT_EQ(reader.version_of(c.path).empty(), !c.got) << c.path;
+    }
+    const std::string before = reader.version_of("particles/a.plist");
+    EXPECT_EQ(reader.version_of("particles/a.plist"), before);
+    file(root / "particles" / "a.plist", "01234567890");
+    EXPECT_NE(reader.version_of("particles/a.plist"), before) << "written anew";
+}
+
 TEST_F(Content, ASpritesSizeComesFromItsFileAndASwapKeepsPlaceScaleAndBox) {
     picture("wire.png", 120, 30);
     picture("wire_cut.png", 60, 60);
