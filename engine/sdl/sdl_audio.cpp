@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -20,6 +22,18 @@ constexpr int effect_channels = 32;
 int mixer_volume(float volume) {
     if (!std::isfinite(volume)) volume = 1.0f;
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// The music's kind by its file name's extension, as the mixer tells it from a
+// path; anything else it finds out from the bytes.
+Mix_MusicType music_type(const std::string& name) {
+    const auto ends = [&](std::string_view suffix) {
+        return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    if (ends(".mp3")) return MUS_MP3;
+    if (ends(".ogg")) return MUS_OGG;
+    if (ends(".wav")) return MUS_WAV;
+    return MUS_NONE;
 }
 
 bool plain_name(const std::string& name) {
@@ -104,6 +118,7 @@ void SdlAudio::close() {
         if (m) Mix_FreeMusic(m);
     chunks_.clear();
     musics_.clear();
+    music_bytes_.clear();
     Mix_CloseAudio();
     Mix_Quit();
     if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -116,7 +131,10 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;
     if (!plain_name(name)) log("sound \"%s\" is not a plain file name; skipped", name.c_str());
-    else if (!(c = Mix_LoadWAV(content_path(name).c_str())))
+    else if (const auto bytes = content_reader().read(content_file(name)); !bytes)
+        log("sound \"%s\" cannot be read or decoded (Couldn't open %s); skipped", name.c_str(),
+            content_path(name).c_str());
+    else if (!(c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)))
         log("sound \"%s\" cannot be read or decoded (%s); skipped", name.c_str(), Mix_GetError());
     chunks_.emplace(name, c);
     return c;
@@ -126,9 +144,20 @@ Mix_Music* SdlAudio::music(const std::string& name) {
     auto it = musics_.find(name);
     if (it != musics_.end()) return it->second;
     Mix_Music* m = nullptr;
-    if (!plain_name(name)) log("music \"%s\" is not a plain file name; skipped", name.c_str());
-    else if (!(m = Mix_LoadMUS(content_path(name).c_str())))
-        log("music \"%s\" cannot be read or decoded (%s); skipped", name.c_str(), Mix_GetError());
+    std::vector<unsigned char> bytes;
+    if (!plain_name(name)) {
+        log("music \"%s\" is not a plain file name; skipped", name.c_str());
+    } else if (auto read = content_reader().read(content_file(name)); !read) {
+        log("music \"%s\" cannot be read or decoded (Couldn't open %s); skipped", name.c_str(),
+            content_path(name).c_str());
+    } else {
+        // The mixer streams music from its bytes as it plays: they stay while it does.
+        bytes = std::move(*read);
+        SDL_RWops* from = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!(m = Mix_LoadMUSType_RW(from, music_type(name), 1)))
+            log("music \"%s\" cannot be read or decoded (%s); skipped", name.c_str(), Mix_GetError());
+    }
+    if (m) music_bytes_.emplace(name, std::move(bytes));
     musics_.emplace(name, m);
     return m;
 }

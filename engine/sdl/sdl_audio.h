@@ -1,7 +1,8 @@
 #pragma once
 // Sound on the desktop: effects and background music through SDL2_mixer.
 //
-// Sounds are found by file name in the content folder (engine::content_path).
+// Sounds are found by file name in the content (engine::content_file) and read
+// through the content reader, as every other content file is.
 // Effects are decoded once and kept by name; a sound that cannot be decoded is
 // skipped with one log line. Without an audio device the game stays silent:
 // one log line when opening fails, and every call afterwards does nothing.
@@ -12,6 +13,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/services.h"
 
@@ -73,6 +75,8 @@ private:
     bool pending_paused_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;   // null: could not be decoded
     std::unordered_map<std::string, Mix_Music*> musics_;   // null: could not be decoded
+    // The file of each music decoded: the mixer reads it as the music plays.
+    std::unordered_map<std::string, std::vector<unsigned char>> music_bytes_;
     unsigned next_id_ = 1;
     // The handle of the effect each mixer channel was last given.
     std::unordered_map<int, unsigned> channel_handles_;
