@@ -1,7 +1,7 @@
 #include "front/case_pictures.h"
 
 #include <charconv>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -28,19 +28,26 @@ int card_of_heading(const std::string& line) {
     return 0;
 }
 
-// Card by card, read once per content folder: a heading line starts a case;
-// `picture "NAME" ...` lines list its pictures.
+// Card by card, read once for each content (a reader, its folder and the
+// manifest's version): a heading line starts a case; `picture "NAME" ...`
+// lines list its pictures.
 const std::map<int, std::vector<std::string>>& listed() {
-    static std::string root;
+    static std::string read_from;
     static std::map<int, std::vector<std::string>> cards;
-    if (root == engine::content_root() && !root.empty()) return cards;
-    root = engine::content_root();
+    engine::ContentReader& reader = engine::content_reader();
+    char at[32];
+    std::snprintf(at, sizeof at, "%p|", static_cast<const void*>(&reader));
+    const std::string from = at + reader.version_of("manifest.txt") + "|" + engine::content_root();
+    if (from == read_from) return cards;
+    read_from = from;
     cards.clear();
-    std::ifstream in(root + "/manifest.txt");
-    if (!in) {
-        engine::log("no content manifest in %s; every picture is decoded when first drawn", root.c_str());
+    const auto bytes = reader.read("manifest.txt");
+    if (!bytes) {
+        engine::log("no content manifest in %s; every picture is decoded when first drawn",
+                    engine::content_root().c_str());
         return cards;
     }
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     int card = 0;
     std::string line;
     while (std::getline(in, line)) {
