@@ -69,8 +69,12 @@ cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_SA
 cmake --build "$sanitize_build" -j "$jobs"
 
 # Stop at the first report, with an error exit; leaks are checked at exit,
-# less the third-party ones listed in tests/support/lsan.supp.
+# less the third-party ones listed in tests/support/lsan.supp. The leak
+# checker's own handling of __tls_get_addr (gcc 12's runtime) can crash its
+# tracer at exit ("Tracer caught signal 11") after a GL test has passed,
+# depending on where the driver's thread-local blocks land: it is turned off.
 asan_options=halt_on_error=1:abort_on_error=0:detect_leaks=1:check_initialization_order=1:strict_init_order=1
+asan_options=$asan_options:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
 # (The web page's test runs once, above: the page is WebAssembly, not built with the sanitizers.)
