@@ -156,11 +156,13 @@ export function driver(page, cdp) {
     await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: what === 'ended' ? [] : [{ x, y: 768 - y, id: 0 }] });
   };
   const step = (n) => page.evaluate((k) => window.detective.step(k), n);
-  // The frame stepped last is on show once the browser has drawn the page
-  // twice more (on a loaded machine it may not have been yet).
+  // The frame stepped last, read from the canvas itself: the test page keeps
+  // its drawing buffer, so this is that frame however far behind the
+  // browser's compositing is on a loaded machine (a screenshot of the page
+  // then may still show an older picture, or none).
   const shoot = async (file) => {
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    await page.screenshot({ path: file, clip: { x: 0, y: 0, width: 1024, height: 768 } });
+    const png = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+    fs.writeFileSync(file, Buffer.from(png.slice(png.indexOf(',') + 1), 'base64'));
   };
   return { touch, step, shoot };
 }
