@@ -42,7 +42,8 @@ public final class HostTest {
     private static final int HEIGHT = 720;
     private static final float FRAME = 1.0f / 60.0f;
 
-    private final GameRenderer renderer = new GameRenderer();
+    // The app's own renderer; the test calls its native methods as the GL thread would.
+    private final GameRenderer renderer = new GameRenderer(() -> {});
     private final String adUnit = System.getProperty("detective.adUnit");
     private final String library = System.getProperty("detective.library");
 
