@@ -25,23 +25,45 @@ void GLView::set_design_resolution(float width, float height) {
     if (width > 0 && height > 0) design_ = {width, height};
 }
 
-Point GLView::view_to_design(Point v) const {
+PixelRect GLView::picture() const {
+    const int w = static_cast<int>(frame_.width), h = static_cast<int>(frame_.height);
     const Size d = design_size();
-    const float sx = frame_.width > 0 && d.width > 0 ? frame_.width / d.width : 1.0f;
-    const float sy = frame_.height > 0 && d.height > 0 ? frame_.height / d.height : 1.0f;
-    return {v.x / sx, d.height - v.y / sy};
+    if (fit_ == Fit::stretch || w < 1 || h < 1 || d.width <= 0 || d.height <= 0) return {0, 0, w, h};
+    // The design's shape at the largest scale that fits, in whole pixels (one at least).
+    const double scale = std::min(w / static_cast<double>(d.width), h / static_cast<double>(d.height));
+    const int pw = std::clamp(static_cast<int>(std::lround(d.width * scale)), 1, w);
+    const int ph = std::clamp(static_cast<int>(std::lround(d.height * scale)), 1, h);
+    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
-Point GLView::design_to_view(Point p) const {
+GLView::Placement GLView::placement() const {
     const Size d = design_size();
-    const float sx = frame_.width > 0 && d.width > 0 ? frame_.width / d.width : 1.0f;
-    const float sy = frame_.height > 0 && d.height > 0 ? frame_.height / d.height : 1.0f;
-    return {p.x * sx, (d.height - p.y) * sy};
+    float x = 0, y = 0, w = frame_.width, h = frame_.height;
+    if (fit_ == Fit::letterbox) {
+        const PixelRect p = picture();
+        x = static_cast<float>(p.x);
+        y = static_cast<float>(p.y);
+        w = static_cast<float>(p.width);
+        h = static_cast<float>(p.height);
+    }
+    // A surface of no size maps as if it were the design size.
+    return {x, y, w > 0 && d.width > 0 ? w / d.width : 1.0f, h > 0 && d.height > 0 ? h / d.height : 1.0f};
+}
+
+Point GLView::view_to_design(Point v) const {
+    const Placement p = placement();
+    return {(v.x - p.x) / p.sx, design_size().height - (v.y - p.y) / p.sy};
+}
+
+Point GLView::design_to_view(Point d) const {
+    const Placement p = placement();
+    return {p.x + d.x * p.sx, p.y + (design_size().height - d.y) * p.sy};
 }
 
 void GLView::reset() {
     frame_ = {1024, 768};
     design_ = {};
+    fit_ = Fit::stretch;
 }
 
 // ---------------------------------------------------------------- Director
@@ -122,9 +144,11 @@ void Director::main_loop(float dt) {
     if (backend_) {
         build_draw_list();
         const Size design = win_size();
-        const Size frame = (view_ ? view_ : &GLView::shared())->frame_size();
-        backend_->render(draw_list_, design.width, design.height, static_cast<int>(frame.width),
-                         static_cast<int>(frame.height));
+        const GLView& view = view_ ? *view_ : GLView::shared();
+        const int w = static_cast<int>(view.frame_size().width), h = static_cast<int>(view.frame_size().height);
+        const PixelRect picture = view.picture();
+        if (picture == PixelRect{0, 0, w, h}) backend_->render(draw_list_, design.width, design.height, w, h);
+        else backend_->render_in(draw_list_, design.width, design.height, w, h, picture);
     }
 }
 

@@ -39,6 +39,22 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A rectangle of whole pixels on a surface, counted from its top-left corner
+// (as view pixels are): where a picture lies on the screen.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    // Edges count as inside. A NaN point is never inside.
+    bool contains(Point p) const {
+        return p.x >= static_cast<float>(x) && p.x <= static_cast<float>(x + width) && p.y >= static_cast<float>(y) &&
+               p.y <= static_cast<float>(y + height);
+    }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 struct Color3B {
     std::uint8_t r = 255;
     std::uint8_t g = 255;

@@ -3,6 +3,7 @@
 // the headless harness runs without one.
 
 #include "engine/draw_list.h"
+#include "engine/geometry.h"
 
 namespace engine {
 
@@ -13,6 +14,15 @@ public:
     // the list is in the design frame, which is stretched over the whole target.
     virtual void render(const DrawList& list, float design_width, float design_height, int frame_width,
                         int frame_height) = 0;
+    // Draws one frame into `picture`, a part of the target (whole pixels from
+    // its top left), the design frame stretched over that part; the rest of
+    // the target, the bars around it, is cleared. A backend that knows no
+    // bars draws over the whole target.
+    virtual void render_in(const DrawList& list, float design_width, float design_height, int frame_width,
+                           int frame_height, PixelRect picture) {
+        (void)picture;
+        render(list, design_width, design_height, frame_width, frame_height);
+    }
 
     // The steps taken after the GL context was lost and a new surface made.
     virtual void reinit_primitives() {}

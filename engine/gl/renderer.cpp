@@ -491,9 +491,49 @@ const AtlasSlot* GLRenderer::State::slot_for(const Texture* tex) {
 
 void GLRenderer::render(const DrawList& list, float design_width, float design_height, int frame_width,
                         int frame_height) {
+    draw(list, design_width, design_height, frame_width, frame_height, {0, 0, frame_width, frame_height});
+}
+
+void GLRenderer::render_in(const DrawList& list, float design_width, float design_height, int frame_width,
+                           int frame_height, PixelRect picture) {
+    draw(list, design_width, design_height, frame_width, frame_height, picture);
+}
+
+void GLRenderer::clear(int frame_width, int frame_height, PixelRect picture) {
+    if (picture == PixelRect{0, 0, frame_width, frame_height}) {
+        glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    // Each pixel once: the bars in their colour, then the picture in the frame's.
+    // GL's rows count from the bottom.
+    const int gl_y = frame_height - picture.y - picture.height;
+    const PixelRect bars[] = {
+        {0, 0, picture.x, frame_height},                                                        // left
+        {picture.x + picture.width, 0, frame_width - picture.x - picture.width, frame_height},  // right
+        {picture.x, 0, picture.width, gl_y},                                                    // below
+        {picture.x, gl_y + picture.height, picture.width, picture.y},                           // above
+    };
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(bars_.r, bars_.g, bars_.b, bars_.a);
+    for (const PixelRect& b : bars) {
+        if (b.width < 1 || b.height < 1) continue;
+        glScissor(b.x, b.y, b.width, b.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (picture.width > 0 && picture.height > 0) {
+        glScissor(picture.x, gl_y, picture.width, picture.height);
+        glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLRenderer::draw(const DrawList& list, float design_width, float design_height, int target_width,
+                      int target_height, PixelRect picture) {
     State& s = *state_;
     draw_calls_ = 0;
-    if (frame_width < 1 || frame_height < 1) return;
+    if (target_width < 1 || target_height < 1) return;
 
     // First frame, or the first after forget_gl_objects: make what is missing.
     if (s.atlas.max_texture() == 0) {
@@ -510,11 +550,12 @@ void GLRenderer::render(const DrawList& list, float design_width, float design_h
         s.gl_state_known = true;
     }
 
-    // Stretch to fill: the design frame over the whole target, each axis on its own.
-    glViewport(0, 0, frame_width, frame_height);
-    glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (!s.program) return;
+    clear(target_width, target_height, picture);
+    if (!s.program || picture.width < 1 || picture.height < 1) return;
+    // The design frame over the picture, each axis on its own: from here on
+    // the picture is the frame drawn into.
+    const int frame_width = picture.width, frame_height = picture.height;
+    glViewport(picture.x, target_height - picture.y - picture.height, frame_width, frame_height);
 
     // Pictures the texture cache let go free their place.
     if (texture_cache().releases() != s.releases_seen) s.sweep();

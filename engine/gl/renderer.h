@@ -6,7 +6,8 @@
 //
 // Pictures are decoded once per name and packed into atlas pages, so that
 // consecutive commands of different pictures on one page become one draw call.
-// The design frame is stretched over the whole target, each axis on its own.
+// The design frame is stretched over the whole target, each axis on its own,
+// or over a part of it (`render_in`), the rest cleared to the bars' colour.
 //
 // Use: make a GL ES 2 context current, then
 //     engine::GLRenderer renderer;
@@ -37,6 +38,9 @@ public:
 
     void render(const DrawList& list, float design_width, float design_height, int frame_width,
                 int frame_height) override;
+    // A picture that reaches past the target is drawn where it overlaps it.
+    void render_in(const DrawList& list, float design_width, float design_height, int frame_width, int frame_height,
+                   PixelRect picture) override;
 
     // The re-init steps after a new GL context: every GL name of the old one is
     // dropped (not deleted: it died with its context) and made anew.
@@ -81,6 +85,11 @@ public:
 
     // The colour each frame starts from (black by default).
     void set_clear_color(Color4F c) { clear_ = c; }
+    // The colour of the bars beside or above and below a picture that does not
+    // fill the target: by default a deep night blue, a shade darker than the
+    // title's sky, that sits quietly beside every scene.
+    void set_bar_color(Color4F c) { bars_ = c; }
+    Color4F bar_color() const { return bars_; }
 
     // False once the shader could not be built; `error()` says why (also logged).
     bool ok() const { return error_.empty(); }
@@ -88,8 +97,13 @@ public:
 
 private:
     struct State;
+    void draw(const DrawList& list, float design_width, float design_height, int target_width, int target_height,
+              PixelRect picture);
+    void clear(int target_width, int target_height, PixelRect picture);
+
     std::unique_ptr<State> state_;
     Color4F clear_{0.0f, 0.0f, 0.0f, 1.0f};
+    Color4F bars_{14 / 255.0f, 16 / 255.0f, 26 / 255.0f, 1.0f};
     std::string error_;
     int draw_calls_ = 0;
 };

@@ -174,7 +174,7 @@ TEST_F(RenderTest, OpaquePicturesHideWhatTheyCoverWithoutAGapOrAPixelLost) {
     grid.duration = 2.0f;
     grid.time = 0.7f;
     waving->set_grid(grid);
-    sprite(layer, "red.png", 100, 700);  // over the background alone
+    sprite(layer, "red.png", 100, 700);    // over the background alone
     sprite(layer, "green.png", 610, 200);  // 590..630 by 180..220: half under the frame's left border
     sprite(layer, "frame.png", 700, 200);  // 600..800 by 120..280, its border 20 wide
     const engine::Image img = frame();
@@ -328,7 +328,7 @@ TEST_F(RenderTest, ExpectedPicturesAreUploadedBetweenFramesAndTheirSceneDrawsThe
 
 TEST_F(RenderTest, APictureAtItsOwnSizeStaysSharpOffTheGridAndAScaledOneIsSmoothed) {
     engine::Layer* layer = boot();
-    sprite(layer, "stripes.png", 300.5f, 300.25f);            // 200 x 100, edges between pixels
+    sprite(layer, "stripes.png", 300.5f, 300.25f);             // 200 x 100, edges between pixels
     sprite(layer, "stripes.png", 300, 600)->set_scale(1.55f);  // 310 x 155
     const engine::Image img = frame();
     auto row = [&](float y, int& ink, int& grey) {
@@ -449,6 +449,47 @@ TEST_F(RenderTest, StretchFillsA1280x720TargetEachAxisOnItsOwn) {
     EXPECT_TRUE(near(spx(640 + 27, 360), black));
 }
 
+// Letterboxed, the frame keeps its shape in the middle of the target and
+// everything else is the bars' colour; the frame's own background (nothing
+// drawn there) stays the clear colour. The leftovers are odd, so a row or
+// column counted from the wrong edge shows.
+TEST_F(RenderTest, ALetterboxedFrameIsDrawnInItsPictureAndTheRestIsBars) {
+    const engine::Color4F b = renderer_->bar_color();
+    const Rgb bars{int(std::lround(b.r * 255)), int(std::lround(b.g * 255)), int(std::lround(b.b * 255))};
+    for (const auto& [w, h] : {std::pair{1281, 720}, std::pair{600, 821}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        ASSERT_TRUE(context_->resize(w, h));
+        engine::GLView& view = engine::GLView::shared();
+        view.set_frame_size(static_cast<float>(w), static_cast<float>(h));
+        view.set_fit(engine::GLView::Fit::letterbox);
+        engine::Layer* layer = boot();
+        sprite(layer, "red.png", 20, 20);      // the frame's bottom-left corner
+        sprite(layer, "blue.png", 994, 738);   // its top-right corner
+        sprite(layer, "green.png", 512, 384);  // its middle
+        const engine::Image shot = frame();
+        const engine::PixelRect p = view.picture();
+        ASSERT_TRUE(p.width < w || p.height < h) << "no bars to look at";
+        auto spx = [&](int x, int y) {  // pixels, rows from the top
+            const std::uint8_t* q = &shot.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            return Rgb{q[0], q[1], q[2]};
+        };
+        int stray = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+                if (!inside && !near(spx(x, y), bars, 1)) ++stray;
+            }
+        EXPECT_EQ(stray, 0) << "pixels outside the picture that are not the bars'";
+        const int right = p.x + p.width - 1, bottom = p.y + p.height - 1;
+        EXPECT_TRUE(near(spx(p.x, bottom), red)) << spx(p.x, bottom);
+        EXPECT_TRUE(near(spx(right, p.y), blue)) << spx(right, p.y);
+        EXPECT_TRUE(near(spx(right, bottom), black)) << "the frame's own background: " << spx(right, bottom);
+        const engine::Point middle = view.design_to_view({512, 384});
+        EXPECT_TRUE(near(spx(int(middle.x), int(middle.y)), green));
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
 TEST_F(RenderTest, ANewContextAndTheReinitStepsGiveTheSamePixels) {
     engine::Layer* layer = boot();
     sprite(layer, "back.png", 512, 384);
@@ -557,7 +598,7 @@ TEST_F(RenderTest, AWavesGridGivesTheSamePixelsAsItsCellsDrawnOneByOne) {
         int columns, rows;
         float scale_x, scale_y;
         std::size_t vertices;  // drawn for the grid
-        std::size_t indices;  // none: one quad per row or column
+        std::size_t indices;   // none: one quad per row or column
     };
     const Case cases[] = {
         {"BG_Water.png", true, false, true, 50, 50, 1.0f, 1.0f, 50 * 6, 0},  // case 1's water: each row sways as one
@@ -568,8 +609,8 @@ TEST_F(RenderTest, AWavesGridGivesTheSamePixelsAsItsCellsDrawnOneByOne) {
         {"pattern.png", false, false, false, 8, 8, 1.2f, 1.2f, 6, 0},  // a grid that does not wave at all
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.picture << ", horizontal " << c.horizontal << ", vertical " << c.vertical << ", "
-                                          << c.columns << " x " << c.rows);
+        SCOPED_TRACE(::testing::Message() << c.picture << ", horizontal " << c.horizontal << ", vertical " << c.vertical
+                                          << ", " << c.columns << " x " << c.rows);
         engine::WavesGrid grid;
         grid.columns = c.columns;
         grid.rows = c.rows;
@@ -601,8 +642,7 @@ TEST_F(RenderTest, AWavesGridGivesTheSamePixelsAsItsCellsDrawnOneByOne) {
         ASSERT_EQ(list.commands().size(), 2u);
         EXPECT_EQ(list.commands()[1].vertex_count, c.vertices);
         EXPECT_EQ(list.commands()[1].index_count, c.indices);
-        const engine::Image cells =
-            shown(std::make_unique<CellByCell>(engine::texture_cache().get(c.picture)));
+        const engine::Image cells = shown(std::make_unique<CellByCell>(engine::texture_cache().get(c.picture)));
         EXPECT_EQ(list.commands()[1].vertex_count, static_cast<std::size_t>(c.columns * c.rows * 6));
         ASSERT_EQ(fewer.rgba.size(), cells.rgba.size());
         std::size_t differing = 0;
