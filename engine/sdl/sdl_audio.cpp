@@ -97,8 +97,8 @@ bool SdlAudio::open() {
     }
     Mix_AllocateChannels(effect_channels);
     open_ = true;
-    Mix_Volume(-1, mixer_volume(effects_volume_));
-    Mix_VolumeMusic(mixer_volume(music_volume_));
+    Mix_Volume(-1, effects_level());
+    Mix_VolumeMusic(music_level());
     if (!pending_music_.empty()) {
         const std::string name = std::move(pending_music_);
         pending_music_.clear();
@@ -180,7 +180,7 @@ unsigned SdlAudio::play_effect(const std::string& name, bool loop) {
         log("sound \"%s\" not played: %s", name.c_str(), Mix_GetError());
         return 0;
     }
-    Mix_Volume(channel, mixer_volume(effects_volume_));
+    Mix_Volume(channel, effects_level());
     channel_handles_[channel] = next_id_;
     return next_id_++;
 }
@@ -209,7 +209,7 @@ void SdlAudio::resume_all_effects() {
 void SdlAudio::set_effects_volume(float volume) {
     if (!std::isfinite(volume)) return;
     effects_volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (open_) Mix_Volume(-1, mixer_volume(effects_volume_));
+    if (open_) Mix_Volume(-1, effects_level());
 }
 
 void SdlAudio::play_music(const std::string& name, bool loop) {
@@ -244,7 +244,18 @@ void SdlAudio::resume_music() {
 void SdlAudio::set_music_volume(float volume) {
     if (!std::isfinite(volume)) return;
     music_volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (open_) Mix_VolumeMusic(mixer_volume(music_volume_));
+    if (open_) Mix_VolumeMusic(music_level());
+}
+
+int SdlAudio::effects_level() const { return muted_ ? 0 : mixer_volume(effects_volume_); }
+
+int SdlAudio::music_level() const { return muted_ ? 0 : mixer_volume(music_volume_); }
+
+void SdlAudio::set_muted(bool muted) {
+    muted_ = muted;
+    if (!open_) return;
+    Mix_Volume(-1, effects_level());
+    Mix_VolumeMusic(music_level());
 }
 
 bool SdlAudio::effects_playing() const { return open_ && Mix_Playing(-1) > 0; }

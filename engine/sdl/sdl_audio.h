@@ -10,6 +10,10 @@
 // A host may open the device late (after its first frame, so the window shows
 // sooner): until then the music asked for, its volume and whether it is paused
 // are kept and take effect when the device opens; effects are not played.
+//
+// The player may mute the sound (the host's key for it): the music and the
+// effects go on playing silent, and the game's own calls are kept as they
+// come, so a volume the game sets while muted is the one heard once unmuted.
 
 #include <string>
 #include <unordered_map>
@@ -50,6 +54,11 @@ public:
     void resume_music() override;
     void set_music_volume(float volume) override;
 
+    // The player's mute, over the game's volumes (which it leaves as the game
+    // set them); before the device opens too.
+    void set_muted(bool muted);
+    bool muted() const { return muted_; }
+
     // Decodes an effect into the cache without playing it; false if it cannot be decoded.
     bool preload_effect(const std::string& name);
     // Whether any effect channel is sounding (paused ones count).
@@ -65,6 +74,9 @@ public:
 private:
     Mix_Chunk* chunk(const std::string& name);
     Mix_Music* music(const std::string& name);
+    // The mixer's volumes: the game's, or none while muted.
+    int effects_level() const;
+    int music_level() const;
 
     bool open_ = false;
     bool failed_ = false;  // no device: silent for good
@@ -73,8 +85,8 @@ private:
     std::string pending_music_;
     bool pending_loop_ = false;
     bool pending_paused_ = false;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;   // null: could not be decoded
-    std::unordered_map<std::string, Mix_Music*> musics_;   // null: could not be decoded
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: could not be decoded
+    std::unordered_map<std::string, Mix_Music*> musics_;  // null: could not be decoded
     // The file of each music decoded: the mixer reads it as the music plays.
     std::unordered_map<std::string, std::vector<unsigned char>> music_bytes_;
     unsigned next_id_ = 1;
@@ -82,6 +94,7 @@ private:
     std::unordered_map<int, unsigned> channel_handles_;
     float effects_volume_ = 1.0f;
     float music_volume_ = 1.0f;
+    bool muted_ = false;
 };
 
 }  // namespace engine::sdl

@@ -27,6 +27,8 @@ Point InputMapper::finger_to_view(float x, float y) const {
     return {x * static_cast<float>(drawable_w_), y * static_cast<float>(drawable_h_)};
 }
 
+bool InputMapper::on_picture(Point view) const { return !picture_ || picture_->contains(view); }
+
 int InputMapper::touch_id_for(std::int64_t finger, bool make) {
     for (const Finger& f : fingers_)
         if (f.sdl_id == finger) return f.touch_id;
@@ -71,16 +73,20 @@ std::vector<HostEvent> InputMapper::translate(const SDL_Event& e) {
             break;
 
         case SDL_KEYDOWN:
-            if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                                      e.key.keysym.sym == SDLK_AC_BACK))
+            if (e.key.repeat != 0) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                e.key.keysym.sym == SDLK_AC_BACK)
                 out.push_back({K::back, {}});
+            else if (e.key.keysym.sym == SDLK_m) out.push_back({K::mute, {}});
             break;
 
         // The mouse, unless SDL made the event up from a finger (fingers come on their own).
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouse_down_) {
+                const Point at = mouse_to_view(e.button.x, e.button.y);
+                if (!on_picture(at)) break;
                 mouse_down_ = true;
-                touch(K::touches_began, mouse_touch_id, mouse_to_view(e.button.x, e.button.y));
+                touch(K::touches_began, mouse_touch_id, at);
             }
             break;
         case SDL_MOUSEMOTION:
@@ -95,8 +101,9 @@ std::vector<HostEvent> InputMapper::translate(const SDL_Event& e) {
             break;
 
         case SDL_FINGERDOWN: {
-            const int id = touch_id_for(e.tfinger.fingerId, true);
-            touch(K::touches_began, id, finger_to_view(e.tfinger.x, e.tfinger.y));
+            const Point at = finger_to_view(e.tfinger.x, e.tfinger.y);
+            if (!on_picture(at)) break;
+            touch(K::touches_began, touch_id_for(e.tfinger.fingerId, true), at);
             break;
         }
         case SDL_FINGERMOTION: {
@@ -108,9 +115,9 @@ std::vector<HostEvent> InputMapper::translate(const SDL_Event& e) {
             const int id = touch_id_for(e.tfinger.fingerId, false);
             if (id >= 0) {
                 touch(K::touches_ended, id, finger_to_view(e.tfinger.x, e.tfinger.y));
-                fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                              [&](const Finger& f) { return f.touch_id == id; }),
-                               fingers_.end());
+                fingers_.erase(
+                    std::remove_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.touch_id == id; }),
+                    fingers_.end());
             }
             break;
         }

@@ -157,6 +157,11 @@ void HostServices::open_audio() {
         std::fprintf(stderr, "detective: no audio device; the game goes on without sound (--verbose says why)\n");
 }
 
+void HostServices::toggle_mute() {
+    audio_.set_muted(!audio_.muted());
+    if (tracing_) trace_.write(audio_.muted() ? "host mute" : "host unmute");
+}
+
 int HostServices::stopped(double game_seconds) {
     const int signal = stop_signal();
     if (tracing_) trace_.write(std::string("host stopped by ") + signal_name(signal));
@@ -279,6 +284,7 @@ std::unique_ptr<engine::OffscreenContext> start_offscreen_run(HostServices& serv
     services.set_verbose(options.verbose);
     services.set_storage(save.storage.get());
     services.install();
+    services.audio().set_muted(options.mute);
     services.open_audio();
     return context;
 }

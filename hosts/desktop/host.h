@@ -72,7 +72,9 @@ public:
     std::optional<engine::Image> pixels_of(const std::string& name) override;
     // Passed through: a picture decoded ahead from them is still counted
     // when the renderer asks for its size and finds it there.
-    std::optional<std::vector<unsigned char>> bytes_of(const std::string& name) override { return inner_.bytes_of(name); }
+    std::optional<std::vector<unsigned char>> bytes_of(const std::string& name) override {
+        return inner_.bytes_of(name);
+    }
     std::set<std::string> found, missing;
 
 private:
@@ -106,6 +108,9 @@ public:
     void set_storage(engine::Storage* storage) { storage_ = storage; }
     // Opens the sound device; without one, a warning and the game goes on silent.
     void open_audio();
+    // The player's mute (the M key): the music and effects silent or heard
+    // again at the game's volumes; noted in the trace ("host mute", "host unmute").
+    void toggle_mute();
     // A signal asked the run to stop: says so in the trace and on stderr;
     // returns the exit status for it.
     int stopped(double game_seconds);
@@ -157,7 +162,8 @@ bool write_shot(HostServices& services, const Shot& shot, const engine::Image& p
 
 int run_window(const Options& options);
 // After the window changed size: the game's frame (the GL view) takes the new
-// drawable size and the input its new scale. Returns the drawable size.
+// drawable size, at the fit the GL view was given, and the input its new scale
+// and where the frame lies. Returns the drawable size.
 std::pair<int, int> follow_window_size(const engine::sdl::SdlWindow& window, engine::sdl::InputMapper& input);
 int run_scripted(const Options& options, const Script& script);
 int run_demo(const Options& options);

@@ -25,10 +25,12 @@ bool parse_size(const std::string& s, int& w, int& h) {
 
 std::string usage() {
     return R"(usage:
-  detective [--size WxH] [--trace FILE] [--save FILE] [--fresh]
+  detective [--size WxH] [--stretch] [--mute] [--trace FILE] [--save FILE] [--fresh]
       Plays the game in a window (1024x768 unless told; resizable, the game
-      stretched over it). The mouse is a finger; Esc, Backspace and the AC Back
-      key are the Back key. Playing: click the hidden objects the bottom panel
+      kept at its shape, with bars beside it or above and below where the
+      window is wider or taller). The mouse is a finger; Esc, Backspace and
+      the AC Back key are the Back key; M turns the music and the sound
+      effects off and on again. Playing: click the hidden objects the bottom panel
       shows; click the HINT label for a hint; then click the evidence or the
       tool, the suspect the clue points to (case 7: then CALL), then ARREST.
       Case 3 opens on the flashlight button; in case 6 drag the cutter onto a
@@ -73,13 +75,19 @@ options:
   --lose-context-at SECONDS
                        Lose the GL context then and make a new one, as the
                        script line "at SECONDS lose-context" (repeatable).
-  --size WxH           The window or offscreen frame in pixels (default 1024x768).
+  --size WxH           The window or offscreen frame in pixels (default 1024x768);
+                       a scripted run's frame is stretched over it.
+  --stretch            The window's game stretched over it, each axis on its own,
+                       with no bars (the shape not kept).
+  --mute               Starts with the music and sound effects off (M in the window
+                       turns them on).
   --assets DIR         Where the pictures, sounds, particle files and font are
                        (default: the content folder of the build).
   --verbose            The game's debug log and its activity commands on stderr
                        too (they are always in the trace). Without it stderr
                        has only errors, warnings and where files went.
-)" + std::string(save_usage()) + R"(  --first-frame-exit   Print the time from start to the first frame drawn, then exit.
+)" + std::string(save_usage()) +
+           R"(  --first-frame-exit   Print the time from start to the first frame drawn, then exit.
   --help               This text.
 
 exit status: 0 done; 1 no display (run it --headless); 2 a bad command line or
@@ -108,6 +116,8 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--first-frame-exit") o.first_frame_exit = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--stretch") o.stretch = true;
+        else if (a == "--mute") o.mute = true;
         else if (parse_save_option(i, argc, argv, o.save, r.error)) continue;
         else if (a == "--assets") {
             if (const char* v = value(i, a)) o.assets_dir = v;
@@ -132,8 +142,8 @@ OptionsResult parse_options(int argc, const char* const* argv) {
             if (const char* v = value(i, a)) {
                 o.size_given = true;
                 if (!parse_size(v, o.width, o.height))
-                    r.error = "--size " + excerpt(v) + ": expected WIDTHxHEIGHT, each 1 to " +
-                              std::to_string(largest_side);
+                    r.error =
+                        "--size " + excerpt(v) + ": expected WIDTHxHEIGHT, each 1 to " + std::to_string(largest_side);
             }
         } else if (a == "--shot") {
             if (const char* v = value(i, a)) {

@@ -25,6 +25,10 @@ struct Options {
     int width = 1024;
     int height = 768;
     bool size_given = false;
+    // The window's frame stretched over it, each axis on its own, in place of
+    // fitted whole with bars (a scripted run's frame is always stretched).
+    bool stretch = false;
+    bool mute = false;     // starts with the sound off (M turns it on in the window)
     std::string demo_dir;  // --demo DIR
     bool first_frame_exit = false;
     // The game's debug log and activity commands on stderr too, not only in the trace.

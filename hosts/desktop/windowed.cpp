@@ -1,5 +1,6 @@
-// The game in a desktop window: SDL2, a GL ES 2 context, the mouse as a
-// finger, Esc / Backspace / AC Back as the Back key, real sound.
+// The game in a desktop window: SDL2, a GL ES 2 context, the game's frame
+// fitted whole with bars (or stretched, --stretch), the mouse as a finger,
+// Esc / Backspace / AC Back as the Back key, real sound that M mutes.
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -45,8 +46,8 @@ void send(HostServices& services, const char* phase, const engine::TouchSet& tou
         ys.push_back(t.view.y);
         if (services.tracing()) {
             const engine::Point d = engine::GLView::shared().view_to_design(t.view);
-            services.trace().write(engine::format("touch %s %d at %.1f %.1f (design %.1f %.1f)", phase, t.id,
-                                                  t.view.x, t.view.y, d.x, d.y));
+            services.trace().write(engine::format("touch %s %d at %.1f %.1f (design %.1f %.1f)", phase, t.id, t.view.x,
+                                                  t.view.y, d.x, d.y));
         }
     }
     to(ids.data(), xs.data(), ys.data(), ids.size());
@@ -63,9 +64,13 @@ std::pair<int, int> follow_window_size(const engine::sdl::SdlWindow& window, eng
     window.window_size(ww, wh);
     window.drawable_size(dw, dh);
     input.set_sizes(ww, wh, dw, dh);
-    // The game's frame follows the drawable, stretched over it: no bars, no crop.
-    // A minimised window may have none; the frame keeps its last size then.
-    if (dw > 0 && dh > 0) engine::GLView::shared().set_frame_size(static_cast<float>(dw), static_cast<float>(dh));
+    // The game's frame follows the drawable, fitted whole with bars or
+    // stretched over it as the GL view was told, and a touch goes where the
+    // frame is drawn. A minimised window may have none; the frame keeps its
+    // last size then.
+    engine::GLView& view = engine::GLView::shared();
+    if (dw > 0 && dh > 0) view.set_frame_size(static_cast<float>(dw), static_cast<float>(dh));
+    input.set_picture(view.picture());
     return {dw, dh};
 }
 
@@ -100,8 +105,10 @@ int run_window(const Options& options) {
     }
     services.set_verbose(options.verbose);
     services.install();
+    services.audio().set_muted(options.mute);
 
     engine::sdl::InputMapper input;
+    engine::GLView::shared().set_fit(options.stretch ? engine::GLView::Fit::stretch : engine::GLView::Fit::letterbox);
     auto follow_size = [&] { return follow_window_size(*window, input); };
 
     int status = exit_ok;
@@ -110,6 +117,7 @@ int run_window(const Options& options) {
         engine::director().set_render_backend(&renderer);
         const auto [w, h] = follow_size();
         shell::native_init(w, h);
+        follow_size();  // the frame's place again, now that the game has set its design size
 
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
@@ -148,6 +156,7 @@ int run_window(const Options& options) {
                             last = clock::now();
                             break;
                         case K::resized: follow_size(); break;
+                        case K::mute: services.toggle_mute(); break;
                         case K::quit:
                             note(services, "host quit");
                             quit = true;

@@ -1,6 +1,7 @@
 // Sound through SDL2_mixer on SDL's disk audio driver: every sound of the
 // content decodes and is really mixed into the output file; the arrest's
-// sounds over the music cannot clip wherever they start; no device and
+// sounds over the music cannot clip wherever they start; the player's mute
+// silences the mix and gives back the game's volumes; no device and
 // undecodable files leave the game silent with a log line.
 
 #include <SDL.h>
@@ -21,6 +22,7 @@
 
 #include "engine/headless/recording_services.h"
 #include "engine/sdl/sdl_audio.h"
+#include "hosts/desktop/host.h"
 #include "tests/desktop/disk_audio.h"
 
 namespace {
@@ -103,7 +105,8 @@ long clipped_samples(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     long n = 0;
     for (char b[2]; in.read(b, 2);) {
-        const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(b[0]) | static_cast<unsigned char>(b[1]) << 8);
+        const auto v =
+            static_cast<std::int16_t>(static_cast<unsigned char>(b[0]) | static_cast<unsigned char>(b[1]) << 8);
         n += v >= 32767 || v <= -32767;
     }
     return n;
@@ -199,6 +202,85 @@ TEST_F(SdlAudioTest, TheArrestsSirenAndCellDoorOverTheMusicDoNotClip) {
         else EXPECT_GT(clipped_samples(out), 0);
         fs::remove(out);
     }
+}
+
+// The loudest sample (either side of zero) in bytes [from, to) of the disk driver's output.
+int loudest_between(const std::string& file, std::uintmax_t from, std::uintmax_t to) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t{1}));
+    int loudest = 0;
+    char b[2];
+    for (std::uintmax_t at = from; at + 2 <= to && in.read(b, 2); at += 2) {
+        const auto v =
+            static_cast<std::int16_t>(static_cast<unsigned char>(b[0]) | static_cast<unsigned char>(b[1]) << 8);
+        loudest = std::max(loudest, std::abs(int(v)));
+    }
+    return loudest;
+}
+
+// The player's M in the window: the game's music (at the launch's half volume)
+// and a looping effect fall silent and stay so while the game sets the
+// music's volume to a quarter; M again, and the music is heard at a quarter.
+// Over four seconds this music peaks above four fifths of its loudest, so at
+// the launch's half it would peak well above a quarter's loudest.
+TEST_F(SdlAudioTest, TheMuteKeySilencesTheMixAndAVolumeSetMeanwhileIsHeardAfter) {
+    const std::string out = desktop_test::raw_audio_file("mute");
+    const std::string trace = desktop_test::raw_audio_file("mute-trace");
+    fs::remove(out);
+    desktop_test::use_disk_audio(out, "1");
+    {
+        desktop::HostServices services([] { return 0.0; });
+        ASSERT_EQ(services.trace_to(trace), desktop::exit_ok);
+        services.install();
+        services.open_audio();
+        ASSERT_TRUE(services.audio().is_open());
+        engine::audio().play_music("mainbg.mp3", true);  // what the game asks, through the trace
+        engine::audio().set_music_volume(game_music_volume);
+        EXPECT_NE(engine::audio().play_effect("button_click.mp3", true), 0u);
+
+        // Waits for the driver to write `bytes` more (a guard against hanging
+        // on a loaded machine, not a measure of time); the output's size then.
+        const auto written = [&](std::uintmax_t bytes) {
+            const std::uintmax_t until = file_size(out) + bytes;
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (file_size(out) < until && std::chrono::steady_clock::now() < give_up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            EXPECT_GE(file_size(out), until) << "the mixer did not write on";
+            return file_size(out);
+        };
+        constexpr std::uintmax_t in_flight = 16 * 1024, second = 44100 * 4;
+        std::uintmax_t from = written(in_flight);
+        EXPECT_TRUE(sound_between(out, from, written(second))) << "heard before M";
+
+        services.toggle_mute();
+        EXPECT_TRUE(services.audio().muted());
+        from = written(in_flight);
+        EXPECT_FALSE(sound_between(out, from, written(second))) << "muted";
+        engine::audio().set_music_volume(0.25f);
+        from = written(in_flight);
+        EXPECT_FALSE(sound_between(out, from, written(second))) << "muted, with the game's new volume";
+
+        engine::audio().stop_all_effects();  // the music alone, to hear its volume
+        services.toggle_mute();
+        from = written(in_flight);
+        const int loudest = loudest_between(out, from, written(4 * second));
+        const Peaks quarter = peaks_of("mainbg.mp3", MIX_MAX_VOLUME / 4);
+        const int quarters_loudest = std::max(quarter.high, -quarter.low);
+        EXPECT_GT(loudest, quarters_loudest / 2) << "heard again";
+        EXPECT_LE(loudest, quarters_loudest + 64) << "at the volume the game set while muted";
+
+        const std::vector<std::string>& lines = services.trace().lines();
+        const auto line = [&](const std::string& what) {
+            return std::find_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(what) != std::string::npos; }) -
+                   lines.begin();
+        };
+        EXPECT_LT(line("host mute"), line("sound music volume 0.25"));
+        EXPECT_LT(line("sound music volume 0.25"), line("host unmute"));
+        EXPECT_LT(line("host unmute"), static_cast<long>(lines.size()));
+    }
+    fs::remove(out);
+    fs::remove(trace);
 }
 
 TEST_F(SdlAudioTest, LoopsPauseResumeAndStopAllEffects) {

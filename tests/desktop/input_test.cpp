@@ -1,41 +1,20 @@
 // SDL's events as the game's input: the mouse and fingers as touches in view
-// pixels, the Back key, pause and resume, resizing and quitting.
+// pixels (none that begins in the bars beside the game's frame), the Back
+// key, the mute key, pause and resume, resizing and quitting.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/sdl/sdl_input.h"
+#include "tests/desktop/sdl_events.h"
 
 namespace {
 
 using engine::sdl::HostEvent;
 using engine::sdl::InputMapper;
 using K = HostEvent::Kind;
-
-SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.which = which;
-    } else {
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = button;
-        e.button.which = which;
-    }
-    return e;
-}
-
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
+using desktop_test::finger;
+using desktop_test::mouse;
 
 SDL_Event window_event(Uint8 what) {
     SDL_Event e{};
@@ -90,6 +69,25 @@ TEST(Input, FingersAreTouchesFromOneWithTheirIdsReused) {
     EXPECT_EQ(in.fingers_down(), 2u);
 }
 
+TEST(Input, ATouchThatBeginsInTheBarsIsNobodysToItsEnd) {
+    InputMapper in;
+    in.set_sizes(800, 300, 1600, 600);   // two pixels a point
+    in.set_picture({400, 0, 800, 600});  // the frame between bars 400 pixels (200 points) wide
+    EXPECT_TRUE(in.translate(mouse(SDL_MOUSEBUTTONDOWN, 150, 100)).empty()) << "in the left bar";
+    EXPECT_TRUE(in.translate(mouse(SDL_MOUSEMOTION, 400, 100)).empty());
+    EXPECT_TRUE(in.translate(mouse(SDL_MOUSEBUTTONUP, 400, 100)).empty());
+    // Begun on the frame, it is followed into the bars.
+    EXPECT_TRUE(one_touch(in.translate(mouse(SDL_MOUSEBUTTONDOWN, 250, 100)), K::touches_began, 0, 500, 200));
+    EXPECT_TRUE(one_touch(in.translate(mouse(SDL_MOUSEMOTION, 100, 100)), K::touches_moved, 0, 200, 200));
+    EXPECT_TRUE(one_touch(in.translate(mouse(SDL_MOUSEBUTTONUP, 100, 100)), K::touches_ended, 0, 200, 200));
+    // Fingers alike.
+    EXPECT_TRUE(in.translate(finger(SDL_FINGERDOWN, 7, 0.9f, 0.5f)).empty()) << "in the right bar";
+    EXPECT_TRUE(in.translate(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f)).empty());
+    EXPECT_TRUE(in.translate(finger(SDL_FINGERUP, 7, 0.5f, 0.5f)).empty());
+    EXPECT_EQ(in.fingers_down(), 0u);
+    EXPECT_TRUE(one_touch(in.translate(finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f)), K::touches_began, 1, 800, 300));
+}
+
 TEST(Input, BackKeysWindowStatesAndQuitting) {
     InputMapper in;
     struct Case {
@@ -104,6 +102,8 @@ TEST(Input, BackKeysWindowStatesAndQuitting) {
         {key(SDLK_AC_BACK), {K::back}},
         {key(SDLK_ESCAPE, 1), {}},  // a key held down repeats: one Back only
         {key(SDLK_SPACE), {}},
+        {key(SDLK_m), {K::mute}},
+        {key(SDLK_m, 1), {}},  // held down: once
         {window_event(SDL_WINDOWEVENT_MINIMIZED), {K::pause}},
         {window_event(SDL_WINDOWEVENT_HIDDEN), {}},  // already in the background
         {window_event(SDL_WINDOWEVENT_RESTORED), {K::resume}},

@@ -120,6 +120,18 @@ TEST(Options, ReadsAScriptedRun) {
     EXPECT_EQ(o.assets_dir, "art");
 }
 
+TEST(Options, TheWindowFitsTheFrameWithBarsAndPlaysTheSoundUnlessTold) {
+    const auto plain = parse({});
+    EXPECT_FALSE(plain.options.stretch);
+    EXPECT_FALSE(plain.options.mute);
+    for (const auto& args : {std::vector<const char*>{"--stretch", "--mute"}, {"--headless", "--mute", "--stretch"}}) {
+        const auto r = parse(args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_TRUE(r.options.stretch);
+        EXPECT_TRUE(r.options.mute);
+    }
+}
+
 TEST(Options, RefusesWhatItCannotRead) {
     const std::vector<std::vector<const char*>> bad = {
         {"--shot", "1.0:a.png"},                 // a shot needs --headless
