@@ -20,7 +20,8 @@ bool GameApplication::launch_finished() {
     engine::audio().set_music_volume(0.5f);
     engine::audio().set_effects_volume(1.0f);
 
-    // Stretched to fill the screen: after this the window is 1024 x 768 points on every device.
+    // The design frame, stretched to fill the screen unless the host fits it whole (the desktop window, with
+    // bars): after this the window is 1024 x 768 points on every device.
     view.set_design_resolution(1024, 768);
 
     // A case the player leaves goes back to level selection.
