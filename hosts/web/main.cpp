@@ -5,10 +5,21 @@
 // The frame loop runs on requestAnimationFrame; each frame's time is the time
 // measured since the frame before (0 for the first and for the first after the
 // page comes back, never more than a quarter of a second), never the page's
-// age. A hidden page pauses the game and its sounds as a phone's background
-// does; a lost WebGL context is the phone's recreated surface: nothing is
-// drawn while it is gone, the game goes on, and when it comes back every
-// texture is made again and the scene is drawn as before.
+// age. The game is held still, its sounds paused, as by a phone's background,
+// while anything keeps the player from it (page.js): the page hidden, a phone
+// held upright, the how-to-play card open, the game handed to another tab. A
+// lost WebGL context is the phone's recreated surface: nothing is drawn while
+// it is gone, the game goes on, and when it comes back every texture is made
+// again and the scene is drawn as before.
+//
+// The scenes see a window of exactly 1024 x 768 whatever the page: page.js
+// lays the canvas out at the frame's shape, so the view's stretch is exact,
+// and the touches it hands over are in the canvas's pixels.
+//
+// The game launches once the page lets this tab play (page.js: a second tab
+// of the page waits until the player takes the game over from the first).
+// A tab that hands the game to another stores what waits, then stays still:
+// no frame, touch or key reaches its game again, so it stores nothing more.
 //
 // The player's progress is kept in the browser's localStorage (--fresh, the
 // page's ?fresh, starts afresh and replaces it at the first change). The page
@@ -72,7 +83,8 @@ struct Host {
     std::unique_ptr<engine::GLRenderer> renderer;
     int width = 0, height = 0;  // the canvas in pixels
     bool launched = false;
-    bool hidden = false;
+    unsigned held = 0;     // why the game is held still: page.js's reasons, one bit each; none, it plays
+    bool retired = false;  // the game went to another tab
     bool context_lost = false;
     bool ended = false;
     double last_frame_ms = -1;  // the time of the frame before, or -1: the next frame's time is 0
@@ -194,7 +206,7 @@ void make_current() {
 // One frame of `dt` seconds, begun at `started_ms` (the page's clock): drawn
 // unless the context is gone.
 void frame(float dt, double started_ms) {
-    if (!host.launched || host.ended) return;
+    if (!host.launched || host.ended || host.retired) return;
     make_current();
     shell::step_frame(dt);
     static bool first = true;
@@ -211,7 +223,7 @@ void frame(float dt, double started_ms) {
 
 EM_BOOL animation_frame(double now_ms, void*) {
     if (host.ended) return EM_FALSE;
-    if (host.hidden) {
+    if (host.held) {
         host.last_frame_ms = -1;
         return EM_TRUE;
     }
@@ -253,7 +265,7 @@ EMSCRIPTEN_KEEPALIVE int web_touch_capacity() { return web::touch_capacity; }
 
 // A finger set: phase 0 began, 1 moved, 2 ended, 3 cancelled; the touch buffer holds `count` fingers.
 EMSCRIPTEN_KEEPALIVE void web_touches(int phase, int count) {
-    if (!host.launched || host.ended) return;
+    if (!host.launched || host.ended || host.retired) return;
     count = std::clamp(count, 0, web::touch_capacity);
     const web::TouchBuffer& b = web::touch_buffer;
     if (host.test_mode) {
@@ -276,17 +288,22 @@ EMSCRIPTEN_KEEPALIVE void web_touches(int phase, int count) {
 // The Back key; `by_history` when it is the browser's Back. Whether the game
 // still runs afterwards (the page keeps its history entry then).
 EMSCRIPTEN_KEEPALIVE int web_key_back(int by_history) {
-    if (!host.launched || host.ended) return 0;
+    if (!host.launched || host.ended || host.retired) return 0;
     web::trace("key back");
     host.back_by_history = by_history != 0;
     shell::key_back();
     return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE void web_visible(int visible) {
-    if (!host.launched || host.ended || host.hidden == !visible) return;
-    host.hidden = !visible;
-    if (host.hidden) {
+// A reason to hold the game still (`why`, one of page.js's bits) begins or
+// ends. The game pauses when the first begins, as a phone's app in the
+// background, and resumes when the last ends; a pause stores what waits.
+EMSCRIPTEN_KEEPALIVE void web_hold(int why, int on) {
+    if (host.ended || host.retired) return;
+    const bool was = host.held != 0;
+    host.held = on ? host.held | static_cast<unsigned>(why) : host.held & ~static_cast<unsigned>(why);
+    if (!host.launched || was == (host.held != 0)) return;
+    if (host.held) {
         web::trace("host pause");
         shell::pause();
     } else {
@@ -294,6 +311,32 @@ EMSCRIPTEN_KEEPALIVE void web_visible(int visible) {
         host.last_frame_ms = -1;
         shell::resume();
     }
+}
+
+// This tab may play: the launch (the progress read back, the title), held
+// still at once if something already holds it.
+EMSCRIPTEN_KEEPALIVE void web_launch() {
+    if (host.launched || host.retired) return;
+    shell::native_init(host.width, host.height);
+    host.launched = true;
+    if (host.held) {
+        web::trace("host pause");
+        shell::pause();
+    }
+    if (!host.test_mode) emscripten_request_animation_frame_loop(web::animation_frame, nullptr);
+}
+
+// Another tab takes the game over (`why` is page.js's reason for it): held
+// still, what waits stored at once, and nothing more from this tab.
+EMSCRIPTEN_KEEPALIVE void web_give_up(int why) {
+    if (host.retired) return;
+    web_hold(why, 1);
+    if (host.launched && !host.ended) {
+        const shell::EntryLock lock;
+        shell::finish_stores();
+    }
+    host.retired = true;
+    web::trace("host gave the game to another tab");
 }
 
 EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) {
@@ -334,7 +377,9 @@ EMSCRIPTEN_KEEPALIVE double web_step(int frames) {
 }
 
 // The tabs' lock is held (page.js): the waiting store of the progress, if any.
-EMSCRIPTEN_KEEPALIVE void web_run_waiting_store() { shell::run_waiting_store(); }
+EMSCRIPTEN_KEEPALIVE void web_run_waiting_store() {
+    if (!host.retired) shell::run_waiting_store();
+}
 
 EMSCRIPTEN_KEEPALIVE double web_game_time() { return engine::director().game_time(); }
 EMSCRIPTEN_KEEPALIVE double web_frames() { return static_cast<double>(engine::director().frames()); }
@@ -367,16 +412,13 @@ int main(int argc, char** argv) {
     shell::set_progress_options(progress);
     // No threads on the page: a waiting store runs between frames, in the tabs' lock.
     shell::set_store_scheduler([name = progress.name] { web_page_store_soon(name.c_str()); });
-    if (host.test_mode)
-        engine::trace_scenes(web::trace);
+    if (host.test_mode) engine::trace_scenes(web::trace);
 
     host.renderer = std::make_unique<engine::GLRenderer>();
     engine::director().set_render_backend(host.renderer.get());
-    web_page_attach(host.test_mode ? 1 : 0);  // sizes the canvas (web_resize) and listens to the page
-    shell::native_init(host.width, host.height);
-    host.launched = true;
-
-    if (!host.test_mode) emscripten_request_animation_frame_loop(web::animation_frame, nullptr);
+    // Sizes the canvas (web_resize), listens to the page, and launches the
+    // game (web_launch) now or once this tab may play.
+    web_page_attach(host.test_mode ? 1 : 0);
     // The page lives on after main(): its frames and events call back in.
     emscripten_exit_with_live_runtime();
     return 0;

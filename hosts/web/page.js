@@ -1,27 +1,133 @@
 // The page's side of the host (main.cpp calls web_page_attach): the canvas
-// kept at the page's size in device pixels, fingers and the mouse, the Back
-// key (Escape, or the browser's Back), the page hidden and shown, and the
-// WebGL context lost and restored. Each reaches the game through the
-// functions main.cpp exports, at once, on the page's one thread.
+// laid out over the page at the game's frame, fingers and the mouse, the Back
+// key (Escape, or the browser's Back), what holds the game still (the page
+// hidden, a phone held upright, the how-to-play card, another tab playing),
+// full screen, the sound's mute, and the WebGL context lost and restored.
+// Each reaches the game through the functions main.cpp exports, at once, on
+// the page's one thread.
+//
+// What index.html adds around the game for a player (the buttons in the
+// corner, the how-to-play card at the first visit, one tab playing at a time,
+// full screen at the first touch) the test page (?test) leaves out unless
+// asked for with &player; a page without those elements goes without them.
 mergeInto(LibraryManager.library, {
-  web_page_attach__deps: ['$WebSound'],
+  // Why the game is held still (main.cpp's web_hold), one bit each.
+  $PageHold: {hidden: 1, upright: 2, card: 4, elsewhere: 8},
+  // Called at the game's first frame.
+  $PageHooks: {firstFrame: null},
+
+  // The page's own items in localStorage (the progress record is main.cpp's).
+  // A browser that keeps nothing for the page reads none and keeps none.
+  $PageItem: {
+    get: function(name) {
+      try { return window.localStorage.getItem(name); } catch (e) { return null; }
+    },
+    set: function(name, value) {
+      try {
+        if (value === null) window.localStorage.removeItem(name);
+        else window.localStorage.setItem(name, value);
+      } catch (e) {}
+    },
+  },
+
+  // Where the game's frame lies on the page. It is fitted whole inside the
+  // page less what a phone's notch and rounded corners cover (the safe area),
+  // at its own 4:3 shape, centred; the rest of the page is bars of the page's
+  // colour, where a touch is nobody's. With ?stretch it covers the whole page
+  // as it used to, each axis scaled on its own. Either way the canvas is the
+  // frame, so the view's stretch (and the touches' mapping, canvas pixels
+  // over the canvas's box) is exactly the frame's.
+  //
+  // Its pixels are the box's at the device's pixel ratio, but never more
+  // than the frame's own 1024 x 768: the pictures are made at that size, so
+  // more pixels show nothing more of them, and at its own scale the
+  // renderer's skipping of hidden pixels is exact. A phone at a ratio of 2.6
+  // would draw 1428 x 1071, twice the frame's cost, and even 1072 x 804 cost
+  // half as much again (bench/web/phone_frames.mjs); the browser scales the
+  // canvas up the rest of the way.
+  $PageFrame: {
+    design: [1024, 768],
+    mostPixels: 1024 * 768,
+    // The box in CSS pixels and the canvas's pixels, for a page of `w` x `h`
+    // CSS pixels, the safe area's insets (top, right, bottom, left) and a pixel ratio.
+    place: function(w, h, inset, ratio, stretch) {
+      var box;
+      if (stretch) {
+        box = {left: 0, top: 0, width: w, height: h};
+      } else {
+        var aw = Math.max(1, w - inset[1] - inset[3]), ah = Math.max(1, h - inset[0] - inset[2]);
+        var s = Math.min(aw / PageFrame.design[0], ah / PageFrame.design[1]);
+        box = {width: PageFrame.design[0] * s, height: PageFrame.design[1] * s};
+        box.left = inset[3] + (aw - box.width) / 2;
+        box.top = inset[0] + (ah - box.height) / 2;
+      }
+      var pw = box.width * ratio, ph = box.height * ratio;
+      var k = Math.min(1, Math.sqrt(PageFrame.mostPixels / Math.max(1, pw * ph)));
+      if (stretch) {
+        box.pixels = [Math.max(1, Math.floor(pw * k + 1e-6)), Math.max(1, Math.floor(ph * k + 1e-6))];
+      } else {
+        // Whole multiples of 4 x 3, so the pixels keep the frame's shape exactly.
+        var n = Math.max(1, Math.floor(Math.min(pw * k / 4, ph * k / 3) + 1e-6));
+        box.pixels = [4 * n, 3 * n];
+      }
+      return box;
+    },
+  },
+
+  web_page_attach__deps: ['$WebSound', '$PageHold', '$PageHooks', '$PageItem', '$PageFrame', '$PageFullScreen',
+                          '$PageCard', '$PageTabs'],
   web_page_attach: function(testMode) {
     var canvas = Module['canvas'];
     var page = window.detective = window.detective || {};
+    var query = location.search;
+    var stretch = /[?&]stretch\b/.test(query);
+    // The player's page, or the test page asked to be one.
+    var player = !testMode || /[?&]player\b/.test(query);
+    var hold = function(why, on) { _web_hold(why, on ? 1 : 0); };
 
-    // The canvas fills its box (the whole page); its pixels follow the box
-    // times the device's pixel ratio, so a phone's screen is drawn sharp.
+    // ---- the frame on the page
+    // The safe area's insets, read from an element that takes them as its padding.
+    var safe = document.createElement('div');
+    safe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+    document.body.appendChild(safe);
+    var corner = document.getElementById('corner');
+    if (corner) corner.hidden = !player;
     function fit() {
-      var r = canvas.getBoundingClientRect();
-      var dpr = window.devicePixelRatio || 1;
-      var w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
-      if (canvas.width !== w || canvas.height !== h) {
-        canvas.width = w;
-        canvas.height = h;
+      var cs = getComputedStyle(safe);
+      var inset = [cs.paddingTop, cs.paddingRight, cs.paddingBottom, cs.paddingLeft].map(function(v) { return parseFloat(v) || 0; });
+      var w = window.innerWidth || document.documentElement.clientWidth;
+      var h = window.innerHeight || document.documentElement.clientHeight;
+      var box = PageFrame.place(w, h, inset, window.devicePixelRatio || 1, stretch);
+      canvas.style.left = box.left + 'px';
+      canvas.style.top = box.top + 'px';
+      canvas.style.width = box.width + 'px';
+      canvas.style.height = box.height + 'px';
+      if (canvas.width !== box.pixels[0] || canvas.height !== box.pixels[1]) {
+        canvas.width = box.pixels[0];
+        canvas.height = box.pixels[1];
       }
-      _web_resize(w, h);
+      // The corner's buttons stand in the bar beside the frame where it is wide enough, else in a row at the top.
+      if (corner) corner.classList.toggle('beside', w - box.left - box.width >= 56);
+      _web_resize(box.pixels[0], box.pixels[1]);
+      upright();
     }
+
+    // ---- a phone held upright: a picture asks to turn it, and the game is held still meanwhile
+    var turn = document.getElementById('turn');
+    var portrait = window.matchMedia && turn ? window.matchMedia('(orientation: portrait) and (pointer: coarse)') : null;
+    function upright() {
+      var on = !!(portrait && portrait.matches);
+      if (turn) turn.hidden = !on;
+      hold(PageHold.upright, on);
+    }
+    if (portrait) {
+      if (portrait.addEventListener) portrait.addEventListener('change', upright);
+      else if (portrait.addListener) portrait.addListener(upright);
+    }
+
     window.addEventListener('resize', fit);
+    window.addEventListener('orientationchange', fit);
     if (window.matchMedia) {
       // A new pixel ratio (the page zoomed, the window moved to another screen).
       var watchRatio = function() {
@@ -33,6 +139,7 @@ mergeInto(LibraryManager.library, {
     }
     fit();
 
+    // ---- fingers and the mouse
     // One finger set per call: ids, then x and y in canvas pixels from the top left.
     var buffer = _web_touch_buffer(), most = _web_touch_capacity();
     function send(phase, list) {
@@ -54,12 +161,15 @@ mergeInto(LibraryManager.library, {
       }
       return out;
     }
+    // The canvas alone listens: a finger that lands in the bars is not the
+    // game's (one that lands on the frame stays the game's wherever it goes).
     var phases = {touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 3};
     Object.keys(phases).forEach(function(type) {
       canvas.addEventListener(type, function(e) {
-        // No scrolling, no zoom, no mouse events made up from the touch.
-        e.preventDefault();
-        WebSound.unlock();
+        // No scrolling, no zoom, no mouse events made up from the touch. A
+        // phone busy with a gesture sends some that cannot be cancelled:
+        // asking would only fill the console with the browser's interventions.
+        if (e.cancelable) e.preventDefault();
         send(phases[type], fingers(e));
       }, {passive: false});
     });
@@ -69,7 +179,6 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('mousedown', function(e) {
       if (e.button !== 0) return;
       e.preventDefault();
-      WebSound.unlock();
       mouseDown = true;
       send(0, [{id: mouseId, x: e.clientX, y: e.clientY}]);
     });
@@ -88,27 +197,66 @@ mergeInto(LibraryManager.library, {
     });
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
 
-    // Back: Escape, or the browser's Back. The page keeps one entry of its own
-    // in the history, so Back is the game's until the game ends.
+    // Sound may start at the page's first gesture, wherever it lands (the
+    // card's button too); full screen comes at the first touch.
+    var gesture = function() { WebSound.unlock(); };
+    ['mousedown', 'touchstart', 'touchend', 'click', 'keydown'].forEach(function(type) {
+      document.addEventListener(type, gesture, {capture: true, passive: true});
+    });
+    if (player) PageFullScreen.attach(document.getElementById('fullscreen'));
+
+    // ---- the sound's mute (the mixer's, sound.js), remembered for the site
+    var muteItem = 'detective/muted';
+    var muteButton = document.getElementById('mute');
+    function showMute() {
+      if (!muteButton) return;
+      muteButton.setAttribute('aria-pressed', WebSound.muted ? 'true' : 'false');
+      muteButton.setAttribute('aria-label', WebSound.muted ? 'Sound on' : 'Sound off');
+    }
+    WebSound.setMuted(PageItem.get(muteItem) === '1');
+    showMute();
+    if (muteButton) {
+      muteButton.addEventListener('click', function() {
+        WebSound.setMuted(!WebSound.muted);
+        PageItem.set(muteItem, WebSound.muted ? '1' : null);
+        showMute();
+      });
+    }
+    // Muted or not in another tab of the site: the same here.
+    window.addEventListener('storage', function(e) {
+      if (e.key !== muteItem) return;
+      WebSound.setMuted(e.newValue === '1');
+      showMute();
+    });
+
+    // ---- the how-to-play card: at the first visit, and from the corner's "?"
+    var card = player ? PageCard.attach(document.getElementById('how-to-play'), document.getElementById('help'),
+                                        function(open) { hold(PageHold.card, open); }) : null;
+
+    // ---- the Back key: Escape, or the browser's Back. The page keeps one
+    // entry of its own in the history, so Back is the game's until the game
+    // ends. With the card open, Back closes the card.
     window.addEventListener('keydown', function(e) {
-      WebSound.unlock();
       if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
         e.preventDefault();
+        if (card && card.close()) return;
         _web_key_back(0);
       }
     });
     if (!testMode) {
       history.pushState({detective: true}, '');
       window.addEventListener('popstate', function() {
-        if (_web_key_back(1)) history.pushState({detective: true}, '');
+        if ((card && card.close()) || _web_key_back(1)) history.pushState({detective: true}, '');
       });
     }
 
-    document.addEventListener('visibilitychange', function() { _web_visible(document.hidden ? 0 : 1); });
+    // ---- the page hidden and shown
+    document.addEventListener('visibilitychange', function() { hold(PageHold.hidden, document.hidden); });
     // Left (a link, a reload, the tab closed) or put in the browser's back-forward cache:
-    // paused as when hidden, so a store still waiting for the tabs' lock runs now.
-    window.addEventListener('pagehide', function() { _web_visible(0); });
-    window.addEventListener('pageshow', function(e) { if (e.persisted && !document.hidden) _web_visible(1); });
+    // held as when hidden, so a store still waiting for the tabs' lock runs now.
+    window.addEventListener('pagehide', function() { hold(PageHold.hidden, true); });
+    window.addEventListener('pageshow', function(e) { if (e.persisted && !document.hidden) hold(PageHold.hidden, false); });
+    if (document.hidden) hold(PageHold.hidden, true);
 
     canvas.addEventListener('webglcontextlost', function(e) {
       e.preventDefault();  // asks for the context back
@@ -120,6 +268,223 @@ mergeInto(LibraryManager.library, {
     page.gameTime = function() { return _web_game_time(); };
     page.frames = function() { return _web_frames(); };
     if (testMode) page.step = function(frames) { return _web_step(frames || 1); };
+
+    // The first visit's card opens over the game's first frame.
+    PageHooks.firstFrame = function() { if (card) card.first(); };
+
+    // ---- one tab plays: the game launches now, or once the player takes it over from another tab
+    var launch = function() {
+      page.launched = true;
+      _web_launch();
+    };
+    if (player) PageTabs.attach(document.getElementById('tabs'), launch, function() { _web_give_up(PageHold.elsewhere); });
+    else launch();
+  },
+
+  // Full screen (and the phone turned to landscape) at the page's first
+  // touch where the browser offers them, and the corner's button to leave it
+  // or come back. Where it offers neither (a desktop browser's mouse, an
+  // iPhone) nothing changes: each call is tried, and a refusal is no error.
+  $PageFullScreen: {
+    element: function() { return document.fullscreenElement || document.webkitFullscreenElement || null; },
+    offered: function() { return !!(document.fullscreenEnabled || document.webkitFullscreenEnabled); },
+    // A call that may throw or give a promise that fails: either is a refusal.
+    quietly: function(call) {
+      try {
+        var p = call();
+        if (p && typeof p.then === 'function') p.then(null, function() {});
+      } catch (e) {}
+    },
+    enter: function() {
+      var root = document.documentElement;
+      var request = root.requestFullscreen || root.webkitRequestFullscreen;
+      if (!request || PageFullScreen.element()) return;
+      PageFullScreen.quietly(function() { return request.call(root, {navigationUI: 'hide'}); });
+    },
+    leave: function() {
+      var exit = document.exitFullscreen || document.webkitExitFullscreen;
+      if (exit && PageFullScreen.element()) PageFullScreen.quietly(function() { return exit.call(document); });
+    },
+    // The phone turned to landscape: only in full screen, where a browser allows it at all.
+    landscape: function() {
+      var o = window.screen && screen.orientation;
+      if (o && typeof o.lock === 'function') PageFullScreen.quietly(function() { return o.lock('landscape'); });
+    },
+    attach: function(button) {
+      var tried = false;
+      var show = function() {
+        if (!button) return;
+        button.hidden = !PageFullScreen.offered();
+        var on = !!PageFullScreen.element();
+        button.setAttribute('aria-pressed', on ? 'true' : 'false');
+        button.setAttribute('aria-label', on ? 'Leave full screen' : 'Full screen');
+      };
+      var changed = function() {
+        if (PageFullScreen.element()) PageFullScreen.landscape();
+        show();
+      };
+      document.addEventListener('fullscreenchange', changed);
+      document.addEventListener('webkitfullscreenchange', changed);
+      // A touch's end is a gesture a browser lets a page go full screen in (its start is not).
+      document.addEventListener('touchend', function(e) {
+        if (tried || (button && button.contains(e.target))) return;
+        tried = true;
+        PageFullScreen.enter();
+      }, {capture: true, passive: true});
+      if (button) {
+        button.addEventListener('click', function() {
+          tried = true;
+          if (PageFullScreen.element()) PageFullScreen.leave();
+          else PageFullScreen.enter();
+        });
+      }
+      show();
+    },
+  },
+
+  // The how-to-play card (index.html's template, made the first time it
+  // opens): over the game's first frame until the player has closed it once
+  // (remembered for the site), and again from the corner's "?". `held(open)`
+  // holds the game still while it is open.
+  $PageCard__deps: ['$PageItem'],
+  $PageCard: {
+    seenItem: 'detective/how-to-play-seen',
+    attach: function(template, help, held) {
+      if (!template || !template.content || !template.content.firstElementChild) return null;
+      var card = null, before = null;
+      var close = function() {
+        if (!card || card.hidden) return false;
+        card.hidden = true;
+        PageItem.set(PageCard.seenItem, '1');
+        held(false);
+        if (before && before.focus) before.focus();
+        return true;
+      };
+      var open = function() {
+        if (!card) {
+          card = template.content.firstElementChild.cloneNode(true);
+          card.hidden = true;
+          card.querySelector('[data-close]').addEventListener('click', close);
+          // A touch beside the card closes it too.
+          card.addEventListener('click', function(e) { if (e.target === card) close(); });
+          document.body.appendChild(card);
+        }
+        if (!card.hidden) return;
+        before = document.activeElement;
+        card.hidden = false;
+        held(true);
+        card.querySelector('[data-close]').focus();
+      };
+      if (help) help.addEventListener('click', function() { if (!close()) open(); });
+      return {
+        first: function() { if (PageItem.get(PageCard.seenItem) !== '1') open(); },
+        close: close,
+      };
+    },
+  },
+
+  // One tab plays the game at a time. The tab that plays holds a Web Lock
+  // the site's tabs share; a tab opened while another plays says so and
+  // offers to play here. Taking over asks the other tab (a BroadcastChannel)
+  // to give the game up: it stores what waits, lets the lock go and says the
+  // game went on elsewhere; then this tab launches, reading the progress the
+  // other left. An answer that does not come (a frozen tab) is waited for a
+  // few seconds before the lock is taken from it. A tab that gave the game up
+  // plays again by taking it back, reloaded, so that it reads the progress
+  // anew. Without Web Locks every tab plays, as before.
+  $PageTabs: {
+    lock: 'detective/playing',
+    channel: 'detective/tabs',
+    takeItem: 'detective/take-over',
+    patience: 3000,
+    attach: function(panel, launch, giveUp) {
+      var locks = navigator.locks;
+      if (!panel || !locks || typeof locks.request !== 'function') { launch(); return; }
+      var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(PageTabs.channel) : null;
+      var words = panel.querySelector('[data-words]'), play = panel.querySelector('[data-play]');
+      var state = 'asking', letGo = null;
+      var say = function(text) {
+        words.textContent = text;
+        play.disabled = false;
+        panel.hidden = false;
+      };
+      // Another tab took the game: what waits is stored, then the lock is let go.
+      var lost = function() {
+        if (state !== 'playing') return;
+        state = 'gave up';
+        giveUp();
+        if (letGo) letGo();
+        say('The game went on in another tab.');
+      };
+      // The lock is ours: play, and keep it until the game is given up.
+      var granted = function() {
+        state = 'playing';
+        panel.hidden = true;
+        launch();
+        return new Promise(function(resolve) { letGo = resolve; });
+      };
+      // A request for the lock: `then(lock)`, or `then(null, error)` when
+      // there is none to be had. Its promise also fails when the lock is
+      // taken from this tab (lost) and when a request still waiting is given up.
+      var ask = function(options, then) {
+        var mine = false;
+        locks.request(PageTabs.lock, options, function(l) {
+          mine = !!l;
+          return then(l);
+        }).catch(function(e) {
+          if (mine) lost();
+          else if (!e || e.name !== 'AbortError') then(null, e);
+        });
+      };
+      var refused = function(e) { say('The game could not be taken over here (' + e + ').'); };
+      var take = function() {
+        play.disabled = true;
+        words.textContent = 'Taking the game over\u2026';
+        panel.hidden = false;
+        if (channel) channel.postMessage('take');
+        var stop = typeof AbortController === 'function' ? new AbortController() : null;
+        var timer = setTimeout(function() {
+          if (stop) stop.abort();
+          ask({steal: true}, function(l, e) { return l ? granted() : refused(e); });
+        }, channel && stop ? PageTabs.patience : 0);
+        if (!channel || !stop) return;
+        ask({signal: stop.signal}, function(l, e) {
+          clearTimeout(timer);
+          return l ? granted() : refused(e);
+        });
+      };
+      if (channel) channel.onmessage = function(e) { if (e.data === 'take') lost(); };
+      play.addEventListener('click', function() {
+        if (state === 'gave up') {
+          try { sessionStorage.setItem(PageTabs.takeItem, '1'); } catch (e) {}
+          location.reload();
+        } else if (state === 'waiting') {
+          take();
+        }
+      });
+      var again = false;
+      try {
+        again = sessionStorage.getItem(PageTabs.takeItem) === '1';
+        sessionStorage.removeItem(PageTabs.takeItem);
+      } catch (e) {}
+      if (again) {
+        state = 'waiting';
+        take();
+        return;
+      }
+      ask({ifAvailable: true}, function(l, e) {
+        if (l) return granted();
+        if (e) {
+          // No lock to be had at all: every tab plays, as before.
+          console.warn('detective: no lock between the tabs: ' + e);
+          state = 'playing';
+          launch();
+          return;
+        }
+        state = 'waiting';
+        say('The game is open in another tab.');
+      });
+    },
   },
 
   // The page's hook for the activity commands: window.detective.onCommand(text).
@@ -153,11 +518,13 @@ mergeInto(LibraryManager.library, {
   },
 
   // When the first frame began and when it was drawn, in ms since the page's navigation began.
+  web_page_first_frame__deps: ['$PageHooks'],
   web_page_first_frame: function(startedMs) {
     var page = window.detective = window.detective || {};
     page.firstFrameBegan = startedMs;
     page.firstFrameMs = performance.now();
     if (typeof page.onFirstFrame === 'function') page.onFirstFrame();
+    if (PageHooks.firstFrame) PageHooks.firstFrame();
   },
 
   // The player's progress: localStorage items named "detective/NAME". A text

@@ -1,12 +1,16 @@
 // Web Audio for the game's sound (web_audio.cpp calls these). Each sound the
 // game starts is a voice, known by its handle: a source playing a decoded
-// buffer into the effects' or the music's gain. A paused voice remembers where
-// it was and starts again from there.
+// buffer into the effects' or the music's gain, and both into the page's
+// master gain, which the page's mute sets to 0 (the game's own volumes and
+// calls go on as ever). A paused voice remembers where it was and starts
+// again from there.
 mergeInto(LibraryManager.library, {
   $WebSound: {
     ctx: null,
     gains: null,        // [effects, music]
     volumes: [1, 1],
+    master: null,       // both gains go through it to the speakers
+    muted: false,
     buffers: {},        // path -> Promise of an AudioBuffer (null when it cannot be decoded)
     voices: {},         // handle -> voice (effects)
     music: null,        // the music's voice
@@ -23,13 +27,22 @@ mergeInto(LibraryManager.library, {
         console.warn('detective: no Web Audio: ' + e);
         return null;
       }
+      WebSound.master = WebSound.ctx.createGain();
+      WebSound.master.gain.value = WebSound.muted ? 0 : 1;
+      WebSound.master.connect(WebSound.ctx.destination);
       WebSound.gains = [0, 1].map(function(i) {
         var g = WebSound.ctx.createGain();
         g.gain.value = WebSound.volumes[i];
-        g.connect(WebSound.ctx.destination);
+        g.connect(WebSound.master);
         return g;
       });
       return WebSound.ctx;
+    },
+
+    // The page's mute: music and effects silent, or back at their volumes.
+    setMuted: function(on) {
+      WebSound.muted = !!on;
+      if (WebSound.master) WebSound.master.gain.value = WebSound.muted ? 0 : 1;
     },
 
     // The page's first gesture lets the sound start.
@@ -120,7 +133,8 @@ mergeInto(LibraryManager.library, {
       });
       return {context: WebSound.ctx ? WebSound.ctx.state : 'none',
               music: m ? {path: m.path, paused: m.paused, playing: !!m.source} : null,
-              effects: effects, volumes: WebSound.volumes.slice()};
+              effects: effects, volumes: WebSound.volumes.slice(),
+              muted: WebSound.muted, master: WebSound.master ? WebSound.master.gain.value : null};
     },
   },
 

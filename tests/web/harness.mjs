@@ -17,6 +17,22 @@ export function missing(what) {
   process.exit(required ? 1 : 77);
 }
 
+// The options `--NAME VALUE` a test takes (`names`), into `opt` (which holds
+// the defaults); an unknown one stops the test with status 2.
+export function options(script, names, opt = {}) {
+  const args = process.argv.slice(2);
+  opt.browser = opt.browser || '/usr/bin/chromium';
+  for (let i = 0; i < args.length; ++i) {
+    const name = args[i].replace(/^--/, '');
+    if (!args[i].startsWith('--') || !names.includes(name)) {
+      console.error(`${script}: unknown option ${args[i]}`);
+      process.exit(2);
+    }
+    opt[name] = args[++i];
+  }
+  return opt;
+}
+
 export const failures = [];
 export const fail = (what) => { failures.push(what); console.log(`FAIL: ${what}`); };
 export const note = (what) => console.log(what);
@@ -35,6 +51,15 @@ export async function needs(opt) {
     return (await import('puppeteer-core')).default;
   } catch (e) {
     missing(`the browser driver is not installed (npm ci in tests/web): ${e.message}`);
+  }
+}
+
+// The PNG reader the tests compare pictures with (from `npm ci` here, as the driver).
+export async function pngReader() {
+  try {
+    return (await import('pngjs')).PNG;
+  } catch (e) {
+    missing(`pngjs is not installed (npm ci in tests/web): ${e.message}`);
   }
 }
 
@@ -130,6 +155,23 @@ export async function withBrowser(puppeteer, opt, run) {
   }
 }
 
+// Each of `cases` ([name, run]) run as `run(context, errors)` in a browser
+// context of its own (its own localStorage), the page's base address as
+// `context.base`; what the pages reported as errors into `errors` fails it.
+export async function eachInContext(browser, base, cases) {
+  for (const [name, run] of cases) {
+    const context = await browser.createBrowserContext();
+    context.base = base;
+    const errors = [];
+    try {
+      await run(context, errors);
+    } finally {
+      await context.close();
+    }
+    if (errors.length) fail(`${name}: the page reported errors: ${errors.slice(0, 5).join(' | ')}`);
+  }
+}
+
 // Waits, at most `ms` of the wall clock, for `fn` to hold in the page; a failure when it never does.
 export async function waitFor(page, fn, what, ms = 20000, ...args) {
   try {
@@ -141,19 +183,33 @@ export async function waitFor(page, fn, what, ms = 20000, ...args) {
   }
 }
 
-// The page at `url` in front, on a 1024 x 768 touch screen, its game launched.
-export async function openGame(page, url, what = url) {
+const designScreen = { width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true };
+
+// The page at `url` in front, on a touch screen (1024 x 768 unless told), its game launched.
+export async function openGame(page, url, what = url, viewport = designScreen) {
   await page.bringToFront();
-  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true });
+  await page.setViewport(viewport);
   await page.goto(url);
-  return waitFor(page, () => window.detective && typeof window.detective.step === 'function', `${what}: the page never started the game`);
+  return waitFor(page, () => window.detective && typeof window.detective.step === 'function' && window.detective.launched,
+                 `${what}: the page never started the game`);
 }
 
-// Touches at design coordinates on the 1024 x 768 page, frames stepped, screenshots.
-export function driver(page, cdp) {
+// Where the game's frame lies on the page: the canvas's box in CSS pixels.
+export const frameBox = (page) => page.evaluate(() => {
+  const r = document.getElementById('canvas').getBoundingClientRect();
+  return { left: r.left, top: r.top, width: r.width, height: r.height };
+});
+// A design point (origin bottom left) on the page through that box; the
+// 1024 x 768 page's own when there is none.
+export const onPage = (box, x, y) => (box ? { x: box.left + (x * box.width) / 1024, y: box.top + ((768 - y) * box.height) / 768 }
+                                          : { x, y: 768 - y });
+
+// Touches at design coordinates on the page (through `box`, the frame's
+// place; the 1024 x 768 page's own without one), frames stepped, screenshots.
+export function driver(page, cdp, box = null) {
   const touch = async (what, x, y) => {
     const type = { began: 'touchStart', moved: 'touchMove', ended: 'touchEnd' }[what];
-    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: what === 'ended' ? [] : [{ x, y: 768 - y, id: 0 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: what === 'ended' ? [] : [{ ...onPage(box, x, y), id: 0 }] });
   };
   const step = (n) => page.evaluate((k) => window.detective.step(k), n);
   // The frame stepped last, read from the canvas itself: the test page keeps
@@ -168,8 +224,8 @@ export function driver(page, cdp) {
 }
 
 // The scripted mode's loop: at each frame its steps, then the frame.
-export async function playSteps(page, cdp, steps, shootAt = () => {}) {
-  const { touch, step } = driver(page, cdp);
+export async function playSteps(page, cdp, steps, shootAt = () => {}, box = null) {
+  const { touch, step } = driver(page, cdp, box);
   let last = 1;
   for (const s of steps) last = Math.max(last, s.what === 'shot' ? s.frame : s.frame + 1);
   let frame = 0, next = 0, stop = false;

@@ -22,8 +22,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { driver, fail, failures, finish, missing, needs, note, openGame, parseScript, playSteps, timeline, waitFor,
-         withBrowser } from './harness.mjs';
+import { driver, fail, failures, finish, missing, needs, note, openGame, parseScript, playSteps, pngReader, timeline,
+         waitFor, withBrowser } from './harness.mjs';
 
 const args = process.argv.slice(2);
 const opt = { shots: [], lifecycle: false, live: false, browser: '/usr/bin/chromium' };
@@ -43,12 +43,7 @@ for (let i = 0; i < args.length; ++i) {
 
 const puppeteer = await needs(opt);
 if (!opt.detective || !fs.existsSync(opt.detective)) missing(`no desktop program at ${opt.detective}`);
-let PNG;
-try {
-  PNG = (await import('pngjs')).PNG;
-} catch (e) {
-  missing(`pngjs is not installed (npm ci in tests/web): ${e.message}`);
-}
+const PNG = await pngReader();
 
 const out = opt.out || fs.mkdtempSync(path.join(os.tmpdir(), 'detective-web-'));
 fs.mkdirSync(out, { recursive: true });
@@ -226,11 +221,15 @@ async function input(page, cdp, step) {
 }
 
 // Without the test switch: the frame loop is the browser's, and the game's
-// time is the time measured between frames (nothing like the page's age).
+// time is the time measured between frames (nothing like the page's age);
+// the frame fitted whole in the 16:9 page, at the device's pixel ratio up to
+// the frame's own pixels. The
+// how-to-play card is seen already (it holds the game at a first visit).
 async function live(browser, base) {
   const page = await browser.newPage();
   await page.bringToFront();
   await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 2 });
+  await page.evaluateOnNewDocument(() => { if (location.protocol === 'http:') localStorage.setItem('detective/how-to-play-seen', '1'); });
   await page.goto(base);
   if (!(await waitFor(page, () => window.detective && window.detective.firstFrameMs > 0, 'the live page drew no frame', 30000))) return;
   if (!(await waitFor(page, () => window.detective.gameTime() > 0.5, 'the live page\'s game time did not run', 30000))) return;
@@ -238,7 +237,8 @@ async function live(browser, base) {
     canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height], cover: document.getElementById('cover').className }));
   // Frames are stamped when they begin: the game can be at most the frame on show behind.
   if (r.game > r.since + 0.001) fail(`the live page's game time (${r.game.toFixed(3)} s) is ahead of the time since its first frame began (${r.since.toFixed(3)} s)`);
-  if (r.canvas[0] !== 1600 || r.canvas[1] !== 900) fail(`the canvas is ${r.canvas.join(' x ')} pixels on an 800 x 450 page at a pixel ratio of 2`);
+  // 1200 x 900 at the ratio, but never more pixels than the frame's own.
+  if (r.canvas[0] !== 1024 || r.canvas[1] !== 768) fail(`the canvas is ${r.canvas.join(' x ')} pixels for a 600 x 450 frame on an 800 x 450 page at a pixel ratio of 2`);
   if (!/gone/.test(r.cover)) fail('the loading cover still hides the live page');
   if (failures.length === 0) note(`ok: the live page runs on its own frames (game time ${r.game.toFixed(2)} s, ${r.since.toFixed(2)} s since its first frame), canvas ${r.canvas.join(' x ')}`);
   await page.close();

@@ -19,20 +19,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { driver, fail, failures, finish, logSince, needs, note, openGame, parseScript, playSteps, timeline, waitFor,
-         withBrowser } from './harness.mjs';
+import { driver, eachInContext, fail, failures, finish, logSince, needs, note, openGame, options, parseScript, playSteps,
+         timeline, waitFor, withBrowser } from './harness.mjs';
 
-const args = process.argv.slice(2);
-const opt = { browser: '/usr/bin/chromium' };
-for (let i = 0; i < args.length; ++i) {
-  const a = args[i];
-  const next = () => args[++i];
-  if (a === '--page') opt.page = next();
-  else if (a === '--script') opt.script = next();
-  else if (a === '--out') opt.out = next();
-  else if (a === '--browser') opt.browser = next();
-  else { console.error(`progress.mjs: unknown option ${a}`); process.exit(2); }
-}
+const opt = options('progress.mjs', ['page', 'script', 'out', 'browser']);
 const puppeteer = await needs(opt);
 const out = opt.out || fs.mkdtempSync(path.join(os.tmpdir(), 'detective-web-progress-'));
 fs.mkdirSync(out, { recursive: true });
@@ -220,20 +210,8 @@ async function full(context, errors) {
 }
 
 try {
-  await withBrowser(puppeteer, opt, async (browser, base) => {
-    const cases = [['kept', kept], ['tabs', tabs], ...records.map((c) => [c.what, launchWith.bind(null, c)]), ['full', full]];
-    for (const [name, run] of cases) {
-      const context = await browser.createBrowserContext();
-      context.base = base;
-      const errors = [];
-      try {
-        await run(context, errors);
-      } finally {
-        await context.close();
-      }
-      if (errors.length) fail(`${name}: the page reported errors: ${errors.slice(0, 5).join(' | ')}`);
-    }
-  });
+  await withBrowser(puppeteer, opt, (browser, base) => eachInContext(browser, base,
+    [['kept', kept], ['tabs', tabs], ...records.map((c) => [c.what, launchWith.bind(null, c)]), ['full', full]]));
 } catch (e) {
   fail(`the test stopped: ${e.stack || e}`);
 }
