@@ -10,6 +10,7 @@ Writes, under the content folder (assets/ beside this tool by default):
                    (WAV: 16-bit PCM; MP3: encoded by lame); with --boxes, tones
   particles/NAME   an emitter description in the XML property-list format
   fonts/FILE       the open stand-in for the face the scenes ask for, with its licence
+  web/NAME         the web page's icons (its manifest's), from the title's art
   CREDITS.md       every file with what it was made from, and the sources' licences
 
 The output is the same on every run. Artwork from elsewhere replaces a file
@@ -502,15 +503,16 @@ CREDITS_NAME = "CREDITS.md"
 GENERATOR = "tools/make_placeholders.py"
 
 
-def read_credit_rows(path):
-    """The rows of the files table of an existing credits file: file -> made from."""
+def read_credit_rows(path, section="Files"):
+    """The rows of a files table of an existing credits file (the content's,
+    or the web page's icons'): file -> made from."""
     rows = {}
     if not path.exists():
         return rows
     in_files = False
     for line in path.read_text(encoding="utf-8").splitlines():
         if line.startswith("## "):
-            in_files = line.strip() == "## Files"
+            in_files = line.strip() == "## " + section
         elif in_files and line.startswith("| ") and not line.startswith("| file ") and "---" not in line:
             cells = [c.strip() for c in line.strip().strip("|").split(" | ")]
             if len(cells) == 2:
@@ -537,7 +539,10 @@ def debian_version(package):
         return "?"
 
 
-def write_credits(path, rows, icon_info):
+WEB_ICONS_SECTION = "The web page's icons"
+
+
+def write_credits(path, rows, icon_info, web_rows=None):
     font_version = debian_version("fonts-dejavu-core")
     lines = [
         "# Where the game's content comes from",
@@ -572,6 +577,19 @@ def write_credits(path, rows, icon_info):
     ]
     for file in sorted(rows, key=lambda f: (f.split("/")[0], f.lower())):
         lines.append("| `%s` | %s |" % (file, rows[file]))
+    if web_rows:
+        lines += [
+            "",
+            "## " + WEB_ICONS_SECTION,
+            "",
+            "The icons the web page's manifest names (hosts/web copies them into the page); they",
+            "are not part of the scenes' content, and are drawn from the same sources.",
+            "",
+            "| file | made from |",
+            "|---|---|",
+        ]
+        for file in sorted(web_rows):
+            lines.append("| `%s` | %s |" % (file, web_rows[file]))
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
@@ -638,17 +656,18 @@ def main(argv):
 
     credits_path = assets / CREDITS_NAME
     old_rows = read_credit_rows(credits_path)
-    rows = {}
+    old_rows.update(read_credit_rows(credits_path, WEB_ICONS_SECTION))
+    rows, web_rows = {}, {}
     made, kept = 0, 0
 
-    def wanted(path, key):
+    def wanted(path, key, table=rows):
         nonlocal kept
         if args.only and path.name not in args.only:
-            rows[key] = old_rows.get(key, "not recorded")
+            table[key] = old_rows.get(key, "not recorded")
             return False
         if args.missing_only and path.exists():
             kept += 1
-            rows[key] = old_rows.get(key, "not recorded (placed by hand)")
+            table[key] = old_rows.get(key, "not recorded (placed by hand)")
             return False
         return True
 
@@ -735,6 +754,24 @@ def main(argv):
             rows[key] = "written by the generator"
             made += 1
 
+    # the web page's icons, from the title's art (labelled boxes with --boxes)
+    sys.path.insert(0, str(Path(__file__).resolve().parent / "content"))
+    import icons
+    (assets / icons.FOLDER).mkdir(exist_ok=True)
+    for name, size, maskable in icons.ICONS:
+        target = assets / icons.FOLDER / name
+        key = icons.FOLDER + "/" + name
+        if not wanted(target, key, web_rows):
+            continue
+        if painter:
+            draw.used.clear()
+            save_art(icons.app_icon(size, maskable), target)
+            web_rows[key] = describe_sources(draw.used.icons, draw.used.fonts)
+        else:
+            make_box_picture(target, "Detective", size, size, "", "", font_path)
+            web_rows[key] = "a labelled box drawn by the generator; text in DejaVuSans.ttf"
+        made += 1
+
     listed = {
         "pictures": picture_names,
         "sounds": {s[0] for s in manifest["sounds"]},
@@ -747,9 +784,9 @@ def main(argv):
     for name in boxed:
         print("note: no drawing for %s yet; made a labelled box" % name)
 
-    if icon_info is None and any("emoji" in r for r in rows.values()):
+    if icon_info is None and any("emoji" in r for r in list(rows.values()) + list(web_rows.values())):
         icon_info = pinned_icon_package()
-    write_credits(credits_path, rows, icon_info)
+    write_credits(credits_path, rows, icon_info, web_rows)
     print("made %d files, kept %d existing ones" % (made, kept))
     return 0
 
