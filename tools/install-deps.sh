@@ -13,7 +13,8 @@
 #                                    (tools/make_placeholders.py): its Debian tools
 #                                    and the emoji set tools/content/package-lock.json pins
 #     tools/install-deps.sh web      what building the web page needs (emscripten,
-#                                    and Debian's source entry for pugixml's source)
+#                                    Debian's source entry for pugixml's source, and
+#                                    the service worker's Workbox: npm ci in hosts/web/)
 #     tools/install-deps.sh webtest  that, Chromium, and the browser test's driver
 #                                    (npm ci in tests/web/)
 #     tools/install-deps.sh source   what fetching Debian's source packages needs
@@ -53,7 +54,10 @@ case "${1:-test}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
   arm64) packages=("${arm64[@]}") ;;
-  web) packages=("${web[@]}") ;;
+  web)
+    packages=("${web[@]}")
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
   source) packages=(dpkg-dev libstb-dev) ;;
   webtest)
     packages=("${webtest[@]}")
@@ -101,6 +105,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# npm ci where a folder's pinned packages are not installed yet, or older than its lock file.
+npm_ci() {
+  local dir="$1"
+  [ -f "$dir/node_modules/.package-lock.json" ] && [ ! "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ] && return 0
+  (cd "$dir" && npm ci --no-audit --no-fund)
+}
+case "${1:-}" in web | webtest) npm_ci "$(dirname "$0")/../hosts/web" ;; esac
 if [ "${1:-}" = webtest ] && [ ! -d "$(dirname "$0")/../tests/web/node_modules" ]; then
   (cd "$(dirname "$0")/../tests/web" && npm ci --no-audit --no-fund)
 fi

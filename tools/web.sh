@@ -3,8 +3,10 @@
 # emscripten) and serves it on 127.0.0.1, printing the address.
 #     tools/web.sh                 build, then serve on port 8080 (or PORT)
 #     tools/web.sh --build-only    build only (tools/test.sh uses this)
-# The page is build-web/web/: index.html, detective.js, detective.wasm and
-# detective.data; any static web host serves that folder as it is.
+# The page is build-web/web/: index.html, detective.js, detective.wasm,
+# detective.data, the app manifest, its icons and the service worker (sw.js),
+# with gzip and brotli copies; any static web host serves that folder as it
+# is (docs/building.md says what it should set).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build_only=false
@@ -32,12 +34,16 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
   emcmake cmake -S "$here" -B "$out" -DCMAKE_BUILD_TYPE=Release \
     -DDETECTIVE_TESTS=OFF -DDETECTIVE_BENCH=OFF -DDETECTIVE_DESKTOP=OFF \
     -DDETECTIVE_PUGIXML_SOURCE_DIR="$pugixml" ${WEB_CMAKE_ARGS:-}
+else
+  cmake "$out" >/dev/null  # a build folder made before a target was added
 fi
-cmake --build "$out" --target detective_web -j"${JOBS:-6}"
+cmake --build "$out" --target detective_web_page -j"${JOBS:-6}"
 page="$out/web"
 echo "web page: $page"
 $build_only && exit 0
 
 port="${PORT:-8080}"
 echo "serving the game on http://127.0.0.1:$port/ (Ctrl-C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page"
+# The page's own server: the compressed copies the build made, and cache
+# headers for its versioned addresses (hosts/web/serve.py).
+exec python3 "$here/hosts/web/serve.py" --port "$port" --dir "$page"
