@@ -6,9 +6,15 @@
 //     running) and with a warm one;
 //   - frames per second on the busy scene: case 1's search with its waving
 //     water, objects flying home and the hint's sparkle, on the live page
-//     (requestAnimationFrame, real time, 1024 x 768).
+//     (requestAnimationFrame, real time, 1024 x 768);
+//   - served by the page's own server (hosts/web/serve.py, the build's
+//     compressed copies): the bytes a first visit takes (the page, and the
+//     service worker's copies), the bytes a second visit takes, and the
+//     navigation to the first frame with the server stopped (the worker's
+//     copies alone).
 //   node bench/web/measure.mjs [--page build-web/web] [--browser /usr/bin/chromium] [--runs 10]
 // Uses the browser driver that tests/web installs (npm ci there).
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -25,22 +31,27 @@ for (let i = 0; i < args.length; ++i) {
   else if (args[i] === '--browser') opt.browser = args[++i];
   else if (args[i] === '--runs') opt.runs = Number(args[++i]);
 }
+opt.page = path.resolve(opt.page);  // the server below compares absolute paths
 const require = createRequire(path.join(root, 'tests/web/package.json'));
 const puppeteer = require('puppeteer-core');
 
 const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
 const mb = (n) => `${(n / 1048576).toFixed(2)} MB`;
+const load = () => os.loadavg().map((l) => l.toFixed(1)).join(' ');
+console.log(`load average at the start: ${load()} (${os.cpus().length} cores)`);
 
 // ---- the download
-let raw = 0, gz = 0;
+let raw = 0, gz = 0, br = 0;
 for (const f of ['index.html', 'detective.js', 'detective.wasm', 'detective.data']) {
   const bytes = fs.readFileSync(path.join(opt.page, f));
   const z = zlib.gzipSync(bytes, { level: 9 }).length;
+  const b = fs.existsSync(path.join(opt.page, `${f}.br`)) ? fs.statSync(path.join(opt.page, `${f}.br`)).size : bytes.length;
   raw += bytes.length;
   gz += z;
-  console.log(`${f.padEnd(16)} ${kb(bytes.length).padStart(9)}   gzip ${kb(z).padStart(9)}`);
+  br += b;
+  console.log(`${f.padEnd(16)} ${kb(bytes.length).padStart(9)}   gzip ${kb(z).padStart(9)}   brotli (as built) ${kb(b).padStart(9)}`);
 }
-console.log(`${'in all'.padEnd(16)} ${mb(raw).padStart(9)}   gzip ${mb(gz).padStart(9)}`);
+console.log(`${'in all'.padEnd(16)} ${mb(raw).padStart(9)}   gzip ${mb(gz).padStart(9)}   brotli (as built) ${mb(br).padStart(9)}`);
 
 // ---- a server like any static host (no compression: 127.0.0.1 is not the bottleneck)
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
@@ -111,8 +122,11 @@ let browser = await launch();
 const page = await browser.newPage();
 await page.bringToFront();
 await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true });
+// A player who has seen the how-to-play card (at a first visit it holds the game).
+await page.evaluateOnNewDocument(() => { if (location.protocol === 'http:') localStorage.setItem('detective/how-to-play-seen', '1'); });
 await page.goto(base);
-await page.waitForFunction(() => window.detective && window.detective.gameTime() > 1.0, { timeout: 60000 });
+// (gameTime comes with the program, once the content has arrived and been checked)
+await page.waitForFunction(() => window.detective && window.detective.gameTime && window.detective.gameTime() > 1.0, { timeout: 60000 });
 const cdp = await page.createCDPSession();
 async function tap(x, y) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: 768 - y, id: 0 }] });
@@ -172,4 +186,54 @@ console.log(`the same, drawn back to back: ${costs.map((c) => c.toFixed(2)).join
 
 await browser.close();
 server.close();
+
+// ---- a first visit, a second and an offline one, served by the page's own
+// server, whose log gives the bytes of each answer's body
+const served = [];
+let site = spawn('python3', [path.join(root, 'hosts/web/serve.py'), '--port', '0', '--dir', opt.page], { stdio: ['ignore', 'pipe', 'pipe'] });
+site.stderr.on('data', (d) => {
+  for (const m of String(d).matchAll(/"GET (\S+) [^"]*" (\d+) (\d+) (\S+)/g)) served.push({ url: m[1], bytes: Number(m[3]), encoding: m[4] });
+});
+const siteBase = await new Promise((resolve, reject) => {
+  const timer = setTimeout(() => reject(new Error('serve.py did not start')), 15000);
+  site.stdout.on('data', (d) => { const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d)); if (m) { clearTimeout(timer); resolve(m[0]); } });
+});
+const sum = (from) => served.slice(from).reduce((n, r) => n + r.bytes, 0);
+const which = (from) => served.slice(from).map((r) => `${r.url.replace(/\?v=.*/, '')} ${kb(r.bytes)}${r.encoding === 'identity' ? '' : ` (${r.encoding})`}`).join(', ');
+// Until the server has sent nothing for half a second (at most 10 s).
+async function quiet() {
+  for (let i = 0, n = -1; i < 40 && n !== served.length; ++i) { n = served.length; await sleep(500); }
+}
+browser = await launch();
+const context = browser.defaultBrowserContext();
+let visit = await context.newPage();
+await visit.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+await visit.goto(siteBase);
+await visit.waitForFunction(() => window.detective && window.detective.firstFrameMs > 0, { timeout: 60000 });
+await visit.waitForFunction(async () => (await navigator.serviceWorker.ready).active.state === 'activated', { timeout: 60000 });
+await quiet();
+const first = served.length;
+console.log(`a first visit takes ${mb(sum(0))} (the page and the service worker's copies): ${which(0)}`);
+await visit.goto(siteBase);
+await visit.waitForFunction(() => window.detective && window.detective.firstFrameMs > 0, { timeout: 60000 });
+await quiet();
+const second = served.slice(first).filter((r) => r.url !== '/sw.js');
+console.log(`a second visit takes ${kb(second.reduce((n, r) => n + r.bytes, 0))} of the page's files ` +
+            `(${second.length} asked for), and the worker's own check for a new build ${which(first) || 'nothing'}`);
+await visit.close();
+site.kill('SIGTERM');
+await new Promise((r) => site.on('exit', r));
+const offline = [];
+for (let i = 0; i < opt.runs; ++i) {
+  const page = await context.newPage();
+  await page.bringToFront();
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+  await page.goto(siteBase);
+  await page.waitForFunction(() => window.detective && window.detective.firstFrameMs > 0 && !window.detective.failed, { timeout: 60000 });
+  offline.push(await page.evaluate(() => window.detective.firstFrameMs));
+  await page.close();
+}
+console.log(`navigation to the title's first frame offline (the server stopped, the worker's copies): ${f(offline)} (${opt.runs} runs)`);
+console.log(`load average at the end: ${load()}`);
+await browser.close();
 for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
