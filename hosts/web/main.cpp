@@ -55,7 +55,7 @@
 
 // page.js
 extern "C" {
-void web_page_attach(int test_mode);
+void web_page_attach(int test_mode, const char* record);
 void web_page_command(const char* text);
 void web_page_log(const char* line);
 void web_page_trace(const char* line);
@@ -418,7 +418,7 @@ int main(int argc, char** argv) {
     engine::director().set_render_backend(host.renderer.get());
     // Sizes the canvas (web_resize), listens to the page, and launches the
     // game (web_launch) now or once this tab may play.
-    web_page_attach(host.test_mode ? 1 : 0);
+    web_page_attach(host.test_mode ? 1 : 0, progress.name.c_str());
     // The page lives on after main(): its frames and events call back in.
     emscripten_exit_with_live_runtime();
     return 0;

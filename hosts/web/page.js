@@ -76,7 +76,7 @@ mergeInto(LibraryManager.library, {
 
   web_page_attach__deps: ['$WebSound', '$PageHold', '$PageHooks', '$PageItem', '$PageFrame', '$PageFullScreen',
                           '$PageCard', '$PageTabs'],
-  web_page_attach: function(testMode) {
+  web_page_attach: function(testMode, recordPtr) {
     var canvas = Module['canvas'];
     var page = window.detective = window.detective || {};
     var query = location.search;
@@ -277,7 +277,8 @@ mergeInto(LibraryManager.library, {
       page.launched = true;
       _web_launch();
     };
-    if (player) PageTabs.attach(document.getElementById('tabs'), launch, function() { _web_give_up(PageHold.elsewhere); });
+    var record = 'detective/' + UTF8ToString(recordPtr);
+    if (player) PageTabs.attach(document.getElementById('tabs'), record, launch, function() { _web_give_up(PageHold.elsewhere); });
     else launch();
   },
 
@@ -386,23 +387,30 @@ mergeInto(LibraryManager.library, {
   // One tab plays the game at a time. The tab that plays holds a Web Lock
   // the site's tabs share; a tab opened while another plays says so and
   // offers to play here. Taking over asks the other tab (a BroadcastChannel)
-  // to give the game up: it stores what waits, lets the lock go and says the
-  // game went on elsewhere; then this tab launches, reading the progress the
-  // other left. An answer that does not come (a frozen tab) is waited for a
-  // few seconds before the lock is taken from it. A tab that gave the game up
-  // plays again by taking it back, reloaded, so that it reads the progress
-  // anew. Without Web Locks every tab plays, as before.
+  // to give the game up: it stores what waits, says what the record now
+  // holds, lets the lock go and says the game went on elsewhere. This tab
+  // then waits until its own copy of the record shows that (a browser may
+  // bring another tab's write a moment late) and launches, reading the
+  // progress the other left. An answer that does not come (a frozen tab,
+  // which stored as it was hidden) is waited for a few seconds before the
+  // lock is taken from it. A tab that gave the game up plays again by taking
+  // it back, reloaded, so that it reads the progress anew. Without Web Locks
+  // every tab plays, as before.
+  $PageTabs__deps: ['$PageItem'],
   $PageTabs: {
     lock: 'detective/playing',
     channel: 'detective/tabs',
     takeItem: 'detective/take-over',
     patience: 3000,
-    attach: function(panel, launch, giveUp) {
+    // `record`: the progress record's item; `launch()` starts the game here,
+    // `giveUp()` stores what waits and stops it.
+    attach: function(panel, record, launch, giveUp) {
       var locks = navigator.locks;
       if (!panel || !locks || typeof locks.request !== 'function') { launch(); return; }
       var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(PageTabs.channel) : null;
       var words = panel.querySelector('[data-words]'), play = panel.querySelector('[data-play]');
       var state = 'asking', letGo = null;
+      var handed;  // what the record held when the other tab gave the game up, once it has said
       var say = function(text) {
         words.textContent = text;
         play.disabled = false;
@@ -413,6 +421,7 @@ mergeInto(LibraryManager.library, {
         if (state !== 'playing') return;
         state = 'gave up';
         giveUp();
+        if (channel) channel.postMessage({gave: PageItem.get(record)});
         if (letGo) letGo();
         say('The game went on in another tab.');
       };
@@ -422,6 +431,17 @@ mergeInto(LibraryManager.library, {
         panel.hidden = true;
         launch();
         return new Promise(function(resolve) { letGo = resolve; });
+      };
+      // Handed over: once this tab's copy of the record is what the other
+      // tab left (at most a few seconds), play.
+      var settled = function() {
+        return new Promise(function(done) {
+          var until = Date.now() + PageTabs.patience;
+          (function check() {
+            if ((handed !== undefined && PageItem.get(record) === handed) || Date.now() > until) done();
+            else setTimeout(check, 25);
+          })();
+        }).then(granted);
       };
       // A request for the lock: `then(lock)`, or `then(null, error)` when
       // there is none to be had. Its promise also fails when the lock is
@@ -441,19 +461,29 @@ mergeInto(LibraryManager.library, {
         play.disabled = true;
         words.textContent = 'Taking the game over\u2026';
         panel.hidden = false;
-        if (channel) channel.postMessage('take');
-        var stop = typeof AbortController === 'function' ? new AbortController() : null;
-        var timer = setTimeout(function() {
-          if (stop) stop.abort();
-          ask({steal: true}, function(l, e) { return l ? granted() : refused(e); });
-        }, channel && stop ? PageTabs.patience : 0);
-        if (!channel || !stop) return;
-        ask({signal: stop.signal}, function(l, e) {
-          clearTimeout(timer);
-          return l ? granted() : refused(e);
+        ask({ifAvailable: true}, function(l, e) {
+          if (l) return granted();  // nobody plays now
+          if (e) return refused(e);
+          handed = undefined;
+          if (channel) channel.postMessage('take');
+          var stop = typeof AbortController === 'function' ? new AbortController() : null;
+          var timer = setTimeout(function() {
+            if (stop) stop.abort();
+            ask({steal: true}, function(l, e) { return l ? granted() : refused(e); });
+          }, channel && stop ? PageTabs.patience : 0);
+          if (!channel || !stop) return;
+          ask({signal: stop.signal}, function(l, e) {
+            clearTimeout(timer);
+            return l ? settled() : refused(e);
+          });
         });
       };
-      if (channel) channel.onmessage = function(e) { if (e.data === 'take') lost(); };
+      if (channel) {
+        channel.onmessage = function(e) {
+          if (e.data === 'take') lost();
+          else if (e.data && typeof e.data === 'object' && 'gave' in e.data) handed = e.data.gave;
+        };
+      }
       play.addEventListener('click', function() {
         if (state === 'gave up') {
           try { sessionStorage.setItem(PageTabs.takeItem, '1'); } catch (e) {}
