@@ -1,5 +1,6 @@
 #include "cases/case_scene.h"
 
+#include "cases/progress.h"
 #include "cases/way_out.h"
 #include "engine/director.h"
 #include "engine/services.h"
@@ -78,10 +79,15 @@ void case_scene::level_button_test(const engine::Node* level_button, const char*
     leave_case();
 }
 
-case_view case_scene::shared_view(int series, const int* completion_flag, suspect culprit) const {
+void case_scene::set_complete() const {
+    if (int* flag = progress::completion_flag(case_number())) *flag = 1;
+}
+
+case_view case_scene::shared_view(int series, suspect culprit) const {
     case_view v;
+    v.number = case_number();
     v.series = series;
-    v.completion_flag = completion_flag;
+    v.completion_flag = progress::completion_flag(case_number());
     v.culprit = culprit;
     v.background = background;
     v.bottom_panel = bottom_panel;

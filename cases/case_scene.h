@@ -40,6 +40,10 @@ public:
     // What the case shows and where it stands, for drivers and tests.
     virtual case_view view() const = 0;
 
+    // Which case this is, 1 to the case count: the card that opens it, and
+    // the completion flag it sets (cases/progress.h).
+    virtual int case_number() const = 0;
+
     // The handle of the case's looping effect while it may still sound; 0 for none.
     unsigned loop_handle() const { return loop_handle_; }
 
@@ -77,9 +81,12 @@ protected:
     engine::Sprite* case_failed_banner = nullptr;
     engine::Sprite* level_button = nullptr;
 
-    // The view of what both series show alike: the sprites above, and the
-    // stage from the banners (solved or failed once one is in the frame).
-    case_view shared_view(int series, const int* completion_flag, suspect culprit) const;
+    // The view of what both series show alike: the sprites above, the case's
+    // completion flag, and the stage from the banners (solved or failed once
+    // one is in the frame).
+    case_view shared_view(int series, suspect culprit) const;
+    // Sets the case's completion flag to 1.
+    void set_complete() const;
 
     // A sprite at a design position with the layout scale, added at z-order `z`.
     engine::Sprite* add_sprite(const char* picture, engine::Point design, int z = 0);

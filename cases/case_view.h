@@ -37,7 +37,8 @@ bool in_frame(const engine::Node* node);
 
 struct case_view {
     // ---------------------------------------------------------- which case
-    int series = 0;                        // 1 (cases 1 to 7) or 2 (cases 8 to 17)
+    int number = 0;                        // the case, 1 to the case count: the card that opens it
+    int series = 0;                        // 1 (cases 1 to 7) or 2 (cases 8 on)
     const int* completion_flag = nullptr;  // the case's flag in progress
     suspect culprit = suspect::one;
 

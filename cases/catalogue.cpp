@@ -22,35 +22,36 @@
 namespace cases {
 namespace {
 
-// Cards 2 to 17 open once the case before is solved. A null factory is a case
-// not built yet: level selection says so in the log and stays.
+// Card by card. A null factory is a case not built yet: level selection says
+// so in the log and stays.
 const CaseEntry table[] = {
-    {1, nullptr, &level1::scene},
-    {2, &level1_complete, &level2::scene},
-    {3, &level2_complete, &level3::scene},
-    {4, &level3_complete, &level4::scene},
-    {5, &level4_complete, &level5::scene},
-    {6, &level5_complete, &level6::scene},
-    {7, &level6_complete, &level7::scene},
-    {8, &level7_complete, &level_8::scene},
-    {9, &level8_complete, &level_9::scene},
-    {10, &level9_complete, &level_10::scene},
-    {11, &level10_complete, &level_11::scene},
-    {12, &level11_complete, &level_12::scene},
-    {13, &level12_complete, &level_13::scene},
-    {14, &level13_complete, &level_14::scene},
-    {15, &level14_complete, &level_15::scene},
-    {16, &level15_complete, &level_16::scene},
-    {17, &level16_complete, &level_17::scene},
+    {&level1::scene, "lavel_1.png"},    {&level2::scene, "lavel_2.png"},    {&level3::scene, "lavel_3.png"},
+    {&level4::scene, "lavel_4.png"},    {&level5::scene, "lavel_5.png"},    {&level6::scene, "level_6.png"},
+    {&level7::scene, "level_7.png"},    {&level_8::scene, "level_8.png"},   {&level_9::scene, "level_9.png"},
+    {&level_10::scene, "level_10.png"}, {&level_11::scene, "level_11.png"}, {&level_12::scene, "level_12.png"},
+    {&level_13::scene, "level_13.png"}, {&level_14::scene, "level_14.png"}, {&level_15::scene, "level_15.png"},
+    {&level_16::scene, "level_16.png"}, {&level_17::scene, "level_17.png"},
 };
-
-static_assert(sizeof table / sizeof table[0] == progress::case_count);
 
 }  // namespace
 
+std::span<const CaseEntry> game_cases() { return table; }
+
 const CaseEntry* case_for_card(int card) {
-    if (card < 1 || card > progress::case_count) return nullptr;
-    return &table[card - 1];
+    const std::span<const CaseEntry> cases = catalogue();
+    if (card < 1 || card > static_cast<int>(cases.size())) return nullptr;
+    return &cases[static_cast<std::size_t>(card) - 1];
+}
+
+bool card_unlocked(int card) {
+    const int* before = progress::completion_flag(card - 1);
+    return card == 1 || (before && *before == 1);
 }
 
 }  // namespace cases
+
+namespace progress {
+
+int case_count() { return static_cast<int>(cases::catalogue().size()); }
+
+}  // namespace progress

@@ -1,37 +1,35 @@
 #include "cases/progress.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 int hint = 2;
-int level1_complete = 0;
-int level2_complete = 0;
-int level3_complete = 0;
-int level4_complete = 0;
-int level5_complete = 0;
-int level6_complete = 0;
-int level7_complete = 0;
-int level8_complete = 0;
-int level9_complete = 0;
-int level10_complete = 0;
-int level11_complete = 0;
-int level12_complete = 0;
-int level13_complete = 0;
-int level14_complete = 0;
-int level15_complete = 0;
-int level16_complete = 0;
-int level17_complete = 0;
 
 namespace progress {
+namespace {
+
+// Case k's flag at [k - 1], one for each case of the game.
+std::vector<int>& flags() {
+    static std::vector<int> table(static_cast<std::size_t>(case_count()), 0);
+    return table;
+}
+
+}  // namespace
 
 int* completion_flag(int level) {
-    static int* const flags[] = {&level1_complete,  &level2_complete,  &level3_complete,  &level4_complete,
-                                 &level5_complete,  &level6_complete,  &level7_complete,  &level8_complete,
-                                 &level9_complete,  &level10_complete, &level11_complete, &level12_complete,
-                                 &level13_complete, &level14_complete, &level15_complete, &level16_complete,
-                                 &level17_complete};
-    static_assert(sizeof flags / sizeof flags[0] == case_count);
-    if (level < 1 || level > case_count) return nullptr;
-    return flags[level - 1];
+    std::vector<int>& table = flags();
+    if (level < 1 || level > static_cast<int>(table.size())) return nullptr;
+    return &table[static_cast<std::size_t>(level) - 1];
+}
+
+int& level_complete(int level) {
+    int* flag = completion_flag(level);
+    if (!flag) {
+        std::fprintf(stderr, "progress: there is no case %d (the game has %d)\n", level, case_count());
+        std::abort();
+    }
+    return *flag;
 }
 
 void reset() { apply(State{}); }
@@ -39,14 +37,15 @@ void reset() { apply(State{}); }
 State current() {
     State s;
     s.hint = hint;
-    for (int k = 1; k <= case_count; ++k) s.complete[k - 1] = *completion_flag(k);
+    for (int k = 1; k <= case_count(); ++k) s.complete[static_cast<std::size_t>(k) - 1] = *completion_flag(k);
     return s;
 }
 
 void apply(const State& state) {
     hint = state.hint;
-    for (int k = 1; k <= case_count; ++k)
-        *completion_flag(k) = k <= static_cast<int>(state.complete.size()) ? state.complete[k - 1] : 0;
+    for (int k = 1; k <= case_count(); ++k)
+        *completion_flag(k) =
+            k <= static_cast<int>(state.complete.size()) ? state.complete[static_cast<std::size_t>(k) - 1] : 0;
 }
 
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
-// The game's progress: one completion flag per case and the hint stock shared
-// by the series-one cases. Plain process-wide ints: a new process starts with
-// two hints, nothing solved and only case 1 open, and within a process only
-// the cases change them. The shell keeps them across processes: it reads the
-// record below when the game launches and writes it when they change.
+// The game's progress: one completion flag per case, in one table, and the
+// hint stock shared by the series-one cases. Plain process-wide ints: a new
+// process starts with two hints, nothing solved and only case 1 open, and
+// within a process only the cases change them. The shell keeps them across
+// processes: it reads the record below when the game launches and writes it
+// when they change.
 
 #include <cstddef>
 #include <optional>
@@ -12,33 +13,22 @@
 #include <vector>
 
 extern int hint;
-extern int level1_complete;
-extern int level2_complete;
-extern int level3_complete;
-extern int level4_complete;
-extern int level5_complete;
-extern int level6_complete;
-extern int level7_complete;
-extern int level8_complete;
-extern int level9_complete;
-extern int level10_complete;
-extern int level11_complete;
-extern int level12_complete;
-extern int level13_complete;
-extern int level14_complete;
-extern int level15_complete;
-extern int level16_complete;
-extern int level17_complete;
 
 namespace progress {
 
-// The completion flag of case `level` (1 to case_count); null outside that range.
+// How many cases the game has, each with its completion flag: as many as its
+// card table lists (cases/catalogue.h, the one place they are counted).
+int case_count();
+
+// The completion flag of case `level` (1 to case_count()); null outside that
+// range. The flags are one table, made at the first use.
 int* completion_flag(int level);
+// The same flag as the design names it (`level3_complete` is
+// level_complete(3)); `level` must be 1 to case_count().
+int& level_complete(int level);
 // Back to a new process's state (tests).
 void reset();
 
-// The cases of the game, each with its completion flag.
-constexpr int case_count = 17;
 constexpr int hints_at_start = 2;
 
 // A line of a record that this game does not know (a later game's, say):
@@ -53,7 +43,7 @@ struct OtherLine {
 // from a record has one flag for every case of the game that read it.
 struct State {
     int hint = hints_at_start;
-    std::vector<int> complete = std::vector<int>(case_count, 0);
+    std::vector<int> complete = std::vector<int>(static_cast<std::size_t>(case_count()), 0);
     std::vector<OtherLine> others;
     bool operator==(const State&) const = default;
 };
@@ -68,7 +58,7 @@ void apply(const State& state);
 //     hint 2
 //     level1_complete 1
 //     ...
-//     level17_complete 0
+//     level17_complete 0    (one line for each case of the game)
 //
 // then the other lines it was read with, as they were. The first line names
 // the format and its version.
@@ -102,6 +92,6 @@ struct Reading {
     std::string problem;  // empty when `state` is set
     bool later_version = false;
 };
-Reading read_record(std::string_view text, int cases = case_count);
+Reading read_record(std::string_view text, int cases = case_count());
 
 }  // namespace progress

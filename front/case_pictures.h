@@ -8,8 +8,8 @@
 
 namespace front {
 
-// The pictures listed for case `card` (1 to 17); empty for any other card, or
-// when the content has no manifest (said once in the log).
+// The pictures listed for case `card` (1 to the case count); empty for any
+// other card, or when the content has no manifest (said once in the log).
 const std::vector<std::string>& case_pictures(int card);
 
 // Tells the engine that case `card`'s pictures are coming, so the renderer

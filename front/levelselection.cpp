@@ -13,23 +13,22 @@
 
 namespace {
 
-constexpr int card_count = levelselection::card_count;
-constexpr int case_count = progress::case_count;
 constexpr engine::Point card_slot{509, 530};
 constexpr engine::Point next_arrow_place{872, 508};
 constexpr engine::Point previous_arrow_place{140, 508};
 constexpr engine::Point park = cases::PARK_POINT;
 
-const char* const card_pictures[card_count] = {
-    "lavel_1.png",  "lavel_2.png",  "lavel_3.png",  "lavel_4.png",  "lavel_5.png",  "level_6.png",
-    "level_7.png",  "level_8.png",  "level_9.png",  "level_10.png", "level_11.png", "level_12.png",
-    "level_13.png", "level_14.png", "level_15.png", "level_16.png", "level_17.png", "lavel_18.png",
-};
+// The last card's picture: what is to come.
+constexpr const char* coming_card = "lavel_18.png";
+
+// Card k shows a lock badge while the case before is not solved: the cards of
+// cases 2 on. Card 1 and the last card never do.
+bool has_badge(int k) { return k >= 2 && k <= progress::case_count(); }
 
 // Where badge k rests when nothing blinks it: hidden once the case before is
-// solved (lock_checker's rule), and badges 1 and 18 always hidden.
+// solved (lock_checker's rule), and always for a card with no badge.
 bool badge_resting_visible(int k) {
-    if (k < 2 || k > case_count) return false;
+    if (!has_badge(k)) return false;
     const int* flag = progress::completion_flag(k - 1);
     return !(flag && *flag == 1);
 }
@@ -55,6 +54,8 @@ std::unique_ptr<engine::Scene> levelselection::scene() {
 }
 
 std::unique_ptr<levelselection> levelselection::create() { return engine::create_layer<levelselection>(); }
+
+int levelselection::card_count() { return progress::case_count() + 1; }
 
 // A card on show this long (seconds) has its case's pictures readied; the
 // cards a player pages past cost nothing.
@@ -88,15 +89,18 @@ bool levelselection::init() {
     previous_arrow = make("lvl_previus.png", cases::GONE_POINT);
     back_button = make("Level_Button.png", {55, 58});
 
-    level_cards[0] = make(card_pictures[0], card_slot);
+    // Card 1 on show, blinking; the others wait above the frame, and their
+    // badges far away. The badges of card 1 and the last card stay hidden.
+    const int cards = card_count();
+    for (int k = 1; k <= cards; ++k) {
+        const cases::CaseEntry* entry = cases::case_for_card(k);
+        level_cards.push_back(make(entry ? entry->card : coming_card, k == 1 ? card_slot : cases::HIGH_PARK_POINT));
+    }
     level_cards[0]->run_action(engine::actions::blink(0.5f, 2));
-    for (int k = 2; k <= card_count; ++k) level_cards[k - 1] = make(card_pictures[k - 1], cases::HIGH_PARK_POINT);
-
-    lock_badges[0] = make("lock.png", card_slot);
-    lock_badges[0]->set_visible(false);
-    for (int k = 2; k <= case_count; ++k) lock_badges[k - 1] = make("lock.png", cases::FAR_PARK_POINT);
-    lock_badges[card_count - 1] = make("lock.png", cases::FAR_PARK_POINT);
-    lock_badges[card_count - 1]->set_visible(false);
+    for (int k = 1; k <= cards; ++k) {
+        lock_badges.push_back(make("lock.png", k == 1 ? card_slot : cases::FAR_PARK_POINT));
+        if (!has_badge(k)) lock_badges.back()->set_visible(false);
+    }
 
     fox = make("Fox.png", {506, 506});
     projector = make("Projecter.png", {503, 685});
@@ -119,20 +123,22 @@ void levelselection::ready_shown_case() {
 }
 
 void levelselection::lock_checker() {
-    for (int k = 1; k < case_count; ++k) {
+    // Badge k + 1 goes once case k is solved.
+    for (int k = 1; k < progress::case_count(); ++k) {
         if (*progress::completion_flag(k) == 1) lock_badges[k]->set_visible(false);
     }
 }
 
 void levelselection::card_change(int n, bool forward) {
-    if (n < 1 || n > card_count) return;
+    const int cards = card_count();
+    if (n < 1 || n > cards) return;
 
     if (n == 2) previous_arrow->set_position(previous_arrow_place);
-    if (n == card_count && forward) next_arrow->set_position(park);
-    if (n == card_count - 1 && !forward) next_arrow->set_position(next_arrow_place);
+    if (n == cards && forward) next_arrow->set_position(park);
+    if (n == cards - 1 && !forward) next_arrow->set_position(next_arrow_place);
     if (n == 1 && !forward) previous_arrow->set_position(park);
 
-    const bool with_badge = n >= 2 && n <= case_count;
+    const bool with_badge = has_badge(n);
     level_cards[n - 1]->set_position(card_slot);
     if (with_badge) lock_badges[n - 1]->set_position(card_slot);
 
@@ -141,7 +147,7 @@ void levelselection::card_change(int n, bool forward) {
     if (with_badge) blink(lock_badges[n - 1], badge_resting_visible(n));
     blink(fox, true);
 
-    for (int k = 1; k <= card_count; ++k) {
+    for (int k = 1; k <= cards; ++k) {
         if (k == n) continue;
         level_cards[k - 1]->set_position(park);
         lock_badges[k - 1]->set_position(park);
@@ -166,12 +172,10 @@ void levelselection::touches_began(const engine::TouchSet& touches) {
         engine::audio().play_effect("button_click.mp3", false);
         engine::director().replace_scene(HelloWorld::scene());
     }
-    for (int k = 1; k <= case_count; ++k) {
+    for (int k = 1; k <= progress::case_count(); ++k) {
         if (!level_cards[k - 1]->bounding_box().contains(touch_point)) continue;
         const cases::CaseEntry* entry = cases::case_for_card(k);
-        if (!entry) continue;
-        const bool open = !entry->opened_by || *entry->opened_by == 1;
-        if (!open) continue;
+        if (!entry || !cases::card_unlocked(k)) continue;
         engine::audio().play_effect("button_click.mp3", false);
         if (entry->scene) engine::director().replace_scene(entry->scene());
         else engine::log("case %d is not built yet", k);

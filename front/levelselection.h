@@ -1,9 +1,11 @@
 #pragma once
 // Level selection: one level card at a time under the projector, arrows to
-// page through 18 cards, lock badges over the cards whose previous case is
-// not solved yet.
+// page through the cards, lock badges over the cards whose previous case is
+// not solved yet. A card for each case of the card table (cases/catalogue.h),
+// then the last card, which shows what is to come and opens nothing.
 
 #include <memory>
+#include <vector>
 
 #include "cases/layout.h"
 #include "engine/layer.h"
@@ -16,8 +18,8 @@ public:
     // factors); the layer's own node scale stays 1 and is Node::scale_x().
     using cases::design_layout::scale_x;
     using cases::design_layout::scale_y;
-    // Cards 1 to 17 open the cases; card 18 shows what is to come and opens nothing.
-    static constexpr int card_count = 18;
+    // The cards: one for each case, then the one of what is to come.
+    static int card_count();
 
     static std::unique_ptr<engine::Scene> scene();
     static std::unique_ptr<levelselection> create();
@@ -34,8 +36,8 @@ public:
     engine::Point touch_point{};
     int card_index = 0;
     engine::Sprite* selection_background = nullptr;
-    engine::Sprite* level_cards[card_count] = {};  // card k at [k - 1]
-    engine::Sprite* lock_badges[card_count] = {};  // badge k at [k - 1]
+    std::vector<engine::Sprite*> level_cards;  // card k at [k - 1]
+    std::vector<engine::Sprite*> lock_badges;  // badge k at [k - 1]
     engine::Sprite* next_arrow = nullptr;
     engine::Sprite* previous_arrow = nullptr;
     engine::Sprite* back_button = nullptr;

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const progress::State& s = *r.state;
     if (s.hint < 0 || s.hint > progress::hints_at_start) __builtin_trap();
-    if (s.complete.size() != static_cast<std::size_t>(progress::case_count)) __builtin_trap();
-    for (int k = 0; k < progress::case_count; ++k) {
+    if (s.complete.size() != static_cast<std::size_t>(progress::case_count())) __builtin_trap();
+    for (int k = 0; k < progress::case_count(); ++k) {
         if (s.complete[k] != 0 && s.complete[k] != 1) __builtin_trap();
         if (k > 0 && s.complete[k] == 1 && s.complete[k - 1] == 0) __builtin_trap();  // a locked case opened
     }

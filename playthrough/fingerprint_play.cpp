@@ -11,7 +11,7 @@ constexpr double patience = 16.0;
 
 bool bring_suspects(Bot& bot, series_two::case_level& level) {
     auto* c = dynamic_cast<series_two::fingerprint_case*>(&level);
-    if (!c) return bot.fail("case " + std::to_string(level.content().number) + " is not a fingerprint search");
+    if (!c) return bot.fail("case " + std::to_string(level.case_number()) + " is not a fingerprint search");
     if (!bot.wait_for(
             [&] {
                 return Bot::on_screen(c->view().own_sprite("magnifier")) &&

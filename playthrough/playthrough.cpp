@@ -2,6 +2,11 @@
 
 #include "cases/catalogue.h"
 #include "cases/progress.h"
+#include "cases/series_one/case_level.h"
+#include "cases/series_one/level6.h"
+#include "cases/series_one/level7.h"
+#include "cases/series_two/case_level.h"
+#include "cases/series_two/fingerprint_case.h"
 #include "engine/log.h"
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
@@ -13,35 +18,36 @@
 
 namespace playthrough {
 
+namespace {
+
+template <class C>
+bool is(const engine::Layer& layer) {
+    return dynamic_cast<const C*>(&layer) != nullptr;
+}
+
+}  // namespace
+
 const std::vector<Route>& routes() {
-    // Card by card, every case: how the bot plays it. A case built later is
-    // one more line here.
+    // A new case of a kind below needs nothing here; a new kind is one more line.
     static const std::vector<Route> table = {
-        {1, &series_one_play::play, false},
-        {2, &series_one_play::play, false},
-        {3, &series_one_play::play, false},
-        {4, &series_one_play::play, false},
-        {5, &series_one_play::play, false},
-        {6, &episode_play::bomb, true, true},
-        {7, &episode_play::call, false},
+        {"the bomb", &is<level6>, &episode_play::bomb, true, true},
+        {"the phone call", &is<level7>, &episode_play::call, false},
+        {"series one", &is<series_one::case_level>, &series_one_play::play, false},
         // Series two: the clock fails the case, no wrong move, the search completes it.
-        {8, &series_two_play::play, true, false, true},
-        {9, &series_two_play::play, true, false, true},
-        {10, &series_two_play::play, true, false, true},
-        {11, &series_two_play::play, true, false, true},
-        {12, &fingerprint_play::play, true, false, true},
-        {13, &series_two_play::play, true, false, true},
-        {14, &series_two_play::play, true, false, true},
-        {15, &series_two_play::play, true, false, true},
-        {16, &series_two_play::play, true, false, true},
-        {17, &fingerprint_play::play, true, false, true},
+        {"the fingerprint search", &is<series_two::fingerprint_case>, &fingerprint_play::play, true, false, true},
+        {"series two", &is<series_two::case_level>, &series_two_play::play, true, false, true},
     };
     return table;
 }
 
+const Route* route_for(const engine::Layer& case_layer) {
+    for (const Route& r : routes())
+        if (r.is(case_layer)) return &r;
+    return nullptr;
+}
+
 namespace {
 
-constexpr int last_card_with_a_case = progress::case_count;
 // Long enough for any scene change, slide-in or blink the front end runs.
 constexpr double patience = 5.0;
 
@@ -164,7 +170,7 @@ bool Bot::leave_title() {
 bool Bot::show_card(int card) {
     levelselection* s = layer<levelselection>();
     if (!s) return fail(card_name(card) + ": level selection is not on show");
-    if (card < 1 || card > 18) return fail(card_name(card) + ": there is no such card");
+    if (card < 1 || card > levelselection::card_count()) return fail(card_name(card) + ": there is no such card");
     while (s->card_index != card) {
         const bool forward = s->card_index < card;
         const int before = s->card_index;
@@ -181,7 +187,7 @@ bool Bot::show_card(int card) {
 
 bool Bot::locked(int card) const {
     const levelselection* s = layer<levelselection>();
-    if (!s || card < 1 || card > levelselection::card_count) return false;
+    if (!s || card < 1 || card > levelselection::card_count()) return false;
     const engine::Sprite* badge = s->lock_badges[card - 1];
     return badge->visible() && on_screen(badge);
 }
@@ -218,10 +224,8 @@ bool Bot::back_to_title() {
 
 // ------------------------------------------------------------ the run
 
-bool Bot::attempt(const Route& route, Attempt a, Report& report) {
-    const int card = route.card;
-    if (!open_card(card)) return false;
-    CaseRecord record{card, a == Attempt::solve ? Outcome::solved : Outcome::failed, now(), 0};
+bool Bot::attempt(int card, const Route& route, Attempt a, Report& report) {
+    CaseRecord record{card, &route, a == Attempt::solve ? Outcome::solved : Outcome::failed, now(), 0};
     banner_at_ = -1;
     if (!route.play(*this, card, a)) return false;
     if (banner_at_ < 0) return fail("case " + std::to_string(card) + " ended without a banner");
@@ -231,30 +235,41 @@ bool Bot::attempt(const Route& route, Attempt a, Report& report) {
     return true;
 }
 
-bool Bot::play_case(const Route& route, Report& report) {
-    const int card = route.card;
-    if (!route.play) return fail("the bot's table has no way to play case " + std::to_string(card));
-    if (!built(card)) return fail("the bot's table plays case " + std::to_string(card) + ", which is not built");
+bool Bot::play_case(int card, Report& report) {
+    if (!built(card)) return fail(card_name(card) + " opens no case: its scene is not built");
+    // The first attempt opens the case, and its scene tells how to play it.
+    if (!open_card(card)) return false;
+    engine::Scene* scene = engine::director().running_scene();
+    const Route* found = scene && scene->layer() ? route_for(*scene->layer()) : nullptr;
+    if (!found) return fail("case " + std::to_string(card) + " is of a kind the bot does not know how to play");
+    const Route& route = *found;
+    bool opened = true;
+    auto attempt_at = [&](Attempt a) {
+        if (!opened && !open_card(card)) return false;
+        opened = false;
+        return attempt(card, route, a, report);
+    };
     if (options_.fail_first) {
         // Where the search alone completes the case, the innocent pick opens the
         // next card: the clock fails the case first, and the locks are knocked
         // on before the pick.
         const bool pick_opens = route.completes_on_search;
-        if (!pick_opens && !attempt(route, Attempt::innocent, report)) return false;
-        if (route.clock_fails && !attempt(route, Attempt::time_out, report)) return false;
-        if (route.wrong_move_fails && !attempt(route, Attempt::wrong_move, report)) return false;
+        const int last = progress::case_count();
+        if (!pick_opens && !attempt_at(Attempt::innocent)) return false;
+        if (route.clock_fails && !attempt_at(Attempt::time_out)) return false;
+        if (route.wrong_move_fails && !attempt_at(Attempt::wrong_move)) return false;
         // A failed case opens nothing: the next card keeps its lock, and so does
         // every card after it. Knock on the next one, and on the next built one
         // (where a lock that let go would show as a case opening).
-        if (card + 1 <= last_card_with_a_case && !knock_on_locked(card + 1)) return false;
-        for (int later = card + 2; later <= last_card_with_a_case; ++later)
+        if (card + 1 <= last && !knock_on_locked(card + 1)) return false;
+        for (int later = card + 2; later <= last; ++later)
             if (built(later)) {
                 if (!knock_on_locked(later)) return false;
                 break;
             }
-        if (pick_opens && !attempt(route, Attempt::innocent, report)) return false;
+        if (pick_opens && !attempt_at(Attempt::innocent)) return false;
     }
-    return attempt(route, Attempt::solve, report);
+    return attempt_at(Attempt::solve);
 }
 
 Report Bot::play() {
@@ -262,16 +277,11 @@ Report Bot::play() {
     const double start = now();
     const unsigned long first_frame = engine::director().frames();
     bool going = leave_title();
-    for (const Route& route : routes()) {
-        if (!going) break;
-        going = play_case(route, report);
-    }
-    // A case built beyond the table's end would go unplayed.
-    const int last = routes().empty() ? 0 : routes().back().card;
-    for (int card = last + 1; going && card <= last_card_with_a_case; ++card)
-        if (built(card))
-            going = fail("case " + std::to_string(card) +
-                         " is built but the bot does not play it yet: give it its line in the bot's table");
+    const int only = options_.only_case;
+    if (going && only != 0 && (only < 1 || only > progress::case_count()))
+        going = fail("there is no case " + std::to_string(only) + " to play");
+    for (int card = 1; going && card <= progress::case_count(); ++card)
+        if (only == 0 || card == only) going = play_case(card, report);
     if (going) back_to_title();
     report.error = error_;
     report.game_seconds = now() - start;

@@ -8,9 +8,11 @@
 // Everything it touches it reads from the running layer's sprites at that
 // moment (their boxes on screen), never from a copy of the layout.
 //
-// Each card opens only once the case before is solved, so the bot plays all
-// 17 in that order; a card with no case, or a case with no line in the bot's
-// table, is a failure of the run.
+// Each card opens only once the case before is solved, so the bot plays every
+// case of the card table (cases/catalogue.h) in that order; it tells how to
+// play each one from the kind of case its card opens (its skeleton, or the
+// case's own episode). A card with no case, or a case of a kind the bot does
+// not know, is a failure of the run.
 //
 //     engine::headless::Harness h;     // or a host's own services
 //     shell::testing::relaunch();      // the title is running
@@ -45,6 +47,10 @@ struct Options {
     // Let each case's countdown run out before searching (where running out
     // does not fail the case, it is then solved as usual).
     bool run_out_clock = false;
+    // Play this case alone (1 to the case count; 0: every case). Its card must
+    // be open at the launch: the cases before it solved, as a player's kept
+    // progress has them.
+    int only_case = 0;
 };
 
 // How the bot reaches the game: touches in the 1024 x 768 design frame
@@ -67,9 +73,12 @@ enum class Outcome {
 };
 const char* outcome_name(Outcome o);
 
+struct Route;
+
 // One attempt at one case.
 struct CaseRecord {
     int card = 0;
+    const Route* route = nullptr;  // how the bot played it: its kind of case
     Outcome outcome = Outcome::solved;
     double opened_at = 0;  // game time the case scene started
     double ended_at = 0;   // game time its banner came up
@@ -99,9 +108,11 @@ class Bot;
 // go as the game says.
 using CasePlay = bool (*)(Bot& bot, int card, Attempt attempt);
 
-// One line per case, in card order: how the bot plays it.
+// How the bot plays one kind of case: a series' skeleton, or a case with an
+// episode of its own.
 struct Route {
-    int card;
+    const char* kind;                             // "series one", "the bomb", ...
+    bool (*is)(const engine::Layer& case_layer);  // the running case is of this kind
     CasePlay play;
     bool clock_fails;  // its countdown fails the case when it runs out
     bool wrong_move_fails = false;  // it has a wrong move of its own that fails it
@@ -109,7 +120,10 @@ struct Route {
     // (series two): a failed pick opens the next card too.
     bool completes_on_search = false;
 };
+// Every kind of case the bot knows, the most particular first.
 const std::vector<Route>& routes();
+// The route for a case scene's layer: the first kind it is; null for none.
+const Route* route_for(const engine::Layer& case_layer);
 
 class Bot {
 public:
@@ -191,8 +205,9 @@ public:
     static bool on_screen(const engine::Node* node);
 
 private:
-    bool play_case(const Route& route, Report& report);
-    bool attempt(const Route& route, Attempt a, Report& report);
+    bool play_case(int card, Report& report);
+    // One attempt at the case `card` opened (its scene running).
+    bool attempt(int card, const Route& route, Attempt a, Report& report);
 
     Driver& driver_;
     Options options_;

@@ -156,7 +156,7 @@ void restore_progress() {
         restored = *r.state;
         progress::apply(restored);
         engine::log("progress: restored from \"%s\": %d of %d cases complete, %d hints left", name.c_str(),
-                    cases_complete(restored), progress::case_count, restored.hint);
+                    cases_complete(restored), progress::case_count(), restored.hint);
     }
     k.handed_over = progress::current();
     k.handed_over.others = restored.others;

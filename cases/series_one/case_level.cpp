@@ -326,7 +326,7 @@ void case_level::wrong_check() {
 
 void case_level::case_solve() {
     engine::open_url("charstboost");
-    if (content_.completion_flag) *content_.completion_flag = 1;
+    set_complete();
     for (engine::Sprite* s : {not_match_stamp, match_stamp, suspect_one, suspect_two, search_panel, right_panel,
                               wrong_panel, evidence, arrest_button, jail, police})
         park(s);
@@ -347,7 +347,7 @@ void case_level::case_failed() {
 // ------------------------------------------------------------ the view
 
 cases::case_view case_level::view() const {
-    cases::case_view v = shared_view(1, content_.completion_flag, content_.culprit);
+    cases::case_view v = shared_view(1, content_.culprit);
     v.body = body;
     v.water = water;
     v.search_panel = search_panel;

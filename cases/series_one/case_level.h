@@ -43,7 +43,7 @@ struct case_content {
     engine::Point right_panel_at;
     engine::Point wrong_panel_at;
     suspect culprit;
-    int* completion_flag;        // set to 1 when the case is solved
+    int case_number;             // its card; its completion flag is set when it is solved
     float icon_scale = 1.0f;     // the panel icons' scale, times the layout scale
 };
 
@@ -71,6 +71,7 @@ public:
 
     // What the case shows and where it stands (drivers and tests).
     cases::case_view view() const override;
+    int case_number() const override { return content_.case_number; }
 
 protected:
     // Object k (1 to 6) is at [k - 1] in found_state, hidden_objects and panel_icons.

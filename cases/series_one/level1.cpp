@@ -1,6 +1,5 @@
 #include "cases/series_one/level1.h"
 
-#include "cases/progress.h"
 #include "engine/actions.h"
 
 namespace {
@@ -25,7 +24,7 @@ const series_one::case_content case1 = {
     .right_panel_at = {796, 256},
     .wrong_panel_at = {248, 259},
     .culprit = series_one::suspect::two,
-    .completion_flag = &level1_complete,
+    .case_number = 1,
 };
 
 }  // namespace

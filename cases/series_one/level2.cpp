@@ -1,7 +1,5 @@
 #include "cases/series_one/level2.h"
 
-#include "cases/progress.h"
-
 namespace {
 
 const series_one::magnifier_content case2 = {
@@ -25,7 +23,7 @@ const series_one::magnifier_content case2 = {
             .right_panel_at = {},
             .wrong_panel_at = {},
             .culprit = series_one::suspect::one,
-            .completion_flag = &level2_complete,
+            .case_number = 2,
         },
     .evidence_object = 1,
     // Up and down over the evidence three times, then to its middle: 7.6 s with the pulses.

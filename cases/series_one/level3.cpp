@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "cases/progress.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 
@@ -27,7 +26,7 @@ const series_one::case_content case3 = {
     .right_panel_at = {},
     .wrong_panel_at = {},
     .culprit = series_one::suspect::one,
-    .completion_flag = &level3_complete,
+    .case_number = 3,
 };
 
 // Where the intro's pieces go once the body is found (window points): out of reach for good.

@@ -1,7 +1,5 @@
 #include "cases/series_one/level4.h"
 
-#include "cases/progress.h"
-
 namespace {
 
 const series_one::case_content case4 = {
@@ -24,7 +22,7 @@ const series_one::case_content case4 = {
     .right_panel_at = {796, 465},
     .wrong_panel_at = {248, 465},
     .culprit = series_one::suspect::two,
-    .completion_flag = &level4_complete,
+    .case_number = 4,
 };
 
 }  // namespace

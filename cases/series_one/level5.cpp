@@ -1,7 +1,5 @@
 #include "cases/series_one/level5.h"
 
-#include "cases/progress.h"
-
 namespace {
 
 const series_one::magnifier_content case5 = {
@@ -25,7 +23,7 @@ const series_one::magnifier_content case5 = {
             .right_panel_at = {},
             .wrong_panel_at = {},
             .culprit = series_one::suspect::one,
-            .completion_flag = &level5_complete,
+            .case_number = 5,
         },
     .evidence_object = 2,
     // Three rounds over the fingerprint, then to rest beside it: 9.2 s with the pulses.

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "cases/progress.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -34,7 +33,7 @@ const series_one::case_content case6 = {
     .right_panel_at = {},
     .wrong_panel_at = {},
     .culprit = series_one::suspect::one,
-    .completion_flag = &level6_complete,
+    .case_number = 6,
     .icon_scale = 0.5f,
 };
 

@@ -1,6 +1,5 @@
 #include "cases/series_one/level7.h"
 
-#include "cases/progress.h"
 #include "engine/director.h"
 #include "engine/services.h"
 
@@ -31,7 +30,7 @@ const series_one::case_content case7 = {
     .right_panel_at = {},
     .wrong_panel_at = {},
     .culprit = series_one::suspect::two,
-    .completion_flag = &level7_complete,
+    .case_number = 7,
     .icon_scale = 0.5f,
 };
 

@@ -60,16 +60,16 @@ void case_level::start_clock() { timers().schedule(this, &case_level::tick, cloc
 void case_level::build_objects() {
     for (int k = 1; k <= object_count; ++k) {
         const std::string picture =
-            k < object_count           ? engine::format("BG_%02d_Objects_%02d.png", content_.number, k)
+            k < object_count           ? engine::format("BG_%02d_Objects_%02d.png", content_.picture_number, k)
             : content_.evidence_object ? std::string(content_.evidence_object)
-                                       : engine::format("BG_%02d_Objects_05_Evidence.png", content_.number);
+                                       : engine::format("BG_%02d_Objects_05_Evidence.png", content_.picture_number);
         hidden_objects[k - 1] = add_sprite(picture.c_str(), content_.objects[k - 1]);
     }
     for (int k = 1; k <= object_count; ++k) {
         std::string picture;
-        if (k < object_count) picture = engine::format("BG_%02d_Panele_Object_%02d.png", content_.number, k);
+        if (k < object_count) picture = engine::format("BG_%02d_Panele_Object_%02d.png", content_.picture_number, k);
         else if (content_.evidence_icon) picture = content_.evidence_icon;
-        else picture = engine::format("BG_%02d_Panele_Object_Evidance_05.png", content_.number);
+        else picture = engine::format("BG_%02d_Panele_Object_Evidance_05.png", content_.picture_number);
         panel_icons[k - 1] = add_sprite(picture.c_str(), cases::icon_row[k - 1]);
     }
     // The badge waits on the evidence, at no size, until the evidence is found.
@@ -235,7 +235,7 @@ void case_level::transparant() {
     // A case failed by its clock is over: nothing pending completes it.
     if (timed_out_ || !all_found() || found_state[0] == 2) return;
     found_state[0] = 2;
-    if (content_.completion_flag) *content_.completion_flag = 1;
+    set_complete();
     timers().unschedule(this, &case_level::tick);
     open_case_screen();
 }
@@ -351,7 +351,7 @@ void case_level::level_casefailed() {
 // ------------------------------------------------------------ the view
 
 cases::case_view case_level::view() const {
-    cases::case_view v = shared_view(2, content_.completion_flag, content_.culprit);
+    cases::case_view v = shared_view(2, content_.culprit);
     v.fingerprint_scanner = fingerprint_scanner;
     v.scan_tool = scan_tool;
     v.show_objects(object_count, object_count, hidden_objects, panel_icons, found_state);

@@ -38,7 +38,7 @@ struct sweep_path {
 
 // What a case shows and how its scan runs.
 struct case_content {
-    int number;                         // 8 to 17: "BG_%02d_Objects_01.png" and the rest
+    int picture_number;                 // the NN of its objects' pictures: "BG_NN_Objects_01.png" and the rest
     const char* background;
     const char* evidence;               // the evidence board of the case screen
     const char* suspect_one;
@@ -59,7 +59,7 @@ struct case_content {
     float scan_delay = 10.0f;           // pick to verdict stamp
     float verdict_delay = 11.0f;        // pick to hand_match or level_casefailed
     bool board_leaves_with_suspects = false;  // the evidence board goes when the suspects come
-    int* completion_flag = nullptr;     // set to 1 when the five objects are found
+    int case_number = 0;                // its card; its completion flag is set when the five objects are found
 };
 
 class case_level : public cases::case_scene {
@@ -95,6 +95,7 @@ public:
 
     // What the case shows and where it stands (drivers and tests).
     cases::case_view view() const override;
+    int case_number() const override { return content_.case_number; }
 
     static suspect other(suspect who) { return who == suspect::one ? suspect::two : suspect::one; }
 

@@ -1,12 +1,11 @@
 #include "cases/series_two/level_10.h"
 
-#include "cases/progress.h"
 #include "engine/actions.h"
 
 namespace {
 
 const series_two::case_content case10 = {
-    .number = 10,
+    .picture_number = 10,
     .background = "Level_10_BG_01.png",
     .evidence = "level10Evidance_Panle.png",
     .suspect_one = "level10Suspects_01.png",
@@ -17,7 +16,7 @@ const series_two::case_content case10 = {
     .scan_tool = "Megni.png",
     .sweep_one = {{512, 500}, {{350, 500}, {500, 500}, {350, 500}, {500, 500}, {350, 500}}},
     .sweep_two = {{512, 500}, {{350, 500}, {500, 500}, {350, 500}, {500, 500}, {350, 500}}},
-    .completion_flag = &level10_complete,
+    .case_number = 10,
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "cases/progress.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 
@@ -12,7 +11,7 @@ namespace act = engine::actions;
 using series_two::suspect;
 
 const series_two::case_content case11 = {
-    .number = 11,
+    .picture_number = 11,
     .background = "Level_11_BG.png",
     .evidence = "level11Evidance_Panle.png",
     .suspect_one = "level11Suspects_01.png",
@@ -22,7 +21,7 @@ const series_two::case_content case11 = {
     .badge_place = engine::Point{479, 130},
     .culprit = suspect::two,
     .scan_tool = "Megni.png",
-    .completion_flag = &level11_complete,
+    .case_number = 11,
 };
 
 // Where the sliding sprites wait, outside the frame (design frame).

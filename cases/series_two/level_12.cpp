@@ -1,13 +1,11 @@
 #include "cases/series_two/level_12.h"
 
-#include "cases/progress.h"
-
 namespace {
 
 const series_two::fingerprint_content case12 = {
     .base =
         {
-            .number = 12,
+            .picture_number = 12,
             .background = "Level_12_BG.png",
             .evidence = nullptr,
             .suspect_one = "level12Suspects_01.png",
@@ -19,7 +17,7 @@ const series_two::fingerprint_content case12 = {
             .scan_tool = "Scan_Light.png",
             .scan_delay = 6.0f,
             .verdict_delay = 7.0f,
-            .completion_flag = &level12_complete,
+            .case_number = 12,
         },
     .fingerprint_scan = "level12Finger_Print_Scan.png",
 };

@@ -1,11 +1,9 @@
 #include "cases/series_two/level_13.h"
 
-#include "cases/progress.h"
-
 namespace {
 
 const series_two::case_content case13 = {
-    .number = 13,
+    .picture_number = 13,
     .background = "Level_13_BG.png",
     .evidence = "level13Evidance_Panle.png",
     .suspect_one = "level13Suspects_01.png",
@@ -17,7 +15,7 @@ const series_two::case_content case13 = {
     .sweep_one = {{512, 420}, {{512, 200}, {512, 500}, {512, 200}, {512, 500}, {512, 200}}},
     .sweep_two = {{512, 420}, {{512, 200}, {512, 500}, {512, 200}, {512, 500}, {512, 200}}},
     .board_leaves_with_suspects = true,
-    .completion_flag = &level13_complete,
+    .case_number = 13,
 };
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "cases/series_two/level_14.h"
 
-#include "cases/progress.h"
-
 namespace {
 
 const series_two::case_content case14 = {
-    .number = 14,
+    .picture_number = 14,
     .background = "Level_14_BG.png",
     .evidence = "level14Evidance_Panle.png",
     .suspect_one = "level14Suspects_01.png",
@@ -19,7 +17,7 @@ const series_two::case_content case14 = {
     .sweep_ends_in_pulse = true,
     .scan_delay = 12.0f,
     .verdict_delay = 13.0f,
-    .completion_flag = &level14_complete,
+    .case_number = 14,
 };
 
 }  // namespace

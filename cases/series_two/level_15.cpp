@@ -1,11 +1,9 @@
 #include "cases/series_two/level_15.h"
 
-#include "cases/progress.h"
-
 namespace {
 
 const series_two::case_content case15 = {
-    .number = 15,
+    .picture_number = 15,
     .background = "Level_15_BG.png",
     .evidence = "level15Evidance_Panle.png",
     .suspect_one = "level15Suspects_01.png",
@@ -20,7 +18,7 @@ const series_two::case_content case15 = {
     .scan_delay = 12.0f,
     .verdict_delay = 13.0f,
     .board_leaves_with_suspects = true,
-    .completion_flag = &level15_complete,
+    .case_number = 15,
 };
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "cases/series_two/level_16.h"
 
-#include "cases/progress.h"
-
 namespace {
 
 const series_two::case_content case16 = {
-    .number = 16,
+    .picture_number = 16,
     .background = "Level_16_BG.png",
     .evidence = "Evidance_Panle.png",
     .suspect_one = "level16Suspects_01.png",
@@ -19,7 +17,7 @@ const series_two::case_content case16 = {
     .sweep_one = {{512, 500}, {{512, 530}, {512, 500}, {512, 530}, {512, 500}, {512, 530}}},
     .sweep_two = {{512, 530}, {{512, 560}, {512, 520}, {512, 560}, {512, 520}, {512, 560}}},
     .board_leaves_with_suspects = true,
-    .completion_flag = &level16_complete,
+    .case_number = 16,
 };
 
 }  // namespace

@@ -1,13 +1,11 @@
 #include "cases/series_two/level_17.h"
 
-#include "cases/progress.h"
-
 namespace {
 
 const series_two::fingerprint_content case17 = {
     .base =
         {
-            .number = 17,
+            .picture_number = 17,
             .background = "Level_17_BG.png",
             .evidence = nullptr,
             .suspect_one = "level17Suspects_01.png",
@@ -19,7 +17,7 @@ const series_two::fingerprint_content case17 = {
             .scan_tool = "Scan_Light.png",
             .scan_delay = 6.0f,
             .verdict_delay = 7.0f,
-            .completion_flag = &level17_complete,
+            .case_number = 17,
         },
     .fingerprint_scan = "level17Finger_Print_Scan.png",
 };

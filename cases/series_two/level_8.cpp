@@ -1,11 +1,9 @@
 #include "cases/series_two/level_8.h"
 
-#include "cases/progress.h"
-
 namespace {
 
 const series_two::case_content case8 = {
-    .number = 8,
+    .picture_number = 8,
     .background = "Level_08_BG.png",
     .evidence = "Evidance_Panle.png",
     .suspect_one = "level8Suspects_01.png",
@@ -18,7 +16,7 @@ const series_two::case_content case8 = {
     .scan_tool_before_stamps = true,
     .sweep_one = {{512, 420}, {{512, 200}, {512, 600}, {512, 200}, {512, 600}, {512, 200}}},
     .sweep_two = {{512, 420}, {{512, 200}, {512, 600}, {512, 200}, {512, 600}, {512, 200}}},
-    .completion_flag = &level8_complete,
+    .case_number = 8,
 };
 
 }  // namespace

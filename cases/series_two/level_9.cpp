@@ -1,11 +1,9 @@
 #include "cases/series_two/level_9.h"
 
-#include "cases/progress.h"
-
 namespace {
 
 const series_two::case_content case9 = {
-    .number = 9,
+    .picture_number = 9,
     .background = "Level_09_BG.png",
     .evidence = "level9Evidance_Panle.png",
     .suspect_one = "level9Suspects_01.png",
@@ -16,7 +14,7 @@ const series_two::case_content case9 = {
     .scan_tool = "Megni.png",
     .sweep_one = {{512, 420}, {{512, 200}, {512, 500}, {512, 200}, {512, 500}, {512, 200}}},
     .sweep_two = {{512, 420}, {{512, 200}, {512, 500}, {512, 200}, {512, 500}, {512, 200}}},
-    .completion_flag = &level9_complete,
+    .case_number = 9,
 };
 
 }  // namespace

@@ -3,10 +3,12 @@
 //
 //     detective --headless --bot                 every built case solved in unlock order
 //     detective --headless --bot=fail,hints,clock --trace run.txt --shot 20:case.png
+//     detective --headless --bot=case:7 --save progress.txt
 //
 // fail: each case failed once first (the innocent suspect; the clock where it
 // can fail the case, the bomb's fuse among them; the bomb's red wire); hints:
-// the hints spent; clock: each countdown let run out.
+// the hints spent; clock: each countdown let run out; case:N: case N alone,
+// its card open in the kept progress.
 
 #include "hosts/desktop/bot.h"
 
@@ -36,15 +38,17 @@ namespace {
 
 const char* const bot_usage = R"(usage:
   detective --headless --bot[=WHAT,...] [--trace FILE] [--shot SECONDS:FILE.png ...] [--size WxH]
-            [--assets DIR] [--verbose]
-      The playthrough bot plays the game from its launch: all 17 cases in
-      the order the cards unlock, each to its solved banner, then back to the
+            [--assets DIR] [--save FILE] [--verbose]
+      The playthrough bot plays the game from its launch: every case in the
+      order the cards unlock, each to its solved banner, then back to the
       title.
-      WHAT: fail   fail each case once first (the innocent suspect; the bomb
-                   also set off by the red wire and left to its fuse; in
-                   series two the clock also let run out)
-            hints  spend the hints, touching what each one points at
-            clock  let each case's countdown run out first
+      WHAT: fail    fail each case once first (the innocent suspect; the bomb
+                    also set off by the red wire and left to its fuse; in
+                    series two the clock also let run out)
+            hints   spend the hints, touching what each one points at
+            clock   let each case's countdown run out first
+            case:N  play case N alone; its card must be open in the progress
+                    kept with --save (the cases before it solved)
       It prints each case's outcome and the frames drawn per second; exit
       status 5 if a step did not go as the game says (the reason on stderr).
 )";
@@ -59,8 +63,11 @@ bool parse_bot(const std::string& arg, playthrough::Options& bot, std::string& e
         if (what == "fail") bot.fail_first = true;
         else if (what == "hints") bot.spend_hints = true;
         else if (what == "clock") bot.run_out_clock = true;
+        else if (what.rfind("case:", 0) == 0 && what.size() > 5 && what.size() <= 9 &&
+                 what.find_first_not_of("0123456789", 5) == std::string::npos && what[5] != '0')
+            bot.only_case = std::stoi(what.substr(5));
         else {
-            error = "--bot=" + excerpt(list) + ": expected fail, hints or clock, separated by commas";
+            error = "--bot=" + excerpt(list) + ": expected fail, hints, clock or case:N, separated by commas";
             return false;
         }
         at = comma + 1;
@@ -157,7 +164,8 @@ int run_bot(const Options& options, const playthrough::Options& bot_options) {
                 std::printf("bot: case %d %s (opened %.2f s, banner %.2f s)\n", c.card,
                             playthrough::outcome_name(c.outcome), c.opened_at, c.ended_at);
             if (report->ok()) {
-                std::printf("bot: every built case solved, back on the title after %.2f s of game time\n",
+                std::printf("bot: %s, back on the title after %.2f s of game time\n",
+                            bot_options.only_case ? "the case solved" : "every built case solved",
                             report->game_seconds);
                 std::printf("bot: %lu frames drawn in %.2f s: %.0f frames per second\n", report->frames, wall,
                             wall > 0 ? static_cast<double>(report->frames) / wall : 0.0);

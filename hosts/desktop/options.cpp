@@ -49,10 +49,11 @@ std::string usage() {
       The built-in demo: a short scripted run (the title, level selection, a
       case) whose screenshots go to DIR.
 
-  detective --headless --bot[=fail,hints,clock] [--trace FILE] [--shot ...] [--size WxH]
+  detective --headless --bot[=fail,hints,clock,case:N] [--trace FILE] [--shot ...] [--size WxH]
       The playthrough bot plays every built case in unlock order, offscreen on
       the virtual clock: fail fails each case once first (--bot --help says
-      how), hints spends the hints, clock lets the countdown run out.
+      how), hints spends the hints, clock lets the countdown run out, case:N
+      plays case N alone.
 
 options:
   --script FILE        What the player does, one event a line ('#' starts a comment):

@@ -28,25 +28,30 @@ using playthrough::Outcome;
 
 int flag(int card) { return *progress::completion_flag(card); }
 
-const playthrough::Route* route_of(int card) {
-    for (const playthrough::Route& r : playthrough::routes())
-        if (r.card == card) return &r;
-    return nullptr;
+// The kind of case the bot played behind each card, from its report.
+std::map<int, const playthrough::Route*> routes_played(const playthrough::Report& r) {
+    std::map<int, const playthrough::Route*> out;
+    for (const playthrough::CaseRecord& c : r.cases) out[c.card] = c.route;
+    return out;
 }
 
-// Built cases of each series: the first clock runs 181 s and logs "level
+// Every built case was played, each of a kind the bot knows.
+void expect_every_case_played(const std::map<int, const playthrough::Route*>& routes) {
+    for (int k = 1; k <= last_built(); ++k) {
+        ASSERT_TRUE(routes.count(k)) << "case " << k << " was not played";
+        ASSERT_NE(routes.at(k), nullptr) << "case " << k;
+    }
+}
+
+// The cases of each series: the first clock runs 181 s and logs "level
 // complete" at each search's end; the second runs 36.3 s, gives two hints per
 // case and completes the case with its search.
 struct Series {
     int one = 0, two = 0;
 };
-Series built_by_series() {
+Series by_series(const std::map<int, const playthrough::Route*>& routes) {
     Series n;
-    for (int k = 1; k <= last_built(); ++k) {
-        if (!built(k)) continue;
-        const playthrough::Route* r = route_of(k);
-        (r && r->completes_on_search ? n.two : n.one)++;
-    }
+    for (const auto& [card, route] : routes) (route->completes_on_search ? n.two : n.one)++;
     return n;
 }
 
@@ -55,8 +60,8 @@ Series built_by_series() {
 class WatchingDriver : public playthrough::Driver {
 public:
     struct SceneStart {
-        std::string kind;  // "title", "selection" or "case"
-        int flags[18];     // flags[k] is level k's flag; [0] unused
+        std::string kind;        // "title", "selection" or "case"
+        std::vector<int> flags;  // flags[k] is level k's flag; [0] unused
     };
 
     void frame() override {
@@ -65,12 +70,12 @@ public:
         engine::Layer* layer = scene ? scene->layer() : nullptr;
         if (layer != last_) {
             last_ = layer;
-            SceneStart s{kind_of(layer), {}};
-            for (int k = 1; k <= 17; ++k) s.flags[k] = flag(k);
+            SceneStart s{kind_of(layer), std::vector<int>(static_cast<std::size_t>(progress::case_count()) + 1, 0)};
+            for (int k = 1; k <= progress::case_count(); ++k) s.flags[k] = flag(k);
             starts.push_back(s);
         }
         if (auto* sel = dynamic_cast<levelselection*>(layer)) {
-            for (int k = 2; k <= 17; ++k) {
+            for (int k = 2; k <= progress::case_count(); ++k) {
                 const engine::Sprite* badge = sel->lock_badges[k - 1];
                 if (badge->running_action_count() > 0) continue;  // blinking
                 if (badge->visible() != (flag(k - 1) != 1))
@@ -107,6 +112,7 @@ struct BotRun : ::testing::Test {
         for (const auto& c : r.cases) attempted.push_back(c.card);
         ASSERT_EQ(case_starts.size(), attempted.size());
         std::map<int, int> tries;
+        const auto routes = routes_played(r);
         for (std::size_t i = 0; i < attempted.size(); ++i) {
             const int card = attempted[i];
             SCOPED_TRACE("attempt " + std::to_string(i + 1) + " at case " + std::to_string(card));
@@ -116,7 +122,7 @@ struct BotRun : ::testing::Test {
             // And this one not yet, nor by a failure; but a series-two case is
             // complete once an attempt found its objects (the innocent pick
             // comes after the time-out).
-            const playthrough::Route* route = route_of(card);
+            const playthrough::Route* route = routes.at(card);
             const bool searched_before =
                 route && route->completes_on_search && tries[card] >= (route->clock_fails ? 2 : 1);
             EXPECT_EQ(case_starts[i]->flags[card], searched_before ? 1 : 0);
@@ -127,7 +133,8 @@ struct BotRun : ::testing::Test {
 
     // Every case up to the last built is complete; nothing beyond it.
     void expect_final_flags() {
-        for (int k = 1; k <= 17; ++k) EXPECT_EQ(flag(k), k <= last_built() ? 1 : 0) << "level " << k;
+        for (int k = 1; k <= progress::case_count(); ++k)
+            EXPECT_EQ(flag(k), k <= last_built() ? 1 : 0) << "level " << k;
     }
 
     std::size_t effects_named(const std::string& name) {
@@ -162,18 +169,19 @@ const SolvingRow solving_rows[] = {
 struct SolvesEveryCase : BotRun, ::testing::WithParamInterface<SolvingRow> {};
 
 TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
-    for (int k = 1; k <= 17; ++k) ASSERT_TRUE(built(k)) << "card " << k << " opens no case";
+    for (int k = 1; k <= progress::case_count(); ++k) ASSERT_TRUE(built(k)) << "card " << k << " opens no case";
     const playthrough::Options o = GetParam().options;
     const playthrough::Report r = playthrough::Bot(driver, o).play();
     ASSERT_TRUE(r.ok()) << r.error;
+    const auto routes = routes_played(r);
+    expect_every_case_played(routes);
 
     std::vector<std::pair<int, Outcome>> expected;
     int solved = 0, informing_clocks = 0;
     for (int k = 1; k <= last_built(); ++k) {
         expected.emplace_back(k, Outcome::solved);
         ++solved;
-        const playthrough::Route* route = route_of(k);
-        if (route && !route->clock_fails) ++informing_clocks;
+        if (!routes.at(k)->clock_fails) ++informing_clocks;
     }
     EXPECT_EQ(outcomes(r), expected);
     EXPECT_EQ(h().urls().texts(), bot_tests::expected_commands());
@@ -181,14 +189,14 @@ TEST_P(SolvesEveryCase, InUnlockOrderFromAFreshLaunch) {
     expect_cases_opened_in_order(r);
     expect_final_flags();
     EXPECT_NE(h().layer<HelloWorld>(), nullptr);
-    const Series series = built_by_series();
+    const Series series = by_series(routes);
     EXPECT_EQ(h().log().count("level complete"), static_cast<std::size_t>(series.one));
     EXPECT_EQ(effects_named("policeavechhe.mp3"), static_cast<std::size_t>(solved));
 
     // Two hints for the whole first series, both spent in the first case; two of its own in each later one.
     EXPECT_EQ(hint, o.spend_hints ? 0 : 2);
     // Case 11 gives its hints with "Change_Sound.mp3".
-    const unsigned own_hint_sound = built(11) ? 1u : 0u;
+    const unsigned own_hint_sound = 1u;
     EXPECT_EQ(effects_named("hintsound.mp3"), o.spend_hints ? 2u + 2u * (series.two - own_hint_sound) : 0u);
     // The series-one clock only informs: it runs out and the case is still
     // solved. A series-two case whose last object is found in the clock's last
@@ -211,9 +219,11 @@ INSTANTIATE_TEST_SUITE_P(Bot, SolvesEveryCase, ::testing::ValuesIn(solving_rows)
 // ------------------------------------------------------------ failed first
 
 TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
-    for (int k = 1; k <= 17; ++k) ASSERT_TRUE(built(k)) << "card " << k << " opens no case";
+    for (int k = 1; k <= progress::case_count(); ++k) ASSERT_TRUE(built(k)) << "card " << k << " opens no case";
     const playthrough::Report r = playthrough::Bot(driver, {.fail_first = true}).play();
     ASSERT_TRUE(r.ok()) << r.error;
+    const auto routes = routes_played(r);
+    expect_every_case_played(routes);
 
     // The innocent suspect fails each built case; so do the clock where it can
     // and the case's own wrong move where it has one (the bomb's red wire).
@@ -221,9 +231,7 @@ TEST_F(BotRun, FailsEachCaseOnceThenSolvesIt) {
     std::vector<std::string> commands = {ad, ad, "fullad"};
     int reached_the_case_screen = 0, solved = 0;
     for (int k = 1; k <= last_built(); ++k) {
-        const playthrough::Route* route = route_of(k);
-        ASSERT_NE(route, nullptr);
-        ASSERT_NE(route->play, nullptr);
+        const playthrough::Route* route = routes.at(k);
         const int failures = 1 + (route->clock_fails ? 1 : 0) + (route->wrong_move_fails ? 1 : 0);
         for (int i = 0; i < failures; ++i) {
             expected.emplace_back(k, Outcome::failed);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cases/catalogue.h"
+#include "cases/progress.h"
 #include "front/ad_unit.h"
 
 namespace bot_tests {
@@ -17,7 +18,7 @@ inline bool built(int card) {
 
 inline int last_built() {
     int last = 0;
-    for (int k = 1; k <= 17; ++k)
+    for (int k = 1; k <= progress::case_count(); ++k)
         if (built(k)) last = k;
     return last;
 }

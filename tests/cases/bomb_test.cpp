@@ -153,7 +153,7 @@ TEST_F(Bomb, FoundBombOpensThePanelAndTheFuseCountsDownToTheBlast) {
     EXPECT_EQ(picture(b->view().own_sprite("blast")), "Bomb_Blast__ (31).png");  // the last frame stays
     h.advance(5.0);
     EXPECT_EQ(h.log().count("game over"), 1u);
-    EXPECT_EQ(level6_complete, 0);
+    EXPECT_EQ(progress::level_complete(6), 0);
     EXPECT_TRUE(h.urls().texts().empty());
 }
 
@@ -355,7 +355,7 @@ TEST_F(Bomb, AfterTheExplosionOnlyTheWayOutAnswers) {
     EXPECT_EQ(b->view().stage, 0);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(b->view().found_state[k], 0);
     EXPECT_EQ(count_effect("hintsound.mp3") + count_effect("button_click.mp3"), 0u);
-    EXPECT_EQ(level6_complete, 0);
+    EXPECT_EQ(progress::level_complete(6), 0);
 
     tap(b->view().level_button);
     EXPECT_EQ(h.audio().calls().back().what, "effect button_click.mp3");  // the click is not cut
@@ -423,7 +423,7 @@ TEST_P(AfterTheDefusal, SearchThenSuspectThenBanner) {
         EXPECT_EQ(b->view().case_failed_banner->position(), (Point{512, 437}));
         EXPECT_EQ(b->view().level_button->position(), (Point{512, 300}));
         EXPECT_TRUE(off_frame(b->view().suspect_one));
-        EXPECT_EQ(level6_complete, 0);
+        EXPECT_EQ(progress::level_complete(6), 0);
         EXPECT_TRUE(h.urls().texts().empty());
         return;
     }
@@ -444,7 +444,7 @@ TEST_P(AfterTheDefusal, SearchThenSuspectThenBanner) {
     EXPECT_EQ(count_effect("policeavechhe.mp3"), 1u);
     h.advance(2.0);
     EXPECT_EQ(h.urls().texts(), std::vector<std::string>{"charstboost"});
-    EXPECT_EQ(level6_complete, 1);
+    EXPECT_EQ(progress::level_complete(6), 1);
     EXPECT_EQ(b->view().case_solved_banner->position(), (Point{512, 437}));
     EXPECT_EQ(b->view().level_button->position(), (Point{512, 300}));
     for (const engine::Sprite* n : {b->view().suspect_one, b->view().jail, b->view().police, b->view().arrest_button})

@@ -121,7 +121,7 @@ TEST_P(Numbers, RingsTwoSecondsAndEndsAsTheAnswerSays) {
             EXPECT_TRUE(off_frame(s)) << picture(s);
         h.advance(3.0);
         EXPECT_EQ(l->view().stage, 3);
-        EXPECT_EQ(level7_complete, 0);
+        EXPECT_EQ(progress::level_complete(7), 0);
         EXPECT_TRUE(h.urls().texts().empty());
         return;
     }
@@ -136,7 +136,7 @@ TEST_P(Numbers, RingsTwoSecondsAndEndsAsTheAnswerSays) {
     EXPECT_EQ(l->view().own_sprite("call_button_two")->position(), PARK_POINT);
     h.advance(2.0);
     EXPECT_EQ(h.urls().texts(), std::vector<std::string>{"charstboost"});
-    EXPECT_EQ(level7_complete, 1);
+    EXPECT_EQ(progress::level_complete(7), 1);
     EXPECT_EQ(l->view().case_solved_banner->position(), (Point{512, 437}));
     for (const engine::Sprite* s :
          {l->view().suspect_two, l->view().jail, l->view().police, l->view().own_sprite("culprit_call")})
@@ -160,7 +160,7 @@ TEST_F(Call, BackWhileItRingsStopsTheRingingAndTheCallNeverEnds) {
     ASSERT_NE(h.layer<levelselection>(), nullptr);
     h.advance(3.0);
     EXPECT_TRUE(h.audio().looping().empty());
-    EXPECT_EQ(level7_complete, 0);
+    EXPECT_EQ(progress::level_complete(7), 0);
 }
 
 }  // namespace

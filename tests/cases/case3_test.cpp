@@ -178,7 +178,7 @@ TEST_F(Case3, SolvedWithTheCulpritOnTheLeft) {
     EXPECT_EQ(c->view().evidence->position(), PARK_POINT);
     h.advance(2.0);
     EXPECT_EQ(h.urls().texts(), std::vector<std::string>{"charstboost"});
-    EXPECT_EQ(level3_complete, 1);
+    EXPECT_EQ(progress::level_complete(3), 1);
     EXPECT_EQ(c->view().case_solved_banner->position(), (Point{512, 437}));
     EXPECT_EQ(c->view().level_button->position(), (Point{512, 300}));
     for (const engine::Node* n : std::initializer_list<const engine::Node*>{
@@ -211,7 +211,7 @@ TEST_F(Case3, InnocentSuspectFailsTheCase) {
              c->view().suspect_one, c->view().suspect_two, c->view().not_match_stamp, c->view().evidence,
              c->view().own_sprite("id_card")})
         EXPECT_TRUE(off_frame(n));
-    expect_only_the_level_button_answers(level3_complete);
+    expect_only_the_level_button_answers(progress::level_complete(3));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace act = engine::actions;
 
 struct bare_case : cases::case_scene {
     cases::case_view view() const override { return {}; }
+    int case_number() const override { return 1; }
     int pressed = 0;
     engine::Sprite* sliding = nullptr;
     engine::MenuItemImage* button = nullptr;

@@ -25,13 +25,35 @@ struct CaseRow {
 void PrintTo(const CaseRow& r, std::ostream* os) { *os << r.name; }
 
 const CaseRow rows[] = {
-    {"case1", &level1::scene, &level1_complete, 2, "lavel1_bg.png", "Avidence.png", {796, 256}, {248, 259},
-     {{619.815063f, 549.613708f}, {546.857483f, 628.488892f}, {996.276123f, 572.55481f},
-      {802.533264f, 546.614319f}, {840.471191f, 496.759979f}, {710.606689f, 548.64093f}},
+    {"case1",
+     &level1::scene,
+     progress::completion_flag(1),
+     2,
+     "lavel1_bg.png",
+     "Avidence.png",
+     {796, 256},
+     {248, 259},
+     {{619.815063f, 549.613708f},
+      {546.857483f, 628.488892f},
+      {996.276123f, 572.55481f},
+      {802.533264f, 546.614319f},
+      {840.471191f, 496.759979f},
+      {710.606689f, 548.64093f}},
      true},
-    {"case4", &level4::scene, &level4_complete, 5, "level4_bg.png", "Avidence_Hint.png", {796, 465}, {248, 465},
-     {{733.628906f, 270.105133f}, {37.775806f, 203.227356f}, {975.361633f, 141.375549f},
-      {114.624443f, 368.922089f}, {598.900574f, 324.985443f}, {287.29068f, 528.699158f}},
+    {"case4",
+     &level4::scene,
+     progress::completion_flag(4),
+     5,
+     "level4_bg.png",
+     "Avidence_Hint.png",
+     {796, 465},
+     {248, 465},
+     {{733.628906f, 270.105133f},
+      {37.775806f, 203.227356f},
+      {975.361633f, 141.375549f},
+      {114.624443f, 368.922089f},
+      {598.900574f, 324.985443f},
+      {287.29068f, 528.699158f}},
      false},
 };
 
@@ -151,8 +173,8 @@ TEST_P(CaseCourse, SolvedFromTheSearchBackToLevelSelection) {
     const std::vector<std::string> sounds = {
         "scary-girl.mp3",    "button_click.mp3", "button_click.mp3", "button_click.mp3",
         "button_click.mp3",  "button_click.mp3", "button_click.mp3",  // six objects
-        "button_click.mp3",                                            // evidence
-        "button_click.mp3",                                            // suspect
+        "button_click.mp3",                                           // evidence
+        "button_click.mp3",                                           // suspect
         "policeavechhe.mp3", "jailsound.mp3",
     };
     EXPECT_EQ(h.audio().effects(), sounds);

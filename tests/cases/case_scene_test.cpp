@@ -47,7 +47,7 @@ TEST_F(CaseScene, CountdownRunsOnBehindTheCaseScreenAndTimesOutOnce) {
     h.advance(4.8);
     tap(c->view().arrest_button);
     h.advance(2.0);
-    EXPECT_EQ(level1_complete, 1);
+    EXPECT_EQ(progress::level_complete(1), 1);
 }
 
 // Back leaves at once, and nothing pending on the old case runs afterwards.
@@ -120,7 +120,7 @@ TEST_F(CaseScene, BackDuringPendingCallBacksRunsNoneOfThem) {
         h.boot(level1::scene());
         h.log().clear();
         h.urls().clear();
-        level1_complete = 0;
+        progress::level_complete(1) = 0;
         m.reach(*this);
         const std::size_t complete_before = h.log().count("level complete");
         const std::size_t clicks_before = count_effect("button_click.mp3");
@@ -133,7 +133,7 @@ TEST_F(CaseScene, BackDuringPendingCallBacksRunsNoneOfThem) {
         EXPECT_NE(h.layer<levelselection>(), nullptr);
         EXPECT_EQ(h.log().count("level complete"), complete_before);
         EXPECT_EQ(h.urls().texts(), std::vector<std::string>{"fullad"});
-        EXPECT_EQ(level1_complete, 0);
+        EXPECT_EQ(progress::level_complete(1), 0);
     }
 }
 

@@ -24,8 +24,16 @@ struct Row {
 };
 
 const Row rows[] = {
-    {"case12", &level_12::scene, 12, &level12_complete, {{731, 140}, {67, 324}, {861, 330}, {530, 603}, {491, 213}}},
-    {"case17", &level_17::scene, 17, &level17_complete, {{903, 475}, {843, 298}, {494, 487}, {78, 243}, {286, 268}}},
+    {"case12",
+     &level_12::scene,
+     12,
+     progress::completion_flag(12),
+     {{731, 140}, {67, 324}, {861, 330}, {530, 603}, {491, 213}}},
+    {"case17",
+     &level_17::scene,
+     17,
+     progress::completion_flag(17),
+     {{903, 475}, {843, 298}, {494, 487}, {78, 243}, {286, 268}}},
 };
 
 struct Fingerprint : Fixture, ::testing::WithParamInterface<Row> {

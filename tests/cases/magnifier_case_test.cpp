@@ -74,7 +74,7 @@ TEST_F(Case11, ItsOwnSoundsAndTheCaseScreenFourSecondsAfterTheLastTouch) {
     EXPECT_NE(c()->view().found_state[0], 2);
     run_until(last + 4.0 + frame);
     EXPECT_EQ(c()->view().found_state[0], 2);
-    EXPECT_EQ(level11_complete, 1);
+    EXPECT_EQ(progress::level_complete(11), 1);
     EXPECT_EQ(c()->view().evidence->position(), (Point{512, 384}));
     EXPECT_EQ(c()->view().time_label->position(), PARK_POINT);
     EXPECT_EQ(c()->view().hint_count_label->position(), NEAR_PARK_POINT);
@@ -142,7 +142,7 @@ TEST_F(Case11, TheInnocentSuspectFailsTheCaseSilentlyAndItStaysCompleted) {
     EXPECT_EQ(c()->view().own_sprite("suspect_one_card")->position(), NEAR_PARK_POINT);
     EXPECT_EQ(c()->view().not_match_stamp->position(), NEAR_PARK_POINT);
     EXPECT_EQ(count_effect("ohono.mp3"), 0u);
-    EXPECT_EQ(level11_complete, 1);
+    EXPECT_EQ(progress::level_complete(11), 1);
     EXPECT_TRUE(h.urls().texts().empty());
 }
 
@@ -205,7 +205,7 @@ TEST_F(Case11, ATimeOutOverAFinishedSearchOnlyStopsTheClock) {
     EXPECT_EQ(c()->view().found_state[0], 2);
     EXPECT_EQ(c()->view().evidence->position(), (Point{512, 384}));
     EXPECT_EQ(c()->view().case_failed_banner->position(), NEAR_PARK_POINT);
-    EXPECT_EQ(level11_complete, 1);
+    EXPECT_EQ(progress::level_complete(11), 1);
 }
 
 }  // namespace

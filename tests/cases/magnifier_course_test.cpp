@@ -29,11 +29,11 @@ struct MagnifierRow {
 };
 
 const MagnifierRow rows[] = {
-    {"case2", &level2::scene, &level2_complete, 3, "level2_bg.png", "Body_02.png", {626, 451}, "Avidence-panel.png", 1,
+    {"case2", &level2::scene, progress::completion_flag(2), 3, "level2_bg.png", "Body_02.png", {626, 451}, "Avidence-panel.png", 1,
      {{341.279297f, 552.613037f}, {225.519943f, 309.015839f}, {488.005066f, 324.012665f},
       {798.480042f, 412.858765f}, {905.322327f, 504.704254f}},
      7.6, {502, 437}},
-    {"case5", &level5::scene, &level5_complete, 6, "level5_bg.png", "Body_05.png", {671, 164},
+    {"case5", &level5::scene, progress::completion_flag(5), 6, "level5_bg.png", "Body_05.png", {671, 164},
      "Finger_Print_Find.png", 2,
      {{937.423706f, 265.160217f}, {516.053223f, 164.31665f}, {941.314758f, 99.384422f},
       {236.382523f, 481.763153f}, {523.997437f, 82.442055f}},

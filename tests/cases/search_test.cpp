@@ -125,7 +125,7 @@ TEST_F(Search, HintStockIsSharedAcrossCases) {
     h.frame();
     ASSERT_NE(h.layer<levelselection>(), nullptr);
 
-    level3_complete = 1;
+    progress::level_complete(3) = 1;
     for (int i = 0; i < 3; ++i) h.tap(872, 508);  // the next arrow, to card 4
     h.frame();
     h.tap(509, 530);

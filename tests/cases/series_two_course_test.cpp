@@ -40,25 +40,25 @@ struct Row {
 };
 
 const Row rows[] = {
-    {"case8", &level_8::scene, 8, &level8_complete, "Level_08_BG.png", "Evidance_Panle.png",
+    {"case8", &level_8::scene, 8, progress::completion_flag(8), "Level_08_BG.png", "Evidance_Panle.png",
      {{941, 133}, {44, 485}, {692, 103}, {15, 195}, {762, 349}}, "BG_08_Panele_Object_Evidance_05.png",
      suspect::one, "Scan_Light.png", 1.0f, true, false, {512, 420}, {512, 200}, {512, 420}, {512, 200}, 10, 11},
-    {"case9", &level_9::scene, 9, &level9_complete, "Level_09_BG.png", "level9Evidance_Panle.png",
+    {"case9", &level_9::scene, 9, progress::completion_flag(9), "Level_09_BG.png", "level9Evidance_Panle.png",
      {{911, 313}, {246, 375}, {487, 395}, {56, 358}, {561, 286}}, "BG_09_Panele_Object_Evidance_05.png",
      suspect::one, "Megni.png", 1.0f, false, false, {512, 420}, {512, 200}, {512, 420}, {512, 200}, 10, 11},
-    {"case10", &level_10::scene, 10, &level10_complete, "Level_10_BG_01.png", "level10Evidance_Panle.png",
+    {"case10", &level_10::scene, 10, progress::completion_flag(10), "Level_10_BG_01.png", "level10Evidance_Panle.png",
      {{262, 308}, {233, 128}, {951, 224}, {541, 304}, {620, 417}}, "BG_10_Panele_Object_Evidance_05.png",
      suspect::one, "Megni.png", 1.0f, false, false, {512, 500}, {350, 500}, {512, 500}, {350, 500}, 10, 11},
-    {"case13", &level_13::scene, 13, &level13_complete, "Level_13_BG.png", "level13Evidance_Panle.png",
+    {"case13", &level_13::scene, 13, progress::completion_flag(13), "Level_13_BG.png", "level13Evidance_Panle.png",
      {{24, 221}, {828, 595}, {885, 544}, {138, 578}, {631, 127}}, "BG_13_Objects_05_Evidence.png",
      suspect::two, "Megni.png", 1.0f, false, true, {512, 420}, {512, 200}, {512, 420}, {512, 200}, 10, 11},
-    {"case14", &level_14::scene, 14, &level14_complete, "Level_14_BG.png", "level14Evidance_Panle.png",
+    {"case14", &level_14::scene, 14, progress::completion_flag(14), "Level_14_BG.png", "level14Evidance_Panle.png",
      {{373, 99}, {912, 286}, {994, 244}, {366, 499}, {136, 93}}, "BG_14_Panele_Object_Evidance_05.png",
      suspect::one, "Megni.png", 1.0f, false, false, {512, 420}, {650, 500}, {512, 420}, {650, 500}, 12, 13},
-    {"case15", &level_15::scene, 15, &level15_complete, "Level_15_BG.png", "level15Evidance_Panle.png",
+    {"case15", &level_15::scene, 15, progress::completion_flag(15), "Level_15_BG.png", "level15Evidance_Panle.png",
      {{922, 244}, {784, 564}, {56, 376}, {155, 594}, {422, 398}}, "BG_15_Panele_Object_Evidance_05.png",
      suspect::one, "Megni.png", 1.0f, false, true, {512, 420}, {490, 500}, {512, 420}, {490, 500}, 12, 13},
-    {"case16", &level_16::scene, 16, &level16_complete, "Level_16_BG.png", "Evidance_Panle.png",
+    {"case16", &level_16::scene, 16, progress::completion_flag(16), "Level_16_BG.png", "Evidance_Panle.png",
      {{499, 318}, {369, 509}, {193, 244}, {891, 247}, {621, 200}}, "BG_16_Panele_Object_Evidance_05.png",
      suspect::one, "Scan_Light.png", 0.2f, false, true, {512, 500}, {512, 530}, {512, 530}, {512, 560}, 10, 11},
 };
@@ -294,8 +294,9 @@ TEST_P(Course, ItsCardOpensItOnceTheCaseBeforeIsComplete) {
             continue;
         }
         ASSERT_NE(lv(), nullptr);
-        EXPECT_EQ(lv()->content().completion_flag, row.flag);
-        EXPECT_EQ(lv()->content().number, row.number);
+        EXPECT_EQ(lv()->view().completion_flag, row.flag);
+        EXPECT_EQ(lv()->case_number(), row.number);
+        EXPECT_EQ(lv()->content().picture_number, row.number);
     }
 }
 

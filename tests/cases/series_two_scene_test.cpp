@@ -88,7 +88,7 @@ TEST_F(Scene, NothingOfTheCaseAnswersAfterItsTimeOut) {
     EXPECT_EQ(c->view().hints_left, 2);
     EXPECT_EQ(c->view().hint_effect, nullptr);
     EXPECT_EQ(c->view().suspects_shown, 0);
-    EXPECT_EQ(level8_complete, 0);
+    EXPECT_EQ(progress::level_complete(8), 0);
     EXPECT_EQ(c->view().evidence->position(), NEAR_PARK_POINT);
     EXPECT_EQ(c->view().case_failed_banner->position(), (Point{512, 384}));
     EXPECT_EQ(h.audio().effects().size(), sounds);
@@ -123,7 +123,7 @@ TEST_F(Scene, ATimeOutOverAFinishedSearchOnlyStopsTheClock) {
         if (finger_down) h.release(last.x, last.y);
         h.advance(2.0);
         EXPECT_EQ(c->view().found_state[0], 2);
-        EXPECT_EQ(level8_complete, 1);
+        EXPECT_EQ(progress::level_complete(8), 1);
         EXPECT_EQ(c->view().evidence->position(), (Point{512, 384}));
         // And the case goes on to its end.
         tap(c->view().evidence);
@@ -277,7 +277,7 @@ TEST_F(Scene, BackAtEachPendingMomentRunsNoneOfIt) {
         progress::reset();
         h.boot(level_8::scene());
         m.reach(*this);
-        const int flag = level8_complete;
+        const int flag = progress::level_complete(8);
         const std::size_t sounds = h.audio().effects().size();
         h.urls().clear();
         h.log().clear();
@@ -288,7 +288,7 @@ TEST_F(Scene, BackAtEachPendingMomentRunsNoneOfIt) {
         h.advance(14.0);
         EXPECT_EQ(h.urls().texts(), std::vector<std::string>{"fullad"});
         EXPECT_FALSE(h.log().contains("game over"));
-        EXPECT_EQ(level8_complete, flag);
+        EXPECT_EQ(progress::level_complete(8), flag);
         EXPECT_EQ(count_effect("ohono.mp3"), 0u);
     }
 }

@@ -1,4 +1,5 @@
-// Level selection: paging through the 18 cards, lock badges, opening cards, going back.
+// Level selection: paging through the cards (one a case, then the card of what
+// is to come), lock badges, opening cards, going back.
 
 #include "cases/catalogue.h"
 #include "game_fixture.h"
@@ -11,6 +12,10 @@ constexpr engine::Point slot{509, 530};
 constexpr engine::Point next_place{872, 508};
 constexpr engine::Point previous_place{140, 508};
 
+// The last case's card, and the last card (what is to come).
+int last_case() { return progress::case_count(); }
+int last_card() { return levelselection::card_count(); }
+
 bool in_reach(const engine::Node* n) {
     const engine::Point p = n->position();
     return p.x > -1000 && p.x < 2000 && p.y > -1000 && p.y < 2000;
@@ -19,23 +24,25 @@ bool in_reach(const engine::Node* n) {
 // The layout rules that hold between touches, for the card on show.
 void expect_layout(const levelselection& s) {
     const int n = s.card_index;
-    for (int k = 1; k <= 18; ++k) {
+    ASSERT_EQ(s.level_cards.size(), static_cast<std::size_t>(last_card()));
+    ASSERT_EQ(s.lock_badges.size(), static_cast<std::size_t>(last_card()));
+    for (int k = 1; k <= last_card(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(s.level_cards[k - 1]->position() == slot, k == n);
         EXPECT_EQ(in_reach(s.level_cards[k - 1]), k == n);
-        const bool badge_here = k == n && k >= 2 && k <= 17;
-        if (!(k == n && (k == 1 || k == 18))) {
+        const bool badge_here = k == n && k >= 2 && k <= last_case();
+        if (!(k == n && (k == 1 || k == last_card()))) {
             EXPECT_EQ(in_reach(s.lock_badges[k - 1]), badge_here);
         }
     }
     EXPECT_FALSE(s.lock_badges[0]->visible());
-    EXPECT_FALSE(s.lock_badges[17]->visible());
+    EXPECT_FALSE(s.lock_badges.back()->visible());
     EXPECT_EQ(in_reach(s.previous_arrow), n > 1);
-    EXPECT_EQ(in_reach(s.next_arrow), n < 18);
+    EXPECT_EQ(in_reach(s.next_arrow), n < last_card());
     if (n > 1) {
         EXPECT_EQ(s.previous_arrow->position(), previous_place);
     }
-    if (n < 18) {
+    if (n < last_card()) {
         EXPECT_EQ(s.next_arrow->position(), next_place);
     }
 }
@@ -62,11 +69,18 @@ TEST_F(Selection, SetUpShowsCardOneAndSendsFullad) {
     // Draw order: background first, projector last.
     EXPECT_EQ(s.child_at(0), s.selection_background);
     EXPECT_EQ(s.child_at(s.child_count() - 1), s.projector);
-    EXPECT_EQ(s.child_count(), 42u);
+    // The background, the arrows, the back button, a card and a badge for
+    // every card, the fox and the projector.
+    EXPECT_EQ(s.child_count(), static_cast<std::size_t>(6 + 2 * last_card()));
+    // Each case's card shows its own picture; the last card what is to come.
+    for (int k = 1; k <= last_case(); ++k)
+        EXPECT_EQ(s.level_cards[k - 1]->texture()->name, cases::case_for_card(k)->card) << k;
+    EXPECT_EQ(s.level_cards.back()->texture()->name, "lavel_18.png");
 }
 
-// Sixteen next-arrow touches reach card 17, the seventeenth card 18 and parks
-// the next arrow; one previous-arrow touch brings it back; then all the way home.
+// Next-arrow touches reach the last case's card, one more the last card and
+// parks the next arrow; one previous-arrow touch brings it back; then all the
+// way home.
 TEST_F(Selection, PagingThroughEveryCardKeepsOneCardOnShow) {
     open_level_selection();
     levelselection& s = *selection();
@@ -78,16 +92,16 @@ TEST_F(Selection, PagingThroughEveryCardKeepsOneCardOnShow) {
         expect_layout(s);
         h.advance(0.6);
     };
-    for (int n = 2; n <= 17; ++n) page(next_place, n);
-    page(next_place, 18);
+    for (int n = 2; n <= last_case(); ++n) page(next_place, n);
+    page(next_place, last_card());
     EXPECT_EQ(s.next_arrow->position(), (engine::Point{20000, 20000}));
     // The parked arrow is out of reach: touching its old place does nothing.
     h.audio().clear();
     h.tap(next_place.x, next_place.y);
-    EXPECT_EQ(s.card_index, 18);
+    EXPECT_EQ(s.card_index, last_card());
     EXPECT_TRUE(h.audio().effects().empty());
-    page(previous_place, 17);
-    for (int n = 16; n >= 1; --n) page(previous_place, n);
+    page(previous_place, last_case());
+    for (int n = last_case() - 1; n >= 1; --n) page(previous_place, n);
     EXPECT_EQ(s.previous_arrow->position(), (engine::Point{20000, 20000}));
 }
 
@@ -147,14 +161,15 @@ TEST_P(Locks, BadgesFollowTheFlagsAndOnlyOpenCardsOpen) {
     h.frame();  // the first frame of level selection
     levelselection& s = *selection();
     // From the first frame on: badge k + 1 hidden exactly when flag k is 1.
-    for (int k = 2; k <= 17; ++k) EXPECT_EQ(s.lock_badges[k - 1]->visible(), *progress::completion_flag(k - 1) != 1) << k;
+    for (int k = 2; k <= last_case(); ++k)
+        EXPECT_EQ(s.lock_badges[k - 1]->visible(), *progress::completion_flag(k - 1) != 1) << k;
 
     for (int n = 2; n <= c.card; ++n) {
         h.tap(next_place.x, next_place.y);
         h.frame();
     }
     ASSERT_EQ(s.card_index, c.card);
-    if (c.card >= 2 && c.card <= 17) {
+    if (c.card >= 2 && c.card <= last_case()) {
         // A hidden badge stays hidden even while its blink runs.
         engine::Sprite* badge = s.lock_badges[c.card - 1];
         for (int i = 0; i < 40 && !c.badge_visible; ++i, h.frame()) ASSERT_FALSE(badge->visible()) << "frame " << i;
@@ -184,29 +199,33 @@ TEST_P(Locks, BadgesFollowTheFlagsAndOnlyOpenCardsOpen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Selection, Locks,
-    ::testing::Values(LockCase{"fresh_card_1_opens", {}, 1, false, true},
-                      LockCase{"fresh_card_2_locked", {}, 2, true, false},
-                      LockCase{"fresh_card_17_locked", {}, 17, true, false},
-                      LockCase{"fresh_card_18_never_opens", {}, 18, false, false},
-                      LockCase{"level_1_solved_opens_card_2", {1}, 2, false, true},
-                      LockCase{"level_1_solved_card_3_still_locked", {1}, 3, true, false},
-                      LockCase{"level_17_solved_changes_nothing", {17}, 2, true, false},
-                      LockCase{"all_solved_card_17_opens", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
-                               17, false, true},
-                      LockCase{"all_solved_card_18_never_opens",
-                               {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, 18, false, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+std::vector<LockCase> lock_cases() {
+    std::vector<int> all;
+    for (int k = 1; k <= last_case(); ++k) all.push_back(k);
+    return {
+        {"fresh_card_1_opens", {}, 1, false, true},
+        {"fresh_card_2_locked", {}, 2, true, false},
+        {"fresh_last_case_locked", {}, last_case(), true, false},
+        {"fresh_last_card_never_opens", {}, last_card(), false, false},
+        {"level_1_solved_opens_card_2", {1}, 2, false, true},
+        {"level_1_solved_card_3_still_locked", {1}, 3, true, false},
+        {"last_case_solved_changes_nothing", {last_case()}, 2, true, false},
+        {"all_solved_last_case_opens", all, last_case(), false, true},
+        {"all_solved_last_card_never_opens", all, last_card(), false, false},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, Locks, ::testing::ValuesIn(lock_cases()),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Selection, AFlagRaisedWhileTheSceneRunsHidesTheBadgeAtTheNextFrame) {
     open_level_selection();
     levelselection& s = *selection();
     EXPECT_TRUE(s.lock_badges[4]->visible());
-    level4_complete = 1;
+    progress::level_complete(4) = 1;
     h.frame();
     EXPECT_FALSE(s.lock_badges[4]->visible());
-    level4_complete = 0;  // lock_checker never shows a badge again
+    progress::level_complete(4) = 0;  // lock_checker never shows a badge again
     h.frame();
     EXPECT_FALSE(s.lock_badges[4]->visible());
 }
@@ -227,7 +246,8 @@ TEST_F(Selection, BackGoesToTheTitle) {
         ASSERT_NE(title(), nullptr);
         EXPECT_FALSE(shell::ended());
         EXPECT_EQ(commands(), (std::vector<std::string>{ad_unit()}));
-        EXPECT_EQ(h.audio().effects(), by_key ? std::vector<std::string>{} : std::vector<std::string>{"button_click.mp3"});
+        EXPECT_EQ(h.audio().effects(),
+                  by_key ? std::vector<std::string>{} : std::vector<std::string>{"button_click.mp3"});
         h.advance(0.5);
         h.tap(418, 348);
         h.frame();

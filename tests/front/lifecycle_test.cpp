@@ -82,7 +82,7 @@ TEST_F(Lifecycle, SecondNativeInitOnlyReloadsTheGlState) {
         RecordingBackend backend(&steps);
         if (with_backend) engine::director().set_render_backend(&backend);
         h.tap(872, 508);  // card 2
-        level3_complete = 1;
+        progress::level_complete(3) = 1;
         h.advance(0.2);
         engine::Application* const application = engine::Application::shared();
         engine::Scene* scene = engine::director().running_scene();
@@ -94,7 +94,7 @@ TEST_F(Lifecycle, SecondNativeInitOnlyReloadsTheGlState) {
 
         EXPECT_EQ(engine::director().running_scene(), scene);
         EXPECT_EQ(selection()->card_index, 2);
-        EXPECT_EQ(level3_complete, 1);
+        EXPECT_EQ(progress::level_complete(3), 1);
         EXPECT_EQ(commands(), commands_before);
         EXPECT_EQ(audio_calls(), audio_before);
         // No second launch (it would have started the title and its music again) and no second application.

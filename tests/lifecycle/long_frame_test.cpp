@@ -38,7 +38,7 @@ const Moment moments[] = {
          g.h.advance(0.2);
      },
      [](Game& g) {
-         level1_complete = 1;  // card 2, now in view, opens
+         progress::level_complete(1) = 1;  // card 2, now in view, opens
          g.h.frame();
          g.tap(g.selection()->level_cards[1]);
          g.h.frame();

@@ -45,17 +45,17 @@ struct SeriesOneCase {
 };
 
 inline const SeriesOneCase series_one_cases[] = {
-    {"case 1", 1, nullptr, &level1_complete},
-    {"case 4", 4, &level3_complete, &level4_complete},
-    {"case 2", 2, &level1_complete, &level2_complete},
-    {"case 3", 3, &level2_complete, &level3_complete},
-    {"case 5", 5, &level4_complete, &level5_complete},
+    {"case 1", 1, nullptr, progress::completion_flag(1)},
+    {"case 4", 4, progress::completion_flag(3), progress::completion_flag(4)},
+    {"case 2", 2, progress::completion_flag(1), progress::completion_flag(2)},
+    {"case 3", 3, progress::completion_flag(2), progress::completion_flag(3)},
+    {"case 5", 5, progress::completion_flag(4), progress::completion_flag(5)},
 };
 
 // The cases whose course runs through an episode of their own; their rows
 // play it (the skeleton's steps above stand for cases 1 and 4).
-inline const SeriesOneCase bomb_case{"case 6", 6, &level5_complete, &level6_complete};
-inline const SeriesOneCase call_case{"case 7", 7, &level6_complete, &level7_complete};
+inline const SeriesOneCase bomb_case{"case 6", 6, progress::completion_flag(5), progress::completion_flag(6)};
+inline const SeriesOneCase call_case{"case 7", 7, progress::completion_flag(6), progress::completion_flag(7)};
 
 // A series-two case and the card that opens it.
 struct SeriesTwoCase {
@@ -66,14 +66,18 @@ struct SeriesTwoCase {
 };
 
 inline const SeriesTwoCase series_two_cases[] = {
-    {"case 8", 8, &level7_complete, &level8_complete},     {"case 9", 9, &level8_complete, &level9_complete},
-    {"case 10", 10, &level9_complete, &level10_complete},  {"case 13", 13, &level12_complete, &level13_complete},
-    {"case 14", 14, &level13_complete, &level14_complete}, {"case 15", 15, &level14_complete, &level15_complete},
-    {"case 16", 16, &level15_complete, &level16_complete},
+    {"case 8", 8, progress::completion_flag(7), progress::completion_flag(8)},
+    {"case 9", 9, progress::completion_flag(8), progress::completion_flag(9)},
+    {"case 10", 10, progress::completion_flag(9), progress::completion_flag(10)},
+    {"case 13", 13, progress::completion_flag(12), progress::completion_flag(13)},
+    {"case 14", 14, progress::completion_flag(13), progress::completion_flag(14)},
+    {"case 15", 15, progress::completion_flag(14), progress::completion_flag(15)},
+    {"case 16", 16, progress::completion_flag(15), progress::completion_flag(16)},
     // The three whose case screens go their own ways: the slides and the ID
     // card, and the fingerprint search of 12 and 17.
-    {"case 11", 11, &level10_complete, &level11_complete}, {"case 12", 12, &level11_complete, &level12_complete},
-    {"case 17", 17, &level16_complete, &level17_complete},
+    {"case 11", 11, progress::completion_flag(10), progress::completion_flag(11)},
+    {"case 12", 12, progress::completion_flag(11), progress::completion_flag(12)},
+    {"case 17", 17, progress::completion_flag(16), progress::completion_flag(17)},
 };
 
 // Series two: from a find until the objects answer again; the clock's step;

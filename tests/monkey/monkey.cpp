@@ -191,7 +191,7 @@ private:
     unsigned long checked_visit_ = ~0ul;
     std::vector<int> progress_;
     bool visit_failed_ = false;
-    std::array<int, progress::case_count + 1> flags_{};
+    std::vector<int> flags_;  // flags_[k] is case k's flag as last seen; [0] unused
     int hint_ = 0;
     std::size_t urls_seen_ = 0;
     // Level selection heads for the open case completed least, then visited least.
@@ -248,7 +248,7 @@ void Run::new_process() {
     // The built case completed least so far in the run (ties drawn by lot),
     // so the cases hard to finish by chance (the bomb, the deep cards) get their turns.
     const int start = std::max(1, least_by(built_cases(), [this](int c) { return completions(c); }));
-    for (int card = 1; card <= progress::case_count; ++card) {
+    for (int card = 1; card <= progress::case_count(); ++card) {
         const cases::CaseEntry* e = cases::case_for_card(card);
         if ((e && !e->scene) || card < start) *progress::completion_flag(card) = 1;
     }
@@ -259,7 +259,8 @@ void Run::new_process() {
     shell::testing::relaunch();
     engine::director().on_scene_start([this](engine::Scene&) { ++visit_; });
     ++visit_;  // the title the launch ran
-    for (int k = 1; k <= progress::case_count; ++k) flags_[k] = *progress::completion_flag(k);
+    flags_.assign(static_cast<std::size_t>(progress::case_count()) + 1, 0);
+    for (int k = 1; k <= progress::case_count(); ++k) flags_[k] = *progress::completion_flag(k);
     hint_ = hint;
 }
 
@@ -304,7 +305,7 @@ void Run::one_event() {
     const SceneKind* kind = running_kind();
     const Mix& m = options_.mix;
     int back = m.back;
-    if (kind && kind->case_number > 0) back = m.back_in_a_case;
+    if (kind && kind->is_case) back = m.back_in_a_case;
     else if (kind && std::string_view(kind->name) == "level selection") back = m.back_on_selection;
     const int weights[] = {m.taps, m.drags, m.two_finger, back, m.pause_resume, m.context_loss, m.clock};
     int total = 0;
@@ -491,28 +492,29 @@ std::string Run::check() {
     engine::Director& d = engine::director();
     if (std::string wrong = draw_frame(); !wrong.empty()) return wrong;
     const SceneKind* kind = nullptr;
+    std::string name;  // the running scene's
     if (!d.ended()) {
         engine::Scene* scene = d.running_scene();
         if (!scene) return "no scene is running";
         kind = kind_of(scene->layer());
         if (!kind) return "the running scene is none of the game's";
+        name = scene_name(*kind, *scene->layer());
 
         if (visit_ != checked_visit_) {
             checked_visit_ = visit_;
             progress_ = kind->progress(*scene->layer());
             visit_failed_ = false;
-            report_.scenes_entered.insert(kind->name);
-            if (kind->case_number > 0) ++case_visits_[kind->case_number];
+            report_.scenes_entered.insert(name);
+            if (kind->is_case) ++case_visits_[case_number(*kind, *scene->layer())];
             choose_goal();
         }
-        if (std::string broken = kind->rules(*scene->layer()); !broken.empty())
-            return std::string(kind->name) + ": " + broken;
+        if (std::string broken = kind->rules(*scene->layer()); !broken.empty()) return name + ": " + broken;
 
         const std::vector<int> now = kind->progress(*scene->layer());
-        if (now.size() != progress_.size()) return std::string(kind->name) + ": its progress changed shape";
+        if (now.size() != progress_.size()) return name + ": its progress changed shape";
         for (std::size_t i = 0; i < now.size(); ++i) {
             if (now[i] < progress_[i])
-                return engine::format("%s: progress field %zu went back from %d to %d", kind->name, i, progress_[i],
+                return engine::format("%s: progress field %zu went back from %d to %d", name.c_str(), i, progress_[i],
                                       now[i]);
         }
         progress_ = now;
@@ -525,24 +527,24 @@ std::string Run::check() {
             const auto* c = s ? dynamic_cast<const cases::case_scene*>(s->layer()) : nullptr;
             return c ? c->loop_handle() : 0u;
         };
-        for (const auto& [handle, name] : h_.audio().loop_handles())
+        for (const auto& [handle, sound] : h_.audio().loop_handles())
             if (handle != loop_of(scene) && handle != loop_of(d.pending_scene()))
-                return "\"" + name + "\" still loops on the " + kind->name + ", which did not start it";
+                return "\"" + sound + "\" still loops on the " + name + ", which did not start it";
     }
 
     const auto& urls = h_.urls().calls();
     for (; urls_seen_ < urls.size(); ++urls_seen_) {
         if (urls[urls_seen_].what == "charstboost" && visit_failed_ && kind)
-            return std::string(kind->name) + ": \"charstboost\" sent after the failed banner";
+            return name + ": \"charstboost\" sent after the failed banner";
     }
 
-    for (int k = 1; k <= progress::case_count; ++k) {
+    for (int k = 1; k <= progress::case_count(); ++k) {
         const int v = *progress::completion_flag(k);
         if (v != 0 && v != 1) return engine::format("level%d_complete is %d", k, v);
         if (v < flags_[k]) return engine::format("level%d_complete fell from 1 to 0", k);
         if (v > flags_[k]) {
             if (visit_failed_ && kind)
-                return engine::format("%s: level%d_complete rose after the failed banner", kind->name, k);
+                return engine::format("%s: level%d_complete rose after the failed banner", name.c_str(), k);
             report_.cases_completed[k]++;
         }
         flags_[k] = v;

@@ -19,11 +19,8 @@
 
 namespace {
 
-#ifdef DETECTIVE_SANITIZE
-constexpr int seed_count = 10;
-#else
-constexpr int seed_count = 20;
-#endif
+// How many seeds CI runs: DETECTIVE_MONKEY_SEEDS in the build (tests/monkey/CMakeLists.txt).
+constexpr int seed_count = DETECTIVE_MONKEY_SEEDS;
 constexpr long long events_per_seed = 30000;  // enough for the long chain of cases and the bomb
 
 // Each seed leaves what it covered here, for the coverage test.
@@ -92,15 +89,10 @@ TEST(MonkeyCoverage, EverySceneEnteredAndEveryBuiltCaseCompleted) {
         for (const auto& [k, n] : r.cases_completed) all.completed[k] += n;
     }
     progress::reset();
-    for (const monkey::SceneKind& k : monkey::scene_kinds())
-        EXPECT_TRUE(all.scenes.count(k.name)) << k.name << " never entered";
+    std::vector<std::string> scenes = {"title", "level selection"};
+    for (int k : monkey::built_cases()) scenes.push_back("case " + std::to_string(k));
+    for (const std::string& s : scenes) EXPECT_TRUE(all.scenes.count(s)) << s << " never entered";
     for (int k : monkey::built_cases()) EXPECT_GT(all.completed[k], 0) << "case " << k << " never completed";
-    // Every built case has its row: the monkey can tell its scene from a stranger's.
-    for (int k : monkey::built_cases()) {
-        bool known = false;
-        for (const monkey::SceneKind& s : monkey::scene_kinds()) known = known || s.case_number == k;
-        EXPECT_TRUE(known) << "case " << k << " has no row in the monkey's scene table";
-    }
 }
 
 // One seed is one run: the same events, the same report.
@@ -125,8 +117,8 @@ TEST(MonkeyRun, ABrokenRuleIsReportedWithItsSeedIndexAndLastEvents) {
     };
     const Plant plants[] = {
         {"too many hints", [] { hint = 3; }, "hint is 3"},
-        {"a flag of 2", [] { level1_complete = 2; }, "level1_complete is 2"},
-        {"a flag that falls", [] { level2_complete = 0; }, "level2_complete fell from 1 to 0"},
+        {"a flag of 2", [] { progress::level_complete(1) = 2; }, "level1_complete is 2"},
+        {"a flag that falls", [] { progress::level_complete(2) = 0; }, "level2_complete fell from 1 to 0"},
     };
     for (const Plant& p : plants) {
         SCOPED_TRACE(p.what);
@@ -134,7 +126,8 @@ TEST(MonkeyRun, ABrokenRuleIsReportedWithItsSeedIndexAndLastEvents) {
         o.seed = 3;
         o.events = 1000;
         o.after_event = [&](long long i) {
-            if (i == 499 && p.fault == plants[2].fault) level2_complete = 1;  // a flag that has risen, to fall
+            if (i == 499 && p.fault == plants[2].fault)
+                progress::level_complete(2) = 1;  // a flag that has risen, to fall
             if (i == 500) p.fault();
         };
         const monkey::Report r = monkey::run(o);
@@ -157,7 +150,7 @@ TEST(MonkeyRules, ASeriesTwoCaseTimedOutStaysOver) {
     auto* c = h.layer<series_two::case_level>();
     const monkey::SceneKind* kind = monkey::kind_of(c);
     ASSERT_NE(kind, nullptr);
-    EXPECT_EQ(kind->case_number, 8);
+    EXPECT_EQ(monkey::scene_name(*kind, *c), "case 8");
     h.advance(37.0);
     ASSERT_TRUE(c->timed_out());
     EXPECT_TRUE(kind->failed(*c));

@@ -7,24 +7,10 @@
 #include "cases/catalogue.h"
 #include "cases/progress.h"
 #include "cases/series_one/case_level.h"
-#include "cases/series_one/level1.h"
-#include "cases/series_one/level4.h"
-#include "cases/series_one/level2.h"
-#include "cases/series_one/level3.h"
-#include "cases/series_one/level5.h"
 #include "cases/series_one/level6.h"
 #include "cases/series_one/level7.h"
 #include "cases/series_two/case_level.h"
-#include "cases/series_two/level_8.h"
-#include "cases/series_two/level_9.h"
-#include "cases/series_two/level_10.h"
-#include "cases/series_two/level_13.h"
-#include "cases/series_two/level_14.h"
-#include "cases/series_two/level_15.h"
-#include "cases/series_two/level_16.h"
-#include "cases/series_two/level_11.h"
-#include "cases/series_two/level_12.h"
-#include "cases/series_two/level_17.h"
+#include "cases/series_two/fingerprint_case.h"
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
 
@@ -38,6 +24,12 @@ bool is(const engine::Layer& layer) {
     return typeid(layer) == typeid(L);
 }
 
+// A case of skeleton or episode L: a class made from it counts too.
+template <class L>
+bool is_a(const engine::Layer& layer) {
+    return dynamic_cast<const L*>(&layer) != nullptr;
+}
+
 std::vector<int> no_progress(const engine::Layer&) { return {}; }
 bool never_failed(const engine::Layer&) { return false; }
 std::string no_rules(const engine::Layer&) { return {}; }
@@ -48,16 +40,14 @@ std::vector<const engine::Node*> title_targets(const engine::Layer& layer, int) 
     return {static_cast<const HelloWorld&>(layer).play_button};
 }
 
-SceneKind title() {
-    return {"title", 0, &is<HelloWorld>, &no_progress, &never_failed, &title_targets, &no_rules};
-}
+SceneKind title() { return {"title", false, &is<HelloWorld>, &no_progress, &never_failed, &title_targets, &no_rules}; }
 
 // ------------------------------------------------------------ level selection
 
 // The card on show when it is the goal, else the arrow toward the goal.
 std::vector<const engine::Node*> selection_targets(const engine::Layer& layer, int goal) {
     const auto& s = static_cast<const levelselection&>(layer);
-    constexpr int cards = levelselection::card_count;
+    const int cards = levelselection::card_count();
     if (s.card_index < 1 || s.card_index > cards || goal < 1 || goal > cards) return {};
     if (goal == s.card_index) return {s.level_cards[s.card_index - 1]};
     return {goal < s.card_index ? s.previous_arrow : s.next_arrow};
@@ -67,7 +57,7 @@ bool in_frame(const engine::Node* node) { return node && frame_box(*node).inters
 
 std::string selection_rules(const engine::Layer& layer) {
     const auto& s = static_cast<const levelselection&>(layer);
-    constexpr int cards = levelselection::card_count;
+    const int cards = levelselection::card_count();
     if (s.card_index < 1 || s.card_index > cards)
         return "card_index " + std::to_string(s.card_index) + " outside 1 to " + std::to_string(cards);
     if (in_frame(s.previous_arrow) != (s.card_index > 1))
@@ -80,8 +70,8 @@ std::string selection_rules(const engine::Layer& layer) {
 }
 
 SceneKind level_selection() {
-    return {"level selection", 0, &is<levelselection>, &no_progress, &never_failed, &selection_targets,
-            &selection_rules, true};
+    return {"level selection", false, &is<levelselection>, &no_progress, &never_failed, &selection_targets,
+            &selection_rules,  true};
 }
 
 // ------------------------------------------------------------ the cases
@@ -138,9 +128,9 @@ std::vector<const engine::Node*> series_one_targets(const engine::Layer& layer, 
     return out;
 }
 
-template <class L>
-SceneKind series_one_case(const char* name, int number) {
-    return {name, number, &is<L>, &series_one_progress, &case_failed, &series_one_targets, &no_rules, true};
+SceneKind series_one_case() {
+    return {"series one", true, &is_a<series_one::case_level>, &series_one_progress, &case_failed, &series_one_targets,
+            &no_rules,    true};
 }
 
 // ------------------------------------------------------------ case 6, the bomb
@@ -183,7 +173,8 @@ std::string bomb_rules(const engine::Layer& layer) {
 }
 
 SceneKind bomb_case() {
-    return {"case 6", 6, &is<level6>, &bomb_progress, &case_failed, &bomb_targets, &bomb_rules, true, &bomb_drops};
+    return {"the bomb",    true,        &is_a<level6>, &bomb_progress, &case_failed,
+            &bomb_targets, &bomb_rules, true,          &bomb_drops};
 }
 
 // ------------------------------------------------------------ case 7, the phone call
@@ -195,7 +186,7 @@ std::vector<const engine::Node*> call_targets(const engine::Layer& layer, int go
 }
 
 SceneKind call_case() {
-    return {"case 7", 7, &is<level7>, &series_one_progress, &case_failed, &call_targets, &no_rules, true};
+    return {"the phone call", true, &is_a<level7>, &series_one_progress, &case_failed, &call_targets, &no_rules, true};
 }
 
 // ------------------------------------------------------------ series two
@@ -231,21 +222,14 @@ std::vector<const engine::Node*> series_two_targets(const engine::Layer& layer, 
 
 std::string series_two_rules(const engine::Layer& layer) { return series_two_view_rules(view_of(layer)); }
 
-template <class L>
-SceneKind series_two_case(const char* name, int number) {
-    return {name,
-            number,
-            &is<L>,
-            &series_two_progress,
-            &case_failed,
-            &series_two_targets,
-            &series_two_rules,
-            true,
-            nullptr,
+SceneKind series_two_case() {
+    return {"series two",          true,         &is_a<series_two::case_level>,
+            &series_two_progress,  &case_failed, &series_two_targets,
+            &series_two_rules,     true,         nullptr,
             &series_two_view_rules};
 }
 
-// Cases 12 and 17: the magnifier in place of the evidence board.
+// The fingerprint search (cases 12 and 17): the magnifier in place of the evidence board.
 std::vector<int> fingerprint_progress(const engine::Layer& layer) {
     std::vector<int> out = series_two_progress(layer);
     out.push_back(view_of(layer).count("magnifier_used"));
@@ -262,17 +246,10 @@ std::vector<const engine::Node*> fingerprint_targets(const engine::Layer& layer,
     return {};
 }
 
-template <class L>
-SceneKind fingerprint_case(const char* name, int number) {
-    return {name,
-            number,
-            &is<L>,
-            &fingerprint_progress,
-            &case_failed,
-            &fingerprint_targets,
-            &series_two_rules,
-            true,
-            nullptr,
+SceneKind fingerprint_case() {
+    return {"the fingerprint search", true,         &is_a<series_two::fingerprint_case>,
+            &fingerprint_progress,    &case_failed, &fingerprint_targets,
+            &series_two_rules,        true,         nullptr,
             &series_two_view_rules};
 }
 
@@ -280,25 +257,7 @@ SceneKind fingerprint_case(const char* name, int number) {
 
 const std::vector<SceneKind>& scene_kinds() {
     static const std::vector<SceneKind> kinds = {
-        title(),
-        level_selection(),
-        series_one_case<level1>("case 1", 1),
-        series_one_case<level4>("case 4", 4),
-        series_one_case<level2>("case 2", 2),
-        series_one_case<level3>("case 3", 3),
-        series_one_case<level5>("case 5", 5),
-        bomb_case(),
-        call_case(),
-        series_two_case<level_8>("case 8", 8),
-        series_two_case<level_9>("case 9", 9),
-        series_two_case<level_10>("case 10", 10),
-        series_two_case<level_11>("case 11", 11),
-        fingerprint_case<level_12>("case 12", 12),
-        series_two_case<level_13>("case 13", 13),
-        series_two_case<level_14>("case 14", 14),
-        series_two_case<level_15>("case 15", 15),
-        series_two_case<level_16>("case 16", 16),
-        fingerprint_case<level_17>("case 17", 17),
+        title(), level_selection(), bomb_case(), call_case(), series_one_case(), fingerprint_case(), series_two_case(),
     };
     return kinds;
 }
@@ -325,16 +284,22 @@ const SceneKind* kind_of(const engine::Layer* layer) {
     return nullptr;
 }
 
+int case_number(const SceneKind& kind, const engine::Layer& layer) { return kind.is_case ? view_of(layer).number : 0; }
+
+std::string scene_name(const SceneKind& kind, const engine::Layer& layer) {
+    return kind.is_case ? "case " + std::to_string(case_number(kind, layer)) : kind.name;
+}
+
 std::vector<int> built_cases() {
     std::vector<int> out;
-    for (int card = 1; card <= progress::case_count; ++card)
+    for (int card = 1; card <= progress::case_count(); ++card)
         if (const cases::CaseEntry* e = cases::case_for_card(card); e && e->scene) out.push_back(card);
     return out;
 }
 
 bool card_opens_a_case(int card) {
     const cases::CaseEntry* e = cases::case_for_card(card);
-    return e && e->scene && (!e->opened_by || *e->opened_by == 1);
+    return e && e->scene && cases::card_unlocked(card);
 }
 
 engine::Rect frame_box(const engine::Node& node) {

@@ -1,8 +1,10 @@
 #pragma once
-// What the monkey knows of each scene of the game: how to recognise it, which
-// of its fields only move forward while it is on show, whether its failed
-// banner is up, where a player would touch next, and any rule of its own.
-// A new case is one line in scene_kinds() (scenes.cpp).
+// What the monkey knows of each kind of scene of the game: how to recognise
+// it, which of its fields only move forward while it is on show, whether its
+// failed banner is up, where a player would touch next, and any rule of its
+// own. A case is known by its kind (its series' skeleton, or an episode of
+// its own) and named by its number, so a new case of a known kind needs
+// nothing here; a new kind is one more row in scene_kinds() (scenes.cpp).
 
 #include <string>
 #include <vector>
@@ -14,8 +16,8 @@
 namespace monkey {
 
 struct SceneKind {
-    const char* name;  // "title", "level selection", "case 1", ...
-    int case_number;   // 1 to 17 for a case, 0 for the front scenes
+    const char* name;  // "title", "level selection", or a kind of case: "series one", "the bomb", ...
+    bool is_case;      // a case scene, named by its number ("case 7")
     bool (*matches)(const engine::Layer&);
     // Fields that never go back within one visit (a case's stage, its found states).
     std::vector<int> (*progress)(const engine::Layer&);
@@ -42,11 +44,16 @@ struct SceneKind {
 // The series-two cases' own rules.
 std::string series_two_view_rules(const cases::case_view& v);
 
-// Every scene of the game; the row of the running scene's layer, or null.
+// Every kind of scene of the game, the most particular first; the row of the
+// running scene's layer, or null.
 const std::vector<SceneKind>& scene_kinds();
 const SceneKind* kind_of(const engine::Layer* layer);
+// The scene's name in the monkey's reports: the kind's, or "case N" for a case.
+std::string scene_name(const SceneKind& kind, const engine::Layer& layer);
+// The case a case scene plays (its number); 0 for a front scene.
+int case_number(const SceneKind& kind, const engine::Layer& layer);
 
-// Cases with a scene behind their card (cases 1 to 17, from the card table).
+// Cases with a scene behind their card, from the card table.
 std::vector<int> built_cases();
 // Card `card` opens its case now: built, and the case before it solved (or card 1).
 bool card_opens_a_case(int card);

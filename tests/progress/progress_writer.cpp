@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         shell::restore_progress();
         progress::State state;
         state.hint = static_cast<int>(i % 3);
-        for (unsigned long k = 0; k < i % (progress::case_count + 1); ++k) state.complete[k] = 1;
+        for (unsigned long k = 0; k < i % (progress::case_count() + 1); ++k) state.complete[k] = 1;
         if (progress::current() == state) continue;
         progress::apply(state);
         shell::store_progress();

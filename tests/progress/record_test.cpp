@@ -39,7 +39,7 @@ TEST(ProgressRecord, IsTheFormatLineThenOneValueALine) {
 }
 
 TEST(ProgressRecord, EveryProgressAGameCanReachReadsBackTheSame) {
-    for (int solved = 0; solved <= progress::case_count; ++solved) {
+    for (int solved = 0; solved <= progress::case_count(); ++solved) {
         for (int hints = 0; hints <= progress::hints_at_start; ++hints) {
             const progress::State s = reached(solved, hints);
             const progress::Reading r = progress::read_record(progress::record(s));
@@ -52,13 +52,13 @@ TEST(ProgressRecord, EveryProgressAGameCanReachReadsBackTheSame) {
 TEST(ProgressRecord, TheGlobalsGoIntoAStateAndBack) {
     progress::apply(reached(17, 0));
     EXPECT_EQ(hint, 0);
-    EXPECT_EQ(level1_complete, 1);
-    EXPECT_EQ(level17_complete, 1);
+    EXPECT_EQ(progress::level_complete(1), 1);
+    EXPECT_EQ(progress::level_complete(17), 1);
     EXPECT_EQ(progress::current(), reached(17, 0));
     progress::reset();
     EXPECT_EQ(progress::current(), progress::State{});
     EXPECT_EQ(hint, 2);
-    EXPECT_EQ(level1_complete, 0);
+    EXPECT_EQ(progress::level_complete(1), 0);
 }
 
 // A record a person edited or another system wrote: the progress in it all the same.
@@ -116,7 +116,7 @@ TEST(ProgressRecord, LinesThisGameDoesNotKnowAreKeptAndWrittenBack) {
 // A game with an 18th case (a case list of this test's) and the 17-case
 // records: each reads what the other wrote, and nothing of either is lost.
 TEST(ProgressRecord, AGameWithMoreCasesReadsARecordOfFewerAndTheOtherWayRound) {
-    constexpr int more = progress::case_count + 1;
+    const int more = progress::case_count() + 1;
     const progress::Reading newer = progress::read_record(progress::record(reached(7, 1)), more);
     ASSERT_TRUE(newer.state) << newer.problem;
     ASSERT_EQ(newer.state->complete.size(), static_cast<std::size_t>(more));
@@ -206,7 +206,7 @@ TEST(ProgressRecord, ARecordCutShortNeverOpensMoreThanTheWholeOne) {
         for (std::size_t n = 0; n < text.size(); ++n) {
             const progress::Reading r = progress::read_record(text.substr(0, n));
             if (!r.state) continue;
-            for (int k = 0; k < progress::case_count; ++k)
+            for (int k = 0; k < progress::case_count(); ++k)
                 EXPECT_LE(r.state->complete[k], k < solved ? 1 : 0) << solved << " solved, cut at " << n;
         }
     }

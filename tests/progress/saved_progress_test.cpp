@@ -121,8 +121,8 @@ TEST_F(SavedProgress, AChangeIsStoredByTheWriterWhileTheGamePlaysOn) {
     host_tap(lv()->view().hint_caption);  // the second hint: a state that waits
     ASSERT_EQ(hint, 0);
     arrest();  // the solve comes 2.0 s after the arrest, in a frame's timers: it takes the waiting one's place
-    while (level1_complete == 0 && h.time() < 60) host_frame();
-    ASSERT_EQ(level1_complete, 1) << "the frames went on while the store waited";
+    while (progress::level_complete(1) == 0 && h.time() < 60) host_frame();
+    ASSERT_EQ(progress::level_complete(1), 1) << "the frames went on while the store waited";
     EXPECT_EQ(storage.writes(), 1u);
 
     storage.hold_back_writes(false);
@@ -323,12 +323,12 @@ TEST_F(SavedProgress, WithoutAStorageTheGameIsInMemoryOnlyAsEver) {
     engine::Services s = engine::installed_services();
     s.storage = nullptr;
     engine::install_services(s);
-    level1_complete = 1;  // what a test set up before the launch stays
+    progress::level_complete(1) = 1;  // what a test set up before the launch stays
     launch();
     spend_a_hint_in_case_one();
     for (int i = 0; i < 10; ++i) host_frame();
     shell::finish_stores();
-    EXPECT_EQ(level1_complete, 1);
+    EXPECT_EQ(progress::level_complete(1), 1);
     EXPECT_EQ(progress_lines(), 0u);
     EXPECT_TRUE(storage.calls().empty());
 }
