@@ -1,6 +1,6 @@
 // The cases this program plays: the game's own. This file defines that alone,
 // so that a program playing another list (the tests' list with one more case,
-// tests/support/one_more_case.cpp) links its own definition in its place
+// tests/one_more_case/) links its own definition in its place
 // (cases/catalogue.h).
 #include "cases/catalogue.h"
 

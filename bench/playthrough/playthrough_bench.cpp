@@ -32,8 +32,8 @@
 #include "engine/director.h"
 #include "engine/gl/offscreen.h"
 #include "engine/gl/renderer.h"
-#include "playthrough/fresh_process.h"
 #include "playthrough/playthrough.h"
+#include "tests/support/fresh_process.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
 
     std::vector<Run> results;
     for (int i = 0; i < runs; ++i) {
-        playthrough::FreshProcess process{DETECTIVE_ASSETS_DIR, frame_width, frame_height};
+        test_support::FreshProcess process{DETECTIVE_ASSETS_DIR, frame_width, frame_height};
         std::unique_ptr<engine::GLRenderer> renderer;
         if (render) {
             renderer = std::make_unique<engine::GLRenderer>();

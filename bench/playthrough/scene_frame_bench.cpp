@@ -42,9 +42,9 @@
 #include "engine/gl/renderer.h"
 #include "front/HelloWorld.h"
 #include "front/levelselection.h"
-#include "playthrough/fresh_process.h"
 #include "playthrough/playthrough.h"
 #include "playthrough/series_one_play.h"
+#include "tests/support/fresh_process.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ struct SetUpDriver : playthrough::Driver {
 // A moment of the game, reached from a fresh launch, that lasts `frames` frames.
 struct Moment {
     std::unique_ptr<engine::GLRenderer> renderer;  // when drawn
-    std::unique_ptr<playthrough::FreshProcess> process;
+    std::unique_ptr<test_support::FreshProcess> process;
     SetUpDriver driver;
     std::unique_ptr<playthrough::Bot> bot;
 
@@ -80,7 +80,7 @@ struct Moment {
     }
     void fresh() {
         end();
-        process = std::make_unique<playthrough::FreshProcess>(DETECTIVE_ASSETS_DIR);
+        process = std::make_unique<test_support::FreshProcess>(DETECTIVE_ASSETS_DIR);
         if (drawn_) {
             renderer = std::make_unique<engine::GLRenderer>();
             renderer->set_max_page_size(2048);

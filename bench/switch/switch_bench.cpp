@@ -48,8 +48,8 @@
 #include "engine/services.h"
 #include "engine/texture_cache.h"
 #include "front/levelselection.h"
-#include "playthrough/fresh_process.h"
 #include "playthrough/playthrough.h"
+#include "tests/support/fresh_process.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ std::set<std::string> cached_names() {
 struct Launch {
     Driver driver;
     std::unique_ptr<engine::GLRenderer> renderer;
-    std::unique_ptr<playthrough::FreshProcess> process;
+    std::unique_ptr<test_support::FreshProcess> process;
     std::unique_ptr<playthrough::Bot> bot;
 
     ~Launch() { end(); }
@@ -103,7 +103,7 @@ struct Launch {
             engine::texture_cache().clear();  // no scene is alive here
             engine::decoded_pictures().clear();
         }
-        process = std::make_unique<playthrough::FreshProcess>(DETECTIVE_ASSETS_DIR);
+        process = std::make_unique<test_support::FreshProcess>(DETECTIVE_ASSETS_DIR);
         if (render) {
             renderer = std::make_unique<engine::GLRenderer>();
             renderer->set_max_page_size(page_side);

@@ -17,8 +17,8 @@
 #include "front/ad_unit.h"
 #include "front/levelselection.h"
 #include "tests/bot/expected_run.h"
-#include "playthrough/fresh_process.h"
 #include "playthrough/playthrough.h"
+#include "tests/support/fresh_process.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ private:
 };
 
 struct BotRun : ::testing::Test {
-    playthrough::FreshProcess process{DETECTIVE_ASSETS_DIR};
+    test_support::FreshProcess process{DETECTIVE_ASSETS_DIR};
     WatchingDriver driver;
 
     engine::headless::Harness& h() { return process.harness; }

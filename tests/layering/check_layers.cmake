@@ -14,9 +14,10 @@
 # engine/sdl/ and the desktop and web hosts alone, so that the same sources
 # build into the phone's library; GL ES and EGL are not desktop-only. A
 # browser's headers (emscripten) stay in the hosts. The test seams (the
-# recording services of engine/headless/, shell/testing.h) are for the tests,
-# the benchmarks and the playthrough bot: nothing of the game, the shell or a
-# host includes them or links them (engine_headless, shell_testing).
+# recording services of engine/headless/, shell/testing.h) are for the tests
+# and the benchmarks: nothing of the game, the shell, a host or the bot
+# includes them or links them (engine_headless, shell_testing); the bot runs
+# on whatever services its program installed.
 #
 # Fails naming each file and line that breaks a rule, with the rule.
 # Variable: ROOT, the source tree to look at.
@@ -75,9 +76,9 @@ rule(tests "${everything}" "" source
 rule(tests_path "${everything}" "" cmake
   "(\\$\\{[A-Za-z_]+\\}|\\.\\.)/(tests|bench)([/ \t)\"]|$)"
   "builds from the tests or the benchmarks")
-rule(seams "engine/;shell/;front/;cases/;hosts/" "engine/headless/;shell/testing." source
+rule(seams "engine/;shell/;front/;cases/;hosts/;playthrough/" "engine/headless/;shell/testing." source
   "${inc}(engine/headless/|shell/testing\\.h)"
-  "a test seam in the game, the shell or a host")
+  "a test seam in the game, the shell, a host or the bot")
 rule(seams_link "engine/;shell/;front/;cases/;hosts/;playthrough/" "" cmake
   "target_link_libraries\\([^ \t)]+[ \t][^)]*(engine_headless|shell_testing)([ \t)]|$)"
   "a test seam linked into the game, the shell, a host or the bot")

@@ -1,7 +1,8 @@
 #pragma once
-// A fresh process for the bot, in the test harness: a new director with the
-// recording services and the virtual clock, the progress of a new process,
-// and the launch a first native init runs (the title is then on show).
+// A fresh process in the test harness, for the bot's tests and the
+// benchmarks: a new director with the recording services and the virtual
+// clock, the progress of a new process, and the launch a first native init
+// runs (the title is then on show).
 
 #include <string>
 
@@ -10,7 +11,7 @@
 #include "engine/services.h"
 #include "shell/testing.h"
 
-namespace playthrough {
+namespace test_support {
 
 struct FreshProcess {
     engine::headless::Harness harness;
@@ -25,4 +26,4 @@ struct FreshProcess {
     FreshProcess& operator=(const FreshProcess&) = delete;
 };
 
-}  // namespace playthrough
+}  // namespace test_support
