@@ -149,4 +149,31 @@ bool ended() {
     return engine::director().ended();
 }
 
+void set_render_backend(engine::RenderBackend* backend) {
+    const EntryLock lock;
+    engine::director().set_render_backend(backend);
+}
+
+double game_time() {
+    const EntryLock lock;
+    return engine::director().game_time();
+}
+
+unsigned long frames() {
+    const EntryLock lock;
+    return engine::director().frames();
+}
+
+double frame_interval() {
+    const EntryLock lock;
+    return engine::director().animation_interval();
+}
+
+void shut_down() {
+    const EntryLock lock;
+    finish_stores();
+    engine::director().set_render_backend(nullptr);
+    engine::director().reset();
+}
+
 }  // namespace shell

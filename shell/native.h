@@ -12,6 +12,10 @@
 
 #include <cstddef>
 
+namespace engine {
+class RenderBackend;
+}
+
 namespace shell {
 
 // Holds the game's lock while it lives. The entries below take it
@@ -47,5 +51,28 @@ void key_back();
 
 // The game asked to end (the Back key on the title); the host should quit.
 bool ended();
+
+// ------------------------------------------------------------ and the rest
+// What else a host may ask of the game, besides installing the engine's
+// services (engine/services.h) and making the renderer (engine/gl/): a host
+// reaches nothing else of the engine's director.
+
+// Draws the frames with `backend` from now on (engine/gl/renderer.h, made
+// by the host in its GL context); null: none (a host that does not draw, a
+// lost context). The backend must outlive its use.
+void set_render_backend(engine::RenderBackend* backend);
+
+// The game's clock: the seconds of all the frames stepped so far, and their count.
+double game_time();
+unsigned long frames();
+
+// How long a frame should last (seconds), as the game asks: a host with a
+// clock of its own waits this long between frames.
+double frame_interval();
+
+// The end of the process: every change of the progress stored, the render
+// backend dropped, and the running scene and everything it left gone while
+// the services it may call still exist. The host removes its services after.
+void shut_down();
 
 }  // namespace shell

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/director.h"
 #include "engine/gl/offscreen.h"
 #include "engine/gl/renderer.h"
+#include "engine/gl_view.h"
 #include "engine/log.h"
 #include "hosts/desktop/host.h"
 #include "shell/native.h"
@@ -144,7 +144,7 @@ int run_bot(const Options& options, const playthrough::Options& bot_options) {
     if (!context) return status;
     {
         engine::GLRenderer renderer;
-        engine::director().set_render_backend(&renderer);
+        shell::set_render_backend(&renderer);
         shell::native_init(options.width, options.height);
 
         HostDriver driver(services, *context, options.shots, frame);

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/director.h"
 #include "engine/gl/offscreen.h"
 #include "engine/log.h"
 #include "hosts/desktop/waiting.h"
+#include "shell/native.h"
 #include "shell/saved_progress.h"
 
 namespace desktop {
@@ -193,11 +193,9 @@ int HostServices::report_content(int status) {
 void HostServices::shut_down() {
     // The app's end: every change of the progress is stored (and anything
     // the player should know about it told) before the services go.
-    shell::finish_stores();
-    // A scene's layer may still stop its sounds as it goes: do it while the
+    // A scene's layer may still stop its sounds as it goes: it goes while the
     // services it calls exist.
-    engine::director().set_render_backend(nullptr);
-    engine::director().reset();
+    shell::shut_down();
 }
 
 void first_frame_exit(HostServices& services) {

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/director.h"
 #include "engine/gl/offscreen.h"
 #include "engine/gl/renderer.h"
+#include "engine/gl_view.h"
 #include "engine/log.h"
 #include "hosts/desktop/host.h"
 #include "shell/native.h"
@@ -113,7 +113,7 @@ int run_scripted(const Options& options, const Script& script) {
     const int w = options.width, h = options.height;
     {
         engine::GLRenderer renderer;
-        engine::director().set_render_backend(&renderer);
+        shell::set_render_backend(&renderer);
         shell::native_init(w, h);
 
         // One frame after the last event, so that it has its effect; a

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/director.h"
 #include "engine/gl/renderer.h"
+#include "engine/gl_view.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
@@ -80,7 +80,7 @@ int run_window(const Options& options) {
         return exit_no_display;
     }
     SaveStorage save;  // outlives the services that point at it
-    HostServices services([] { return engine::director().game_time(); });
+    HostServices services([] { return shell::game_time(); });
     if (!options.trace_path.empty())
         if (const int status = services.trace_to(options.trace_path); status != exit_ok) return status;
     if (!open_save(options.save, true, save)) return exit_write_failed;
@@ -114,7 +114,7 @@ int run_window(const Options& options) {
     int status = exit_ok;
     {
         engine::GLRenderer renderer;
-        engine::director().set_render_backend(&renderer);
+        shell::set_render_backend(&renderer);
         const auto [w, h] = follow_size();
         shell::native_init(w, h);
         follow_size();  // the frame's place again, now that the game has set its design size
@@ -125,7 +125,7 @@ int run_window(const Options& options) {
         bool first = true;
         while (!quit) {
             if (stop_signal()) {
-                status = services.stopped(engine::director().game_time());
+                status = services.stopped(shell::game_time());
                 break;
             }
             const auto frame_start = clock::now();
@@ -168,7 +168,7 @@ int run_window(const Options& options) {
             if (quit) break;
             if (input.paused()) continue;
 
-            const double interval = engine::director().animation_interval();
+            const double interval = shell::frame_interval();
             const auto now = clock::now();
             // The game's time is the time that passed, a whole frame at first and
             // never more than a quarter of a second at once (a window being dragged).

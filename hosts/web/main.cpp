@@ -43,8 +43,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/director.h"
 #include "engine/gl/renderer.h"
+#include "engine/gl_view.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/services.h"
@@ -104,7 +104,7 @@ TouchBuffer touch_buffer;
 // ---------------------------------------------------------------- services
 
 double trace_clock() {
-    return host.test_mode ? static_cast<double>(host.test_frames) * test_frame_seconds : engine::director().game_time();
+    return host.test_mode ? static_cast<double>(host.test_frames) * test_frame_seconds : shell::game_time();
 }
 
 void trace(const std::string& what) {
@@ -352,7 +352,7 @@ EMSCRIPTEN_KEEPALIVE void web_context_lost() {
     if (host.context_lost) return;
     host.context_lost = true;
     web::trace("host context lost");
-    engine::director().set_render_backend(nullptr);
+    shell::set_render_backend(nullptr);
 }
 
 // The context is back: the path of a phone's new surface, every GL object
@@ -362,18 +362,18 @@ EMSCRIPTEN_KEEPALIVE void web_context_restored() {
     host.context_lost = false;
     web::trace("host context restored");
     web::make_current();
-    engine::director().set_render_backend(host.renderer.get());
+    shell::set_render_backend(host.renderer.get());
     if (host.launched) shell::native_init(host.width, host.height);
 }
 
 // Test mode: `frames` frames of exactly 1/60 s each. The game time after them.
 EMSCRIPTEN_KEEPALIVE double web_step(int frames) {
-    if (!host.test_mode) return engine::director().game_time();
+    if (!host.test_mode) return shell::game_time();
     for (int i = 0; i < frames && !host.ended; ++i) {
         web::frame(static_cast<float>(web::test_frame_seconds), emscripten_get_now());
         ++host.test_frames;
     }
-    return engine::director().game_time();
+    return shell::game_time();
 }
 
 // The tabs' lock is held (page.js): the waiting store of the progress, if any.
@@ -381,8 +381,8 @@ EMSCRIPTEN_KEEPALIVE void web_run_waiting_store() {
     if (!host.retired) shell::run_waiting_store();
 }
 
-EMSCRIPTEN_KEEPALIVE double web_game_time() { return engine::director().game_time(); }
-EMSCRIPTEN_KEEPALIVE double web_frames() { return static_cast<double>(engine::director().frames()); }
+EMSCRIPTEN_KEEPALIVE double web_game_time() { return shell::game_time(); }
+EMSCRIPTEN_KEEPALIVE double web_frames() { return static_cast<double>(shell::frames()); }
 
 }  // extern "C"
 
@@ -415,7 +415,7 @@ int main(int argc, char** argv) {
     if (host.test_mode) engine::trace_scenes(web::trace);
 
     host.renderer = std::make_unique<engine::GLRenderer>();
-    engine::director().set_render_backend(host.renderer.get());
+    shell::set_render_backend(host.renderer.get());
     // Sizes the canvas (web_resize), listens to the page, and launches the
     // game (web_launch) now or once this tab may play.
     web_page_attach(host.test_mode ? 1 : 0, progress.name.c_str());

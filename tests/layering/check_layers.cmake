@@ -7,6 +7,9 @@
 #   front/             no shell/, hosts/ or playthrough/
 #   shell/             no hosts/ or playthrough/
 #   playthrough/       no hosts/
+#   hosts/             not the director: the game's entries (shell/native.h)
+#                      are a host's way in, with the services, the view and
+#                      the renderer
 #   everything here    nothing of tests/ or bench/, in an include or a
 #                      CMake path
 #
@@ -70,6 +73,9 @@ rule(shell_up "shell/" "" source
 rule(playthrough_up "playthrough/" "" source
   "${inc}hosts/"
   "the playthrough bot includes a host")
+rule(host_director "hosts/" "" source
+  "${inc}engine/director\\.h"
+  "a host reaches into the director past the entries of shell/native.h")
 rule(tests "${everything}" "" source
   "${inc}(tests|bench)/"
   "includes the tests or the benchmarks")
