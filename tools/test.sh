@@ -12,8 +12,24 @@
 # Build folders: build/, build-web/, build-fuzz/, build-sanitize/ and build-arm64/
 # (DETECTIVE_BUILD, BUILD_WEB, DETECTIVE_FUZZ_BUILD, DETECTIVE_SANITIZE_BUILD and
 # DETECTIVE_ARM64_BUILD name others).
+#
+#     tools/test.sh --quick   the loop to work in: nothing installed, the
+#                             normal tree built and its tests run but those
+#                             labelled slow (the runs of the desktop program,
+#                             the Java and web tests; ctest -L slow lists them)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--quick" ]; then
+  build=${DETECTIVE_BUILD:-build}
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_TESTS=ON
+  cmake --build "$build" -j "${DETECTIVE_JOBS:-$(nproc)}"
+  ctest --test-dir "$build" --output-on-failure -j "${DETECTIVE_JOBS:-$(nproc)}" -LE slow
+  exit
+elif [ $# -gt 0 ]; then
+  echo "usage: tools/test.sh [--quick]" >&2
+  exit 2
+fi
 
 tools/install-deps.sh test
 tools/install-deps.sh webtest
