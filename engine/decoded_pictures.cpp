@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/mapped_decode.h"
 #include "engine/picture_check.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 
@@ -266,6 +267,26 @@ bool DecodedPictures::wait_idle(double seconds) {
 DecodedPictures& decoded_pictures() {
     static DecodedPictures store;
     return store;
+}
+
+std::shared_ptr<const DecodedPicture> picture_of(const Texture& t, bool log_failure) {
+    auto made = [](Image img) {
+        auto p = std::make_shared<DecodedPicture>();
+        p->cover = render::cover_of(img);
+        p->image = std::move(img);
+        return p;
+    };
+    auto whole = [](const Image& img) {
+        return img.width > 0 && img.height > 0 &&
+               img.rgba.size() == static_cast<std::size_t>(img.width) * img.height * 4;
+    };
+    if (t.image && whole(*t.image)) return made(*t.image);
+    if (!t.image) {
+        if (auto ahead = decoded_pictures().take(t.name); ahead && whole(ahead->image)) return ahead;
+        if (auto img = texture_source().pixels_of(t.name); img && whole(*img)) return made(std::move(*img));
+    }
+    if (log_failure) log("picture \"%s\" does not decode; showing a stand-in", t.name.c_str());
+    return made(render::stand_in());
 }
 
 }  // namespace engine

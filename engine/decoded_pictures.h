@@ -123,4 +123,12 @@ private:
 // The process's store (its worker starts with the first prefetch).
 DecodedPictures& decoded_pictures();
 
+struct Texture;
+// The pixels of a texture of the cache and their opaque parts, for the
+// renderer to upload: engine-made ones carry them; pictures come from the
+// store when its worker decoded them ahead, else are decoded now from the
+// texture source; the stand-in (said in the log when `log_failure`) when
+// neither works.
+std::shared_ptr<const DecodedPicture> picture_of(const Texture& t, bool log_failure);
+
 }  // namespace engine

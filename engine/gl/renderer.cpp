@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/decoded_pictures.h"
+#include "engine/gl/renderer_state.h"
+#include "engine/gl/shaders.h"
 #include "engine/log.h"
 #include "engine/render/atlas.h"
 #include "engine/render/batch.h"
@@ -33,81 +35,12 @@ using render::AtlasSlot;
 using render::Run;
 using render::RunMode;
 
-// One pair of shaders in two forms: tinted, carrying each vertex's colour and
-// opacity to its pixels, and plain, for pictures drawn as they are (white,
-// fully opaque vertices), with no colour to carry to every pixel, which a
-// software rasteriser feels. The tinted form is compiled with TINTED defined.
-const char* const vertex_shader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texcoord;
-uniform vec4 u_frame;
-varying vec2 v_texcoord;
-#ifdef TINTED
-attribute vec4 a_color;
-varying vec4 v_color;
-#endif
-void main() {
-    gl_Position = vec4(a_position * u_frame.xy + u_frame.zw, 0.0, 1.0);
-    v_texcoord = a_texcoord;
-#ifdef TINTED
-    v_color = a_color;
-#endif
-}
-)";
-
-const char* const fragment_shader = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D u_texture;
-varying vec2 v_texcoord;
-#ifdef TINTED
-varying vec4 v_color;
-#endif
-void main() {
-#ifdef TINTED
-    gl_FragColor = texture2D(u_texture, v_texcoord) * v_color;
-#else
-    gl_FragColor = texture2D(u_texture, v_texcoord);
-#endif
-}
-)";
-
 enum Attribute : GLuint { a_position = 0, a_texcoord = 1, a_color = 2 };
-
-// The blend state GL is known to be in; unknown after invalidation.
-constexpr int mode_unknown = -1;
 
 // Pictures a coming scene will draw are uploaded after a frame's draw calls,
 // up to this many bytes a frame (about a millisecond on a software renderer),
 // and one a frame where each must be decoded on the render thread.
 constexpr std::size_t coming_bytes_per_frame = std::size_t{4} << 20;
-
-// The pixels of a texture of the cache and their opaque parts: engine-made
-// ones carry them; pictures come from the store of decoded pictures when its
-// worker decoded them ahead, else are decoded here from the texture source;
-// the stand-in when neither works.
-std::shared_ptr<const DecodedPicture> picture_for(const Texture& t, bool log_failure) {
-    auto made = [](Image img) {
-        auto p = std::make_shared<DecodedPicture>();
-        p->cover = render::cover_of(img);
-        p->image = std::move(img);
-        return p;
-    };
-    auto whole = [](const Image& img) {
-        return img.width > 0 && img.height > 0 &&
-               img.rgba.size() == static_cast<std::size_t>(img.width) * img.height * 4;
-    };
-    if (t.image && whole(*t.image)) return made(*t.image);
-    if (!t.image) {
-        if (auto ahead = decoded_pictures().take(t.name); ahead && whole(ahead->image)) return ahead;
-        if (auto img = texture_source().pixels_of(t.name); img && whole(*img)) return made(std::move(*img));
-    }
-    if (log_failure) log("picture \"%s\" does not decode; showing a stand-in", t.name.c_str());
-    return made(render::stand_in());
-}
 
 GLuint compile(GLenum kind, const char* source, bool tinted, std::string& error) {
     GLuint sh = glCreateShader(kind);
@@ -171,56 +104,6 @@ void make_page_texture(GLuint& name, int w, int h) {
 
 // ---------------------------------------------------------------- state
 
-struct GLRenderer::State {
-    render::Atlas atlas;
-    render::OcclusionPass occlusion;
-    render::FrameBatch batch;
-    std::uint64_t releases_seen = 0;
-
-    GLuint program = 0;  // tinted: the texture times the vertex colour
-    GLint u_frame = -1;
-    GLuint plain_program = 0;  // the texture as it is
-    GLint plain_u_frame = -1;
-    GLuint current_program = 0;  // in use, when program_known
-    GLuint buffer = 0;
-    GLuint index_buffer = 0;
-    bool shader_failed = false;
-
-    // What GL is known to be set to.
-    GLuint bound_texture = 0;
-    bool texture_known = false;
-    int mode = mode_unknown;
-    bool program_known = false;
-    bool gl_state_known = false;
-
-    // The texture cache's expectation last seen, and what of it is still to upload.
-    std::uint64_t expectation_seen = 0;
-    int coming_left = 0;
-    std::unordered_set<const Texture*> coming_failed;  // of this expectation: fit nowhere
-
-    std::vector<const AtlasSlot*> command_slots;  // this frame's, by command
-    std::vector<const render::PictureCover*> command_covers;
-
-    // Where a texture of the cache sits, decoded and uploaded when new or changed.
-    const AtlasSlot* slot_for(const Texture* tex);
-    // Makes the page's texture, or grows it, to the atlas page's height.
-    void fit_texture(int page);
-    // After the texture cache released pictures: the atlas frees their places
-    // and the textures of the pages it let go are deleted.
-    void sweep();
-    void upload(const AtlasSlot& slot, const Image& img);
-    // Uploads the pictures of one page again (-1: of every page) from their sources.
-    void reupload(int page);
-    // Makes a page's texture as tall as the atlas page, keeping what it holds.
-    void grow(int page);
-    void bind(GLuint texture);
-    void set_mode(RunMode m);
-    void draw_runs(int& draw_calls);
-    // Uploads what it can of the pictures a coming scene will draw.
-    void upload_coming();
-    bool in_place(const Texture* tex) const;
-};
-
 GLRenderer::GLRenderer() : state_(std::make_unique<State>()) {}
 
 GLRenderer::~GLRenderer() {
@@ -266,7 +149,7 @@ void GLRenderer::forget_gl_objects() {
     s.plain_u_frame = -1;
     s.texture_known = false;
     s.program_known = false;
-    s.mode = mode_unknown;
+    s.mode = State::mode_unknown;
 }
 
 // ---------------------------------------------------------------- shader and buffer
@@ -277,8 +160,8 @@ void GLRenderer::reload_shaders() {
     s.program_known = false;
     s.shader_failed = false;
     error_.clear();
-    const GLuint tinted = link(vertex_shader, fragment_shader, true, error_);
-    const GLuint plain = tinted ? link(vertex_shader, fragment_shader, false, error_) : 0;
+    const GLuint tinted = link(gl_shaders::vertex_shader, gl_shaders::fragment_shader, true, error_);
+    const GLuint plain = tinted ? link(gl_shaders::vertex_shader, gl_shaders::fragment_shader, false, error_) : 0;
     if (tinted && plain) {
         s.program = tinted;
         s.u_frame = glGetUniformLocation(tinted, "u_frame");
@@ -306,7 +189,7 @@ void GLRenderer::invalidate_state_cache() {
     State& s = *state_;
     s.texture_known = false;
     s.program_known = false;
-    s.mode = mode_unknown;
+    s.mode = State::mode_unknown;
 }
 
 void GLRenderer::reset_gl_state() {
@@ -355,7 +238,7 @@ void GLRenderer::State::reupload(int page) {
         if (page >= 0 && slot.page != page) continue;
         auto it = by_name.find(slot.name);
         if (it == by_name.end() || it->second != tex || tex->serial != slot.serial) continue;  // gone from the cache
-        const auto picture = picture_for(*tex, false);
+        const auto picture = picture_of(*tex, false);
         const Image* img = &picture->image;
         Image shrunk;
         if (img->width > atlas.picture_limit() || img->height > atlas.picture_limit()) {
@@ -415,7 +298,7 @@ void GLRenderer::State::set_mode(RunMode m) {
     if (m == RunMode::opaque) {
         glDisable(GL_BLEND);
     } else {
-        if (mode == static_cast<int>(RunMode::opaque) || mode == mode_unknown) glEnable(GL_BLEND);
+        if (mode == static_cast<int>(RunMode::opaque) || mode == State::mode_unknown) glEnable(GL_BLEND);
         // The destination's alpha is kept as coverage, so a frame read back is opaque where it is covered.
         if (m == RunMode::additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -452,14 +335,14 @@ const AtlasSlot* GLRenderer::State::slot_for(const Texture* tex) {
     if (it != slots.end() && it->second.revision == tex->revision) return &it->second;
 
     const bool known = it != slots.end();
-    const auto picture = picture_for(*tex, !known);
+    const auto picture = picture_of(*tex, !known);
     const Image* pixels = &picture->image;
     render::PictureCover cover = picture->cover;
     Image shrunk;
     const int limit = atlas.picture_limit();
     if (pixels->width > limit || pixels->height > limit) {
-        log("picture \"%s\" (%d x %d) is bigger than this GPU's textures; drawn at %d pixels at most", tex->name.c_str(),
-            pixels->width, pixels->height, limit);
+        log("picture \"%s\" (%d x %d) is bigger than this GPU's textures; drawn at %d pixels at most",
+            tex->name.c_str(), pixels->width, pixels->height, limit);
         shrunk = render::shrink_to(*pixels, limit);
         cover = render::cover_of(shrunk);
         pixels = &shrunk;
@@ -571,11 +454,10 @@ void GLRenderer::draw(const DrawList& list, float design_width, float design_hei
     s.atlas.begin_frame();
     for (std::size_t c = 0; c < commands.size(); ++c) {
         const DrawCommand& cmd = commands[c];
-        const bool usable = cmd.texture && cmd.vertex_count > 0 &&
-                            std::size_t{cmd.first_vertex} + cmd.vertex_count <= in.size() &&
-                            (cmd.index_count == 0 ||
-                             (cmd.vertex_count <= DrawList::max_indexed_vertices &&
-                              std::size_t{cmd.first_index} + cmd.index_count <= list.indices().size()));
+        const bool usable =
+            cmd.texture && cmd.vertex_count > 0 && std::size_t{cmd.first_vertex} + cmd.vertex_count <= in.size() &&
+            (cmd.index_count == 0 || (cmd.vertex_count <= DrawList::max_indexed_vertices &&
+                                      std::size_t{cmd.first_index} + cmd.index_count <= list.indices().size()));
         s.command_slots[c] = usable ? s.slot_for(cmd.texture) : nullptr;
     }
     for (std::size_t c = 0; c < commands.size(); ++c)
@@ -685,8 +567,7 @@ void GLRenderer::State::draw_runs(int& draw_calls) {
         if (r.indexed)
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(std::size_t{r.first} * sizeof(std::uint16_t)));
-        else
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        else glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
         ++draw_calls;
     }
 }
