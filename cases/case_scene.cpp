@@ -3,6 +3,8 @@
 #include "cases/progress.h"
 #include "cases/way_out.h"
 #include "engine/director.h"
+#include "engine/log.h"
+#include "engine/texture_cache.h"
 #include "engine/services.h"
 
 namespace cases {
@@ -48,6 +50,18 @@ engine::ParticleSystem* case_scene::add_effect(const char* plist, engine::Point 
     effect->set_position(window);
     effect->set_scale(scale_x * factor, scale_y * factor);
     return add_child(std::move(effect), z);
+}
+
+engine::Sprite* case_scene::add_marks(engine::Sprite* host, const char* picture) {
+    if (!host || !picture) return nullptr;
+    if (engine::texture_cache().get(picture)->stand_in) {
+        engine::log("the case's marks \"%s\" cannot be read; the case goes on without them", picture);
+        return nullptr;
+    }
+    auto marks = engine::Sprite::create(picture);
+    const engine::Size under = host->content_size();
+    marks->set_position(under.width * 0.5f, under.height * 0.5f);
+    return host->add_child(std::move(marks));
 }
 
 void case_scene::park(engine::Node* sprite, engine::Point window) {

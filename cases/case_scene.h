@@ -102,6 +102,14 @@ protected:
                                             std::function<void()> pressed, int z = 0);
     // A particle burst from `plist` at a window position, at `factor` times the layout scale.
     engine::ParticleSystem* add_effect(const char* plist, engine::Point window, float factor, int z = 0);
+    // A case's own marks over a picture that several cases show: its story on
+    // the case file's notes, its own evidence on a shared board, its own line
+    // on the solved banner. The marks are a child of `host` the size of its
+    // picture, covering it and drawn just above it, so they move, show and
+    // hide with it; a touch tests the host's box alone. A null picture (or
+    // host) adds nothing; a picture that cannot be read is left out, with a
+    // line in the log, and the case goes on without it.
+    static engine::Sprite* add_marks(engine::Sprite* host, const char* picture);
 
     // Moves a sprite out of the frame (a null sprite is skipped). Whatever
     // moves it is stopped first, so a sprite sliding in stays parked.

@@ -89,9 +89,9 @@ void case_level::build_panel_icons() {
 }
 
 void case_level::build_case_screen() {
-    case_board = add_sprite_at_window("Back-part.png", FAR_PARK_POINT);
+    add_case_board();
     add_suspects();
-    evidence = add_sprite(content_.evidence, {5130, 437});
+    add_evidence();
     add_stamps();
     add_jail_and_arrest_button();
 
@@ -113,6 +113,16 @@ void case_level::build_case_screen() {
     police = add_sprite(content_.police, {2330, 437});
     new_evidence = add_sprite("New_Avidence.png", {2330, 437});
     add_endings();
+}
+
+void case_level::add_case_board() {
+    case_board = add_sprite_at_window("Back-part.png", FAR_PARK_POINT);
+    add_marks(case_board, content_.board_notes);
+}
+
+void case_level::add_evidence(engine::Point design) {
+    evidence = add_sprite(content_.evidence, design);
+    add_marks(evidence, content_.evidence_marks);
 }
 
 void case_level::add_suspects() {

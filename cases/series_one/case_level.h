@@ -45,6 +45,10 @@ struct case_content {
     suspect culprit;
     int case_number;             // its card; its completion flag is set when it is solved
     float icon_scale = 1.0f;     // the panel icons' scale, times the layout scale
+    // The case's own marks over the pictures it shares with other cases
+    // (case_scene::add_marks); null for none.
+    const char* board_notes = nullptr;     // its story, on the case file's notes
+    const char* evidence_marks = nullptr;  // what its evidence shows of its own
 };
 
 class case_level : public cases::case_scene {
@@ -109,6 +113,8 @@ protected:
     void build_panel_icons();   // at the icon row, with the content's icon scale
     void build_case_screen();   // everything from the case board to the level button
     // Pieces of the case screen a case that orders it otherwise can reuse.
+    void add_case_board();               // the case file and its notes, off the frame
+    void add_evidence(engine::Point design = {5130, 437});  // the evidence and its marks
     void add_suspects();                 // both waiting off the frame
     void add_stamps(int z = 0);          // match and not-match, off the frame
     void add_jail_and_arrest_button();   // both off the frame

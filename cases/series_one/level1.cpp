@@ -25,6 +25,7 @@ const series_one::case_content case1 = {
     .wrong_panel_at = {248, 259},
     .culprit = series_one::suspect::two,
     .case_number = 1,
+    .board_notes = "level1_Board_Notes.png",
 };
 
 }  // namespace

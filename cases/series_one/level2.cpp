@@ -24,6 +24,7 @@ const series_one::magnifier_content case2 = {
             .wrong_panel_at = {},
             .culprit = series_one::suspect::one,
             .case_number = 2,
+            .board_notes = "level2_Board_Notes.png",
         },
     .evidence_object = 1,
     // Up and down over the evidence three times, then to its middle: 7.6 s with the pulses.

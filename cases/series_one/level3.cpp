@@ -27,6 +27,7 @@ const series_one::case_content case3 = {
     .wrong_panel_at = {},
     .culprit = series_one::suspect::one,
     .case_number = 3,
+    .board_notes = "level3_Board_Notes.png",
 };
 
 // Where the intro's pieces go once the body is found (window points): out of reach for good.
@@ -47,12 +48,12 @@ void level3::build() {
     add_bottom_panel();
     build_labels();
     build_objects();
-    case_board = add_sprite_at_window("Back-part.png", series_one::FAR_PARK_POINT);
+    add_case_board();
     add_suspects();
     id_card = add_sprite("ID_Card_New_Avidence.png", {512, 437});
     id_card->set_scale(0, 0);  // of no size until it flashes
     add_jail_and_arrest_button();
-    evidence = add_sprite(content().evidence, {51300, 437});
+    add_evidence({51300, 437});
     police = add_sprite(content().police, {2330, 437});
     new_evidence = add_sprite("New_Avidence.png", {505, 200});
     new_evidence->set_scale(0, 0);

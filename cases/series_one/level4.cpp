@@ -23,6 +23,7 @@ const series_one::case_content case4 = {
     .wrong_panel_at = {248, 465},
     .culprit = series_one::suspect::two,
     .case_number = 4,
+    .board_notes = "level4_Board_Notes.png",
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ const series_one::magnifier_content case5 = {
             .wrong_panel_at = {},
             .culprit = series_one::suspect::one,
             .case_number = 5,
+            .board_notes = "level5_Board_Notes.png",
+            .evidence_marks = "level5_Print_Marks.png",
         },
     .evidence_object = 2,
     // Three rounds over the fingerprint, then to rest beside it: 9.2 s with the pulses.

@@ -32,6 +32,7 @@ const series_one::case_content case7 = {
     .culprit = series_one::suspect::two,
     .case_number = 7,
     .icon_scale = 0.5f,
+    .board_notes = "level7_Board_Notes.png",
 };
 
 }  // namespace
@@ -52,10 +53,10 @@ void level7::build() {
     add_bottom_panel();
     build_labels();
     build_panel_icons();
-    case_board = add_sprite_at_window("Back-part.png", FAR_PARK_POINT);
+    add_case_board();
     suspect_one = add_sprite(content().suspect_one, {2330, 437});
     suspect_two = add_sprite(content().suspect_two, {7980, 437});
-    evidence = add_sprite(content().evidence, {5130, 437});
+    add_evidence();
     innocent_call = add_sprite("Danny_Call.png", {8180, 278});
     culprit_call = add_sprite("Lisa_Call.png", {2430, 255});
     jail = add_sprite("Jail.png", {7980, 437});

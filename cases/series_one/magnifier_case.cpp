@@ -21,9 +21,9 @@ void magnifier_case::build() {
     build_scene();
     build_labels();
     build_objects();
-    case_board = add_sprite_at_window("Back-part.png", FAR_PARK_POINT);
+    add_case_board();
     add_suspects();
-    evidence = add_sprite(content().evidence, {5130, 437});
+    add_evidence();
     add_jail_and_arrest_button();
     fingerprint_scanner = add_sprite("Finger_Print_Scaner.png", {centre_x, centre_y});
     fingerprint_scanner->set_visible(false);

@@ -78,8 +78,8 @@ void case_level::build_objects() {
 }
 
 void case_level::build_case_screen() {
-    case_board = add_sprite_at_window("Back_Part2.png", NEAR_PARK_POINT);
-    evidence = add_sprite_at_window(content_.evidence, NEAR_PARK_POINT);
+    add_case_board("Back_Part2.png");
+    add_evidence(content_.evidence);
     auto make_tool = [this] {
         scan_tool = add_sprite_at_window(content_.scan_tool, NEAR_PARK_POINT, 20);
         scan_tool->set_scale(scale_x * content_.scan_tool_width, scale_y);
@@ -109,8 +109,19 @@ void case_level::build_case_screen() {
     build_endings();
 }
 
+void case_level::add_case_board(const char* picture) {
+    case_board = add_sprite_at_window(picture, NEAR_PARK_POINT);
+    add_marks(case_board, content_.board_notes);
+}
+
+void case_level::add_evidence(const char* picture) {
+    evidence = add_sprite_at_window(picture, NEAR_PARK_POINT);
+    add_marks(evidence, content_.evidence_marks);
+}
+
 void case_level::build_endings() {
     case_solved_banner = add_sprite_at_window("congratulations_Case_Solved.png", NEAR_PARK_POINT, 20);
+    add_marks(case_solved_banner, content_.solved_marks);
     case_failed_banner = add_sprite_at_window("Case_Failed.png", NEAR_PARK_POINT, 20);
     level_button = add_sprite_at_window("Level_Button.png", NEAR_PARK_POINT, 20);
 }

@@ -60,6 +60,11 @@ struct case_content {
     float verdict_delay = 11.0f;        // pick to hand_match or level_casefailed
     bool board_leaves_with_suspects = false;  // the evidence board goes when the suspects come
     int case_number = 0;                // its card; its completion flag is set when the five objects are found
+    // The case's own marks over the pictures it shares with other cases
+    // (case_scene::add_marks); null for none.
+    const char* board_notes = nullptr;     // its story, on the case board's notes
+    const char* evidence_marks = nullptr;  // what its evidence (or found print) shows of its own
+    const char* solved_marks = nullptr;    // its own line on the solved banner
 };
 
 class case_level : public cases::case_scene {
@@ -169,6 +174,9 @@ protected:
     virtual void schedule_verdict(suspect who);
     // The banners and the level button, the last rows of the set-up.
     void build_endings();
+    // The case board (`picture`) and the evidence, off the frame, each with the case's marks.
+    void add_case_board(const char* picture);
+    void add_evidence(const char* picture);
     virtual void lay_out_suspects();
     virtual void pick(suspect who);
     // Where the picked suspect waits during the scan, and the others go.

@@ -15,8 +15,10 @@ engine::Scheduler& timers() { return engine::director().scheduler(); }
 }  // namespace
 
 void fingerprint_case::build_case_screen() {
-    case_board = add_sprite_at_window("Back_Part.png", NEAR_PARK_POINT);
+    add_case_board("Back_Part.png");
+    // The print found is the case's own, over the shared card.
     fingerprint_find = add_sprite_at_window("Finger_Print_Find.png", NEAR_PARK_POINT);
+    add_marks(fingerprint_find, content().evidence_marks);
     magnifier = add_sprite_at_window("Megni.png", NEAR_PARK_POINT, 10);
     fingerprint_scanner = add_sprite_at_window(fingerprint_.fingerprint_scan, NEAR_PARK_POINT);
     match_stamp = add_sprite("Match.png", {512, 384});

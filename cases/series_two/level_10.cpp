@@ -17,6 +17,7 @@ const series_two::case_content case10 = {
     .sweep_one = {{512, 500}, {{350, 500}, {500, 500}, {350, 500}, {500, 500}, {350, 500}}},
     .sweep_two = {{512, 500}, {{350, 500}, {500, 500}, {350, 500}, {500, 500}, {350, 500}}},
     .case_number = 10,
+    .board_notes = "level10Board_Notes.png",
 };
 
 }  // namespace

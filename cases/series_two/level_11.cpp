@@ -22,6 +22,7 @@ const series_two::case_content case11 = {
     .culprit = suspect::two,
     .scan_tool = "Megni.png",
     .case_number = 11,
+    .board_notes = "level11Board_Notes.png",
 };
 
 // Where the sliding sprites wait, outside the frame (design frame).
@@ -37,8 +38,8 @@ std::unique_ptr<engine::Scene> level_11::scene() { return engine::scene_of<level
 std::unique_ptr<level_11> level_11::create() { return engine::create_layer<level_11>(); }
 
 void level_11::build_case_screen() {
-    case_board = add_sprite_at_window("Back_Part.png", series_two::NEAR_PARK_POINT);
-    evidence = add_sprite_at_window(content().evidence, series_two::NEAR_PARK_POINT);
+    add_case_board("Back_Part.png");
+    add_evidence(content().evidence);
     suspect_two = add_sprite(content().suspect_two, off_left, 10);
     suspect_one = add_sprite(content().suspect_one, off_right);
     suspect_two_card = add_sprite("Suspects_02_Icard.png", off_left);

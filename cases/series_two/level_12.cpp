@@ -18,6 +18,8 @@ const series_two::fingerprint_content case12 = {
             .scan_delay = 6.0f,
             .verdict_delay = 7.0f,
             .case_number = 12,
+            .board_notes = "level12Board_Notes.png",
+            .evidence_marks = "level12Print_Marks.png",
         },
     .fingerprint_scan = "level12Finger_Print_Scan.png",
 };

@@ -16,6 +16,7 @@ const series_two::case_content case13 = {
     .sweep_two = {{512, 420}, {{512, 200}, {512, 500}, {512, 200}, {512, 500}, {512, 200}}},
     .board_leaves_with_suspects = true,
     .case_number = 13,
+    .board_notes = "level13Board_Notes.png",
 };
 
 }  // namespace

@@ -18,6 +18,7 @@ const series_two::case_content case14 = {
     .scan_delay = 12.0f,
     .verdict_delay = 13.0f,
     .case_number = 14,
+    .board_notes = "level14Board_Notes.png",
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ const series_two::case_content case15 = {
     .verdict_delay = 13.0f,
     .board_leaves_with_suspects = true,
     .case_number = 15,
+    .board_notes = "level15Board_Notes.png",
 };
 
 }  // namespace

@@ -18,6 +18,8 @@ const series_two::case_content case16 = {
     .sweep_two = {{512, 530}, {{512, 560}, {512, 520}, {512, 560}, {512, 520}, {512, 560}}},
     .board_leaves_with_suspects = true,
     .case_number = 16,
+    .board_notes = "level16Board_Notes.png",
+    .evidence_marks = "level16Evidence_Marks.png",
 };
 
 }  // namespace

@@ -18,6 +18,9 @@ const series_two::fingerprint_content case17 = {
             .scan_delay = 6.0f,
             .verdict_delay = 7.0f,
             .case_number = 17,
+            .board_notes = "level17Board_Notes.png",
+            .evidence_marks = "level17Print_Marks.png",
+            .solved_marks = "level17Solved_Marks.png",
         },
     .fingerprint_scan = "level17Finger_Print_Scan.png",
 };

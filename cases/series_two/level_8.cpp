@@ -17,6 +17,8 @@ const series_two::case_content case8 = {
     .sweep_one = {{512, 420}, {{512, 200}, {512, 600}, {512, 200}, {512, 600}, {512, 200}}},
     .sweep_two = {{512, 420}, {{512, 200}, {512, 600}, {512, 200}, {512, 600}, {512, 200}}},
     .case_number = 8,
+    .board_notes = "level8Board_Notes.png",
+    .evidence_marks = "level8Evidence_Marks.png",
 };
 
 }  // namespace

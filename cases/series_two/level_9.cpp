@@ -15,6 +15,7 @@ const series_two::case_content case9 = {
     .sweep_one = {{512, 420}, {{512, 200}, {512, 500}, {512, 200}, {512, 500}, {512, 200}}},
     .sweep_two = {{512, 420}, {{512, 200}, {512, 500}, {512, 200}, {512, 500}, {512, 200}}},
     .case_number = 9,
+    .board_notes = "level9Board_Notes.png",
 };
 
 }  // namespace
