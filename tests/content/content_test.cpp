@@ -127,8 +127,8 @@ TEST_F(Content, TheHintSparkleEndsByItself) {
 // light of its scene: no louder than the ground around it.
 TEST_F(Content, EveryHiddenObjectTakesALookToFind) { report(content::check_hiding(manifest_, kAssets)); }
 
-// Each case's clue is drawn on its evidence and on its culprit, and never on
-// the other suspect.
+// Each case's verdict takes a comparison: the culprit's twin of the clue
+// matches the evidence, what the innocent carries of its kind does not.
 TEST_F(Content, EveryCaseHasAClueOnItsEvidenceAndCulpritOnly) { report(content::check_clues(manifest_, kAssets)); }
 
 // ---------------------------------------------------------------- the check itself
@@ -151,6 +151,17 @@ class TempFolder {
   void write_picture(const std::string& name, int w, int h) const {
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3, 200);
     ASSERT_NE(stbi_write_png((path_ / "pictures" / name).c_str(), w, h, 3, pixels.data(), w * 3), 0);
+  }
+  // A picture whose pixel (x, y), rows from the top, is colour_at(x, y) (RGBA).
+  template <class ColourAt>
+  void draw_picture(const std::string& name, int w, int h, ColourAt colour_at) const {
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::array<unsigned char, 4> c = colour_at(x, y);
+        std::copy(c.begin(), c.end(), px.begin() + (static_cast<size_t>(y) * w + x) * 4);
+      }
+    ASSERT_NE(stbi_write_png((path_ / "pictures" / name).c_str(), w, h, 4, px.data(), w * 4), 0);
   }
 
  private:
@@ -292,10 +303,10 @@ TEST(ContentCheck, ALoudHiddenObjectFailsTheHidingCheck) {
 TEST(ContentCheck, WholeNumbersOfTheDrawnRecordPastTheirRangeAreLinesItCannotRead) {
   const content::Drawn d = content::parse_drawn(
       "clue 1 \"pin\" 230 0 230\n"
-      "clue-on 1 \"board.png\" 18 18 32 32\n"
+      "clue-evidence 1 \"board.png\" 18 18 32 32 20 20 30 30\n"
       "clue 3e9 \"pin\" 230 0 230\n"
       "clue 2 \"pin\" 256 0 0\n"
-      "clue-off 1 \"board.png\" 18 18 1e10 32\n"
+      "clue-decoy 1 \"board.png\" 18 18 1e10 32 20 20 30 30\n"
       "hidden nan \"a.png\" 1 2 \"b.png\"\n"
       "decoy -1 \"a.png\" 1 2 3\n");
   ASSERT_EQ(d.errors.size(), 5u) << all(d.errors);
@@ -303,50 +314,83 @@ TEST(ContentCheck, WholeNumbersOfTheDrawnRecordPastTheirRangeAreLinesItCannotRea
     EXPECT_EQ(d.errors[i].rfind("drawn.txt line " + std::to_string(i + 3) + ": cannot read", 0), 0u) << d.errors[i];
   ASSERT_EQ(d.clues.size(), 1u);
   EXPECT_EQ(d.clues.at(1).b, 230);
-  EXPECT_EQ(d.clues.at(1).on.size(), 1u);
-  EXPECT_TRUE(d.clues.at(1).off.empty());
+  EXPECT_EQ(d.clues.at(1).evidence.size(), 1u);
+  EXPECT_TRUE(d.clues.at(1).decoys.empty());
   EXPECT_TRUE(d.hidden.empty());
   EXPECT_TRUE(d.decoys.empty());
 }
 
-// A clue pin (magenta) recorded on the evidence and the culprit: drawn there
-// it passes; drawn on the innocent instead of the culprit it fails.
-TEST(ContentCheck, AMisplacedClueFailsTheClueCheck) {
+// Pins 60 px across, a rim in their colour round a white face with a
+// symbol: the evidence's magenta pin with a cross, the culprit's twin of it,
+// the innocent's magenta pin with a bar. Moved to the innocent's twin, the
+// clue fails; a case that takes two clues fails when the innocent's things
+// leave the symbol alone to decide.
+TEST(ContentCheck, AClueMovedToTheInnocentsTwinFailsTheClueCheck) {
   TempFolder dir;
-  auto write = [&](const std::string& name, bool pin) {
-    std::vector<unsigned char> px(40 * 40 * 4, 0);
-    for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 40; ++x) {
-        unsigned char* p = &px[(y * 40 + x) * 4];
-        const bool on = pin && x >= 20 && x < 30 && y >= 20 && y < 30;
-        p[0] = on ? 230 : 90, p[1] = on ? 0 : 90, p[2] = on ? 230 : 100, p[3] = 255;
-      }
-    ASSERT_NE(stbi_write_png((dir.path() / "pictures" / name).c_str(), 40, 40, 4, px.data(), 160), 0);
+  struct Pin {
+    std::array<unsigned char, 3> rim;
+    char symbol;  // '+' a cross, '-' a bar
+  };
+  const Pin magenta_cross{{230, 0, 230}, '+'}, magenta_bar{{230, 0, 230}, '-'}, green_cross{{0, 160, 60}, '+'};
+  // each picture a row of pins over a grey coat
+  auto write = [&](const std::string& name, std::vector<Pin> pins) {
+    dir.draw_picture(name, 60 * static_cast<int>(pins.size()), 60, [&](int x, int y) {
+      const Pin& pin = pins[x / 60];
+      const double dx = x % 60 - 29.5, dy = y - 29.5, r = std::hypot(dx, dy);
+      const bool mark = (std::fabs(dy) < 4 && std::fabs(dx) < 13) || (pin.symbol == '+' && std::fabs(dx) < 4 && std::fabs(dy) < 13);
+      if (r > 29) return std::array<unsigned char, 4>{90, 90, 100, 255};
+      if (r > 20) return std::array<unsigned char, 4>{pin.rim[0], pin.rim[1], pin.rim[2], 255};
+      const unsigned char v = mark ? 30 : 250;
+      return std::array<unsigned char, 4>{v, v, v, 255};
+    });
   };
   const Manifest m = content::parse_manifest(
-      "picture \"board.png\" 40 40\npicture \"culprit.png\" 40 40\npicture \"innocent.png\" 40 40\n");
-  const std::string record =
-      "clue 1 \"pin\" 230 0 230\n"
-      "clue-on 1 \"board.png\" 18 18 32 32\n"
-      "clue-on 1 \"culprit.png\" 18 18 32 32\n"
-      "clue-off 1 \"innocent.png\" 18 18 32 32\n";
-  std::ofstream(dir.path() / "drawn.txt") << record;
+      "picture \"board.png\" 60 60\npicture \"culprit.png\" 60 60\npicture \"innocent.png\" 120 60\n");
+  auto record = [&](bool pair, int symbol_side) {
+    const int a = 30 - symbol_side / 2, b = a + symbol_side;
+    auto place = [&](const char* role, const char* picture, int left) {
+      return std::string("clue-") + role + " 1 \"" + picture + "\" " + std::to_string(left) + " 0 " +
+             std::to_string(left + 60) + " 60 " + std::to_string(left + a) + " " + std::to_string(a) + " " +
+             std::to_string(left + b) + " " + std::to_string(b) + "\n";
+    };
+    std::ofstream(dir.path() / "drawn.txt") << "clue 1 \"cross pin\" 230 0 230\n" << (pair ? "clue-pair 1\n" : "")
+                                             << place("evidence", "board.png", 0) << place("twin", "culprit.png", 0)
+                                             << place("decoy", "innocent.png", 0) << place("decoy", "innocent.png", 60);
+  };
+  write("board.png", {magenta_cross});
+  write("culprit.png", {magenta_cross});
 
-  write("board.png", true);
-  write("culprit.png", true);
-  write("innocent.png", false);
+  // one clue: the innocent's pins differ from the evidence's in symbol or colour
+  record(false, 28);
+  write("innocent.png", {magenta_bar, green_cross});
   const auto right = content::check_clues(m, dir.path(), 1);
   EXPECT_TRUE(right.empty()) << all(right);
 
-  write("culprit.png", false);
-  write("innocent.png", true);
-  const auto wrong = content::check_clues(m, dir.path(), 1);
-  EXPECT_TRUE(says(wrong, "not drawn on", "\"culprit.png\"")) << all(wrong);
-  EXPECT_TRUE(says(wrong, "drawn on the innocent", "\"innocent.png\"")) << all(wrong);
-  EXPECT_FALSE(says(wrong, "", "\"board.png\"")) << all(wrong);
+  // the twin moved to the innocent, something else left on the culprit
+  write("culprit.png", {magenta_bar});
+  write("innocent.png", {magenta_cross, green_cross});
+  const auto moved = content::check_clues(m, dir.path(), 1);
+  EXPECT_TRUE(says(moved, "the culprit's cross pin on \"culprit.png\"", "does not match the evidence")) << all(moved);
+  EXPECT_TRUE(says(moved, "the innocent's thing on \"innocent.png\"", "matches the evidence's cross pin")) << all(moved);
+  write("culprit.png", {magenta_cross});
 
-  const auto none = content::check_clues(m, dir.path(), 2);
-  EXPECT_TRUE(says(none, "case 2", "has no clue")) << all(none);
+  // two clues: the innocent's colour on one pin, the symbol on the other, passes;
+  // with the colour on both, the symbol alone decides
+  record(true, 28);
+  write("innocent.png", {magenta_bar, green_cross});
+  const auto pair = content::check_clues(m, dir.path(), 1);
+  EXPECT_TRUE(pair.empty()) << all(pair);
+  write("innocent.png", {magenta_bar, magenta_bar});
+  const auto symbol_decides = content::check_clues(m, dir.path(), 1);
+  EXPECT_TRUE(says(symbol_decides, "takes two clues", "the symbol alone decides")) << all(symbol_decides);
+  EXPECT_FALSE(says(symbol_decides, "", "the colour alone decides")) << all(symbol_decides);
+
+  // a symbol too small to read on a phone; a case with no clue at all
+  record(false, 20);
+  write("innocent.png", {magenta_bar, green_cross});
+  const auto small = content::check_clues(m, dir.path(), 2);
+  EXPECT_TRUE(says(small, "\"board.png\"", "the symbol is 20 px across")) << all(small);
+  EXPECT_TRUE(says(small, "case 2", "has no clue")) << all(small);
 }
 
 }  // namespace

@@ -30,17 +30,6 @@ bool number(const std::string& w, double& out) {
 
 double luminance(const unsigned char* p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; }
 
-// n[from], n[from + 1] ... as whole numbers from lowest to highest (a colour,
-// a pixel); false if one of them is not one.
-bool whole(const std::vector<double>& n, size_t from, int* out, size_t count, int lowest, int highest) {
-  for (size_t i = 0; i < count; ++i) {
-    const auto v = engine::whole_number(n[from + i], lowest, highest);
-    if (!v) return false;
-    out[i] = *v;
-  }
-  return true;
-}
-
 }  // namespace
 
 Drawn parse_drawn(std::string_view text) {
@@ -72,22 +61,11 @@ Drawn parse_drawn(std::string_view text) {
                                   : std::nullopt;
     ok = case_of_line.has_value();
     const int c = case_of_line.value_or(0);
-    int whole_n[4] = {};
     if (ok && w[0] == "hidden" && w.size() == 6 && n.size() == 3) {
       out.hidden.push_back({c, w[2], w[5], n[1], n[2]});
     } else if (ok && w[0] == "decoy" && w.size() == 6 && n.size() == 4) {
       out.decoys[c].push_back({w[2], n[1], n[2], n[3]});
-    } else if (ok && w[0] == "clue" && w.size() == 6 && n.size() == 4 && whole(n, 1, whole_n, 3, 0, 255)) {
-      Drawn::Clue& clue = out.clues[c];
-      clue.case_no = c;
-      clue.what = w[2];
-      clue.r = whole_n[0], clue.g = whole_n[1], clue.b = whole_n[2];
-    } else if (ok && (w[0] == "clue-on" || w[0] == "clue-off") && w.size() == 7 && n.size() == 5 &&
-               whole(n, 1, whole_n, 4, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) {
-      Drawn::Clue& clue = out.clues[c];
-      clue.case_no = c;
-      Region r{w[2], whole_n[0], whole_n[1], whole_n[2], whole_n[3]};
-      (w[0] == "clue-on" ? clue.on : clue.off).push_back(r);
+    } else if (ok && read_clue_line(w, n, out.clues)) {
     } else {
       out.errors.push_back(where + "cannot read \"" + std::string(line) + "\"");
     }
@@ -215,60 +193,6 @@ std::vector<std::string> check_hiding(const Manifest& m, const fs::path& assets,
   }
   for (int c = 1; c <= 17; ++c) {
     if (!cases.count(c)) problems.push_back("case " + std::to_string(c) + " has no hidden objects recorded");
-  }
-  return problems;
-}
-
-std::vector<std::string> check_clues(const Manifest& m, const fs::path& assets, int case_count) {
-  std::vector<std::string> problems;
-  const auto text = read_file(assets / "drawn.txt");
-  if (!text) return {"no drawn.txt beside the content: the generator keeps it"};
-  const Drawn drawn = parse_drawn(*text);
-  problems = drawn.errors;
-  // share of a region's pixels drawn in (near) the clue's colour
-  auto share = [&](const Drawn::Clue& clue, const Region& r, std::string& trouble) {
-    if (!m.picture(r.picture)) trouble = in_q(r.picture) + " is not a listed picture";
-    const auto p = decoded(pictures_dir(assets) / r.picture);
-    if (!p) {
-      trouble = in_q(r.picture) + " is missing";
-      return 0.0;
-    }
-    long near = 0, all = 0;
-    for (int y = std::max(0, r.y0); y < std::min(p->height, r.y1); ++y) {
-      for (int x = std::max(0, r.x0); x < std::min(p->width, r.x1); ++x) {
-        const unsigned char* q = &p->rgba[(static_cast<size_t>(y) * p->width + x) * 4];
-        ++all;
-        if (q[3] < 128) continue;
-        const double d = std::sqrt(double(q[0] - clue.r) * (q[0] - clue.r) + double(q[1] - clue.g) * (q[1] - clue.g) +
-                                   double(q[2] - clue.b) * (q[2] - clue.b));
-        near += d < 40;
-      }
-    }
-    if (all == 0) trouble = in_q(r.picture) + ": the region lies outside the picture";
-    return all ? double(near) / all : 0.0;
-  };
-  for (int c = 1; c <= case_count; ++c) {
-    const auto it = drawn.clues.find(c);
-    const std::string who = "case " + std::to_string(c) + ": ";
-    if (it == drawn.clues.end() || it->second.what.empty()) {
-      problems.push_back(who + "has no clue");
-      continue;
-    }
-    const Drawn::Clue& clue = it->second;
-    if (clue.on.size() < 2) problems.push_back(who + "the clue is drawn on fewer than two pictures");
-    if (clue.off.empty()) problems.push_back(who + "no innocent picture is named for the clue");
-    for (const Region& r : clue.on) {
-      std::string trouble;
-      const double s = share(clue, r, trouble);
-      if (!trouble.empty()) problems.push_back(who + trouble);
-      else if (s < 0.08) problems.push_back(who + "the " + clue.what + " is not drawn on " + in_q(r.picture) + " (" + fmt(s) + ")");
-    }
-    for (const Region& r : clue.off) {
-      std::string trouble;
-      const double s = share(clue, r, trouble);
-      if (!trouble.empty()) problems.push_back(who + trouble);
-      else if (s >= 0.03) problems.push_back(who + "the " + clue.what + " is drawn on the innocent " + in_q(r.picture) + " (" + fmt(s) + ")");
-    }
   }
   return problems;
 }

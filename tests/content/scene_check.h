@@ -7,11 +7,7 @@
 //                                         centred at design (X, Y), SIDE pixels across (the
 //                                         object's size is measured against its own decoys;
 //                                         any decoy of the case near it counts as clutter)
-//   clue CASE "WHAT" R G B                the case's clue and the colour it is drawn in
-//   clue-on CASE "PICTURE" X0 Y0 X1 Y1    where the clue is drawn on a picture (its pixels,
-//                                         rows from the top): the culprit's and the evidence's
-//   clue-off CASE "PICTURE" X0 Y0 X1 Y1   the same place on the innocent suspect's picture,
-//                                         where the clue must not be
+//   clue...                               the case screens' clues: see clue_check.h
 //
 // Design coordinates have their origin at the bottom left of the 1024 x 768
 // frame, as the manifest's places.
@@ -23,14 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "clue_check.h"
 #include "content_check.h"
 
 namespace content {
-
-struct Region {
-  std::string picture;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
 
 struct Drawn {
   struct Hidden {
@@ -42,15 +34,9 @@ struct Drawn {
     std::string object;  // the hidden object it was drawn for
     double x = 0, y = 0, side = 0;
   };
-  struct Clue {
-    int case_no = 0;
-    std::string what;
-    int r = 0, g = 0, b = 0;
-    std::vector<Region> on, off;
-  };
   std::vector<Hidden> hidden;
   std::map<int, std::vector<Decoy>> decoys;  // by case
-  std::map<int, Clue> clues;                          // by case
+  std::map<int, Clue> clues;                 // by case
   std::vector<std::string> errors;
 };
 
@@ -85,9 +71,5 @@ Hiding measure_hiding(const Pixels& scene, const Pixels& object, const std::stri
 // Every hidden object of the record within the bounds; each case has its objects recorded.
 std::vector<std::string> check_hiding(const Manifest& m, const std::filesystem::path& assets,
                                       const HidingBounds& bounds = {});
-
-// Every case has a clue, drawn where recorded on its culprit's and evidence
-// pictures and absent from the innocent suspect's.
-std::vector<std::string> check_clues(const Manifest& m, const std::filesystem::path& assets, int cases = 17);
 
 }  // namespace content
