@@ -9,12 +9,12 @@ those of the vector set the pictures are drawn from."""
 # emoji scattered around the hiding places, of the same size as the objects,
 # so that finding them takes looking.
 #
-# Every case has a story and one clue that ties its evidence to its culprit:
-# half of a pair (a button, a cufflink, an earring, a pin) found with the
-# evidence, whose twin the culprit wears and the other suspect does not. A
-# clue is drawn as a round pin: its rim in the clue's colour, its symbol in
-# the middle. Which suspect is the culprit is the game's own rule for each
-# case (culprit: 1 or 2, the left or the right suspect).
+# Every case has a story, told on its case file, and a clue that ties its
+# evidence to its culprit (CLUES, below the cases): both suspects carry
+# something of the evidence's kind (a pin, a button, a badge, a brooch, a
+# print on file) and only the culprit's matches it in symbol and colour.
+# Which suspect is the culprit is the game's own rule for each case (1 or 2,
+# the left or the right suspect).
 
 CASES = {
     1: dict(title="The Lake Shore", place="shore",
@@ -145,55 +145,159 @@ CARDS.update({"level_%d.png" % k: k for k in range(6, 18)})
 CARDS["lavel_18.png"] = 18
 
 
-# The story of each case and its clue: (culprit, story, clue, colour, symbol).
+# The story of each case, as the case file's notes tell it: what happened,
+# then what was found and who was there. It never says which clue decides.
 STORIES = {
-    1: (2, 'Victor and Rosa met the victim by the lake at dusk. By the knife lies a rose pin torn from a coat: Rosa wears its twin.',
-        'rose pin', (220, 30, 90), 'rose'),
-    2: (1, "A late visitor poisoned the host's wine. A cufflink with a crown lay by the glass: Arthur wears the other one.",
-        'crown cufflink', (0, 170, 200), 'crown'),
-    3: (1, "A purse was snatched in the alley and its owner struck down. The ID card dropped with it is Leo's, and his jacket lost the lightning button found beside it.",
-        'lightning button', (255, 120, 0), 'high-voltage'),
-    4: (2, "The cook's rival was struck in the kitchen. In the gloves, a violet earring with cherries: Greta wears the other one, not Marco.",
-        'cherry earring', (150, 60, 220), 'cherries'),
-    5: (1, "After hours someone opened the safe and left a print. Beside it, a ruby pin: Lady Vane's, whose print is on file.",
-        'ruby pin', (200, 0, 40), 'gem-stone'),
-    6: (1, "A bomb was left in the warehouse. Under its wires, a yellow gear badge of the mechanics' guild: Boris wears one, Ivy does not.",
-        'gear badge', (255, 200, 0), 'gear'),
-    7: (2, 'A guest vanished from room 404. The note with the number has a pink star earring pinned through it: Lisa wears its twin.',
-        'star earring', (255, 60, 180), 'star'),
-    8: (1, "A reader was stabbed in the silent library. A blue anchor button was caught on the evidence: Captain Moss's coat has the others.",
-        'anchor button', (20, 80, 220), 'anchor'),
-    9: (1, "A child's bear was found by the body in the park. A green clover pin lay in the footprints: Oscar wears its twin.",
-        'clover pin', (100, 200, 30), 'four-leaf-clover'),
-    10: (1, "The club's takings were stolen by the stage. On the sunglasses, a cyan music-note stud: Ray wears the other one.",
-        'music-note stud', (0, 220, 220), 'musical-note'),
-    11: (2, 'A crown was stolen from the museum. On the dropped pass, an orange crown pin: Helga wears its twin, on her ID card too.',
-        'crown pin', (230, 100, 0), 'crown'),
-    12: (2, "A car was stolen from the garage; a print was left on the door. A ruby pin lay by the print: Lady Vane's, whose print is on file.",
-        'ruby pin', (200, 0, 40), 'gem-stone'),
-    13: (2, 'A traveller was robbed on the last train. With the ticket, a purple locomotive cufflink: Irene wears the other one.',
-        'locomotive cufflink', (120, 40, 200), 'locomotive'),
-    14: (1, 'A diner was poisoned at supper. By the test tube, a green cufflink with a fork and knife: Luigi, the owner, wears its twin.',
-        'fork cufflink', (0, 150, 80), 'fork-and-knife'),
-    15: (1, "A patient died on the ward. By the blood, an orange pill-shaped button: Doctor Hale's coat has the others.",
-        'pill button', (255, 90, 0), 'pill'),
-    16: (1, "A smuggler was drowned on the docks. A blue anchor button was caught on the evidence: Captain Moss's coat has the others.",
-        'anchor button', (20, 80, 220), 'anchor'),
-    17: (2, "The heir was robbed in his study; a print was left on the desk. A ruby pin lay by it: Lady Vane's, whose print is on file.",
-        'ruby pin', (200, 0, 40), 'gem-stone'),
+    1: ("Dusk at the lake: the victim lay on the shore. Victor and Rosa were seen with him.",
+        "By the knife lay a pin torn from a coat. Both suspects wear pins."),
+    2: ("A late visitor poisoned the host's wine. Arthur and Mia both called that night.",
+        "A coat button rolled under the glass. Whose coat lost it?"),
+    3: ("A purse was snatched in the alley and its owner struck down.",
+        "The thief dropped a torn ID card: its photo in shadow, a lightning button caught in it."),
+    4: ("The cook's rival was struck down in the kitchen. Marco and Greta were at the stove.",
+        "Inside the gloves, a pin had come loose."),
+    5: ("After hours someone opened the office safe and left a thumbprint on its door.",
+        "Lady Vane and Clara both had keys. Their thumbprints are on file."),
+    6: ("A bomb was left in the warehouse, built into a guild's toolbox.",
+        "Its lid still carries the maker's guild badge. Boris and Ivy both wear one."),
+    7: ("A guest vanished from room 404. Danny and Lisa were the last to see her.",
+        "On the bed: a note with a number, a pin stuck through it. Call whoever left it."),
+    8: ("A reader was stabbed among the silent shelves.",
+        "A button torn off a coat was caught on the dagger. Captain Moss and Agnes wear such buttons."),
+    9: ("A child's bear lay by the body in the park at midnight. Oscar and Judy walked there.",
+        "In the footprints, a pin had dropped."),
+    10: ("The club's takings were stolen from behind the stage. Ray and Vera both sang tonight.",
+         "Caught on the sunglasses: a stud off a stage jacket."),
+    11: ("A crown was stolen from the museum by night. Felix and Helga both had the late shift.",
+         "The thief dropped a pass with a staff pin still on it."),
+    12: ("A car was stolen from the garage. A forefinger left its print on the door.",
+         "Lady Vane was seen near the garage, and so was Gus. Their forefingers are on file."),
+    13: ("A traveller was robbed on the last train home. Walter and Irene shared the carriage.",
+         "Beside the ticket lay a brooch, its clasp broken."),
+    14: ("A diner was poisoned at supper. Luigi owns the place; Carmen was at his table.",
+         "By the test tube lay a pin of the house."),
+    15: ("A patient died on the ward. Doctor Hale and Nurse Kim were both on duty.",
+         "By the drop of blood lay a staff badge."),
+    16: ("A smuggler was drowned off the docks in the fog. Captain Moss is back in town.",
+         "A coat button was caught on the compass. Dora runs the boats there."),
+    17: ("The heir was robbed in his own study. A left forefinger left its print on the desk.",
+         "Lord Ashby and Lady Vane were his guests. Their left forefingers are on file."),
 }
 
-# The pictures that show each case's evidence, on which the clue is drawn.
-# Some are shared: the found fingerprint of cases 5, 12 and 17 (all Lady
-# Vane's) and the evidence board of cases 8 and 16 (both Captain Moss's).
+# What the last case's solved banner says of its own.
+CLOSING = "Lady Vane is caught at last: all 17 cases closed"
+
+# Each case's clue. The evidence carries a twin of one thing the culprit
+# wears (or of the print on the culprit's file card); the other suspect
+# carries things of the same kind in its place, which differ from it in
+# symbol, in colour or in both. `wears` lists, for suspect 1 and suspect 2,
+# what each carries, from the viewer's left; the culprit's `twin` is among
+# them. In a case marked `pair` neither the colour nor the symbol alone tells
+# the suspects apart: the innocent carries the twin's colour on one thing and
+# its symbol on the other. For prints, the symbol is the print's pattern.
+# Colours: (R, G, B).
+CRIMSON, TEAL, PURPLE, ORANGE, BLUE = (220, 30, 90), (0, 140, 160), (130, 60, 200), (255, 120, 0), (40, 110, 230)
+VIOLET, YELLOW, PINK, GREEN, NAVY = (150, 60, 220), (240, 190, 0), (255, 60, 180), (60, 170, 40), (20, 60, 190)
+GOLD, RED, CYAN, MAGENTA, PLUM = (220, 160, 20), (200, 30, 30), (0, 190, 210), (210, 40, 160), (120, 40, 170)
+EMERALD, SKY = (0, 150, 80), (60, 160, 240)
+
+CULPRITS = {1: 2, 2: 1, 3: 1, 4: 2, 5: 1, 6: 1, 7: 2, 8: 1, 9: 1, 10: 1, 11: 2, 12: 2, 13: 2, 14: 1, 15: 1, 16: 1,
+            17: 2}
+
+CLUES = {
+    1: dict(kind="pin", what="rose pin", twin=("rose", CRIMSON),
+            wears={1: [("sunflower", CRIMSON)], 2: [("rose", CRIMSON)]}),
+    2: dict(kind="button", what="crown button", twin=("crown", TEAL),
+            wears={1: [("crown", TEAL)], 2: [("crown", PURPLE)]}),
+    3: dict(kind="button", what="lightning button", twin=("high-voltage", ORANGE),
+            wears={1: [("high-voltage", ORANGE)], 2: [("high-voltage", BLUE)]}),
+    4: dict(kind="pin", what="cherry pin", twin=("cherries", VIOLET),
+            wears={1: [("hot-pepper", VIOLET)], 2: [("cherries", VIOLET)]}),
+    5: dict(kind="print", what="right thumb", finger="R. THUMB", twin=("whorl", None),
+            wears={1: [("whorl", None)], 2: [("loop-left", None)]}),
+    6: dict(kind="badge", what="gear badge", twin=("gear", YELLOW),
+            wears={1: [("gear", YELLOW)], 2: [("high-voltage", YELLOW)]}),
+    7: dict(kind="pin", what="star pin", twin=("star", PINK),
+            wears={1: [("star", GREEN)], 2: [("star", PINK)]}),
+    8: dict(kind="button", what="anchor button", twin=("anchor", NAVY), pair=True,
+            wears={1: [("anchor", NAVY), ("star", GOLD)], 2: [("old-key", NAVY), ("anchor", RED)]}),
+    9: dict(kind="pin", what="clover pin", twin=("four-leaf-clover", GREEN),
+            wears={1: [("four-leaf-clover", GREEN)], 2: [("maple-leaf", GREEN)]}),
+    10: dict(kind="pin", what="note stud", twin=("musical-note", CYAN),
+             wears={1: [("musical-note", CYAN)], 2: [("musical-note", MAGENTA)]}),
+    11: dict(kind="pin", what="crown pin", twin=("crown", ORANGE), pair=True,
+             wears={1: [("crown", SKY), ("gem-stone", ORANGE)], 2: [("crown", ORANGE), ("amphora", SKY)]}),
+    12: dict(kind="print", what="right forefinger", finger="R. INDEX", twin=("loop-right", None),
+             wears={1: [("whorl", None)], 2: [("loop-right", None)]}),
+    13: dict(kind="brooch", what="locomotive brooch", twin=("locomotive", PLUM), pair=True,
+             wears={1: [("locomotive", TEAL), ("airplane", PLUM)], 2: [("cherry-blossom", TEAL), ("locomotive", PLUM)]}),
+    14: dict(kind="pin", what="fork pin", twin=("fork-and-knife", EMERALD),
+             wears={1: [("fork-and-knife", EMERALD)], 2: [("wine-glass", EMERALD)]}),
+    15: dict(kind="badge", what="ward badge", twin=("pill", ORANGE),
+             wears={1: [("pill", ORANGE)], 2: [("pill", BLUE)]}),
+    16: dict(kind="button", what="star button", twin=("star", GOLD), pair=True,
+             wears={1: [("anchor", NAVY), ("star", GOLD)], 2: [("star", TEAL), ("fish", GOLD)]}),
+    17: dict(kind="print", what="left forefinger", finger="L. INDEX", twin=("arch", None),
+             wears={1: [("loop-right", None)], 2: [("arch", None)]}),
+}
+
+# How each suspect looks, by name: the emoji of the face, and, where the
+# emoji is a head alone, the clothes drawn under it (a suspect met in more
+# than one case wears the same). Busts come in their own clothes.
+#   style: suit, blazer, jacket, cardigan, dress, captain, smoking, waistcoat, coat
+#   neck: tie, bow, scarf, pearls, cravat or none
+LOOKS = {
+    "Victor": dict(coat=(110, 80, 55), style="coat", shirt=(235, 230, 215), neck="scarf", accent=(60, 120, 70)),
+    "Rosa": dict(coat=(50, 110, 90), style="cardigan", shirt=(245, 235, 210), neck="none", accent=(50, 110, 90)),
+    "Arthur": dict(coat=(95, 95, 105), style="suit", shirt=(245, 245, 240), neck="bow", accent=(130, 30, 40)),
+    "Mia": dict(coat=(215, 160, 50), style="blazer", shirt=(250, 245, 235), neck="none", accent=(215, 160, 50)),
+    "Leo": dict(coat=(45, 40, 40), style="jacket", shirt=(170, 40, 40), neck="none", accent=(80, 75, 75)),
+    "Nina": dict(coat=(70, 100, 150), style="jacket", shirt=(240, 240, 240), neck="none", accent=(110, 140, 185)),
+    "Greta": dict(coat=(120, 70, 120), style="cardigan", shirt=(240, 230, 220), neck="pearls", accent=(240, 240, 235)),
+    "Lady Vane": dict(coat=(120, 20, 45), style="dress", shirt=None, neck="pearls", accent=(245, 240, 230)),
+    "Danny": dict(coat=(40, 120, 130), style="jacket", shirt=(235, 235, 235), neck="none", accent=(60, 150, 160)),
+    "Lisa": dict(coat=(190, 40, 50), style="blazer", shirt=(30, 30, 35), neck="none", accent=(190, 40, 50)),
+    "Captain Moss": dict(coat=(30, 40, 80), style="captain", shirt=(245, 245, 245), neck="none", accent=GOLD),
+    "Agnes": dict(coat=(80, 110, 70), style="cardigan", shirt=(235, 225, 245), neck="none", accent=(80, 110, 70)),
+    "Irene": dict(coat=(110, 60, 90), style="coat", shirt=(240, 235, 230), neck="scarf", accent=(230, 200, 120)),
+    "Luigi": dict(coat=(35, 35, 40), style="waistcoat", shirt=(250, 250, 250), neck="tie", accent=(170, 30, 40)),
+    "Carmen": dict(coat=(30, 30, 35), style="dress", shirt=None, neck="scarf", accent=(200, 40, 60)),
+    "Lord Ashby": dict(coat=(110, 30, 40), style="smoking", shirt=(245, 240, 230), neck="cravat", accent=(230, 200, 140)),
+}
+
+# The skin of the emoji set's five tones, for the necks drawn under heads.
+SKIN = {"light": (255, 215, 194), "medium-light": (238, 191, 170), "medium": (198, 141, 123),
+        "medium-dark": (150, 102, 97), "dark": (87, 55, 57)}
+
+# The pictures that show each case's evidence, on which its clue is drawn.
+# Each case has its own, though a suspect may come back: where cases share
+# an evidence picture (the found print of cases 5, 12 and 17, the evidence
+# board of cases 8 and 16), what is the case's own is drawn on its marks, a
+# picture of the same size the case screen lays over the shared one.
 EVIDENCE_PICTURES = {
     1: ["Avidence.png"], 2: ["Avidence-panel.png"], 3: ["ID_Card_New_Avidence.png"], 4: ["Avidence_Hint.png"],
-    5: ["Finger_Print_Find.png"], 6: ["Bomb_Back_Part.png"], 7: ["Find_Number_Call.png"], 8: ["Evidance_Panle.png"],
-    9: ["level9Evidance_Panle.png"], 10: ["level10Evidance_Panle.png"],
-    11: ["level11Evidance_Panle.png", "Suspects_02_Icard.png"], 12: ["Finger_Print_Find.png"],
-    13: ["level13Evidance_Panle.png"], 14: ["level14Evidance_Panle.png"], 15: ["level15Evidance_Panle.png"],
-    16: ["Evidance_Panle.png"], 17: ["Finger_Print_Find.png"],
+    5: ["level5_Print_Marks.png"], 6: ["Bomb_Back_Part.png"], 7: ["Find_Number_Call.png"],
+    8: ["level8Evidence_Marks.png"], 9: ["level9Evidance_Panle.png"], 10: ["level10Evidance_Panle.png"],
+    11: ["level11Evidance_Panle.png"], 12: ["level12Print_Marks.png"], 13: ["level13Evidance_Panle.png"],
+    14: ["level14Evidance_Panle.png"], 15: ["level15Evidance_Panle.png"], 16: ["level16Evidence_Marks.png"],
+    17: ["level17Print_Marks.png"],
 }
+
+# The marks of a shared evidence picture: which case's they are, and over what.
+EVIDENCE_MARKS = {"level5_Print_Marks.png": 5, "level12Print_Marks.png": 12, "level17Print_Marks.png": 17,
+                  "level8Evidence_Marks.png": 8, "level16Evidence_Marks.png": 16}
+
+# The case boards the case screens stand on, shared by the cases (series
+# one's cork board, series two's blue one, the interrogation room of cases
+# 11, 12 and 17), and each case's notes over its board, its story on them.
+# Case 6 has none: its suspects stand over the warehouse.
+BOARD_OF = {k: "Back-part.png" for k in (1, 2, 3, 4, 5, 7)}
+BOARD_OF.update({k: "Back_Part2.png" for k in (8, 9, 10, 13, 14, 15, 16)})
+BOARD_OF.update({k: "Back_Part.png" for k in (11, 12, 17)})
+BOARD_NOTES = {("level%d_Board_Notes.png" if k < 8 else "level%dBoard_Notes.png") % k: k for k in BOARD_OF}
+
+# The last case's own line over the solved banner.
+SOLVED_MARKS = {"level17Solved_Marks.png": 17}
 
 # The suspects' pictures of each case, left and right.
 SUSPECT_PICTURES = {1: ("Suspects_01.png", "Suspects_02.png"), 7: ("level7_suspects1.png", "level7_suspects2.png")}

@@ -9,7 +9,10 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageStat
 
 import draw as d
 import scenes
-from cases import BACKGROUNDS, CARDS, CASES, EVIDENCE_PICTURES, STORIES, SUSPECT_PICTURES
+import clues
+import suspects
+from cases import (BACKGROUNDS, BOARD_NOTES, BOARD_OF, CARDS, CASES, CLOSING, CLUES, CULPRITS, EVIDENCE_MARKS,
+                   EVIDENCE_PICTURES, SOLVED_MARKS, STORIES, SUSPECT_PICTURES)
 
 GOLD = (250, 200, 60)
 INK = (30, 30, 40)
@@ -38,20 +41,28 @@ def smooth_rotated(w, h, paint, angle):
     return image
 
 
-def print_card(w, h, seed, caption=None, clue=None):
+def print_card_blank(w, h):
+    """The card a print found at a scene is lifted onto, before the print."""
     img = blank(w, h)
     d.rounded(img, (4, 4, w - 4, h - 4), 10, (250, 248, 240, 255), outline=(170, 160, 140, 255), width=2)
-    pad = 0.18 if caption else 0.08
-    fp = d.fingerprint((int(w * 0.8), int(h * (1 - pad - 0.08))), seed=seed)
-    d.put(img, fp, w / 2, h * (1 - pad) / 2 + h * 0.04)
-    if caption:
-        d.text(img, caption, w / 2, h * 0.9, w * 0.86, h * 0.12, INK + (255,), bold=True)
-    if clue:
-        pin_clue(img, clue[0], clue[1], w * 0.8, h * 0.17, 50)
+    d.text(img, "LATENT PRINT", w / 2, h - 26, w * 0.86, 26, INK + (255,), bold=True)
     return img
 
 
-def number_note(w, h, clue=None):
+def print_marks(w, h, case, picture):
+    """What the card of the print found shows of its case: the finger named
+    and the print, its pattern large."""
+    img = blank(w, h)
+    d.text(img, CLUES[case]["finger"], w / 2, 24, w * 0.6, 20, (150, 30, 30, 255), bold=True)
+    pw, ph = 166, 194  # the shape of the print on a file card (70 x 82), larger
+    x0 = round((w - pw) / 2)
+    # the card's own white under the print, so the marks carry all of it
+    d.rounded(img, (x0 - 4, 38, x0 + pw + 4, 42 + ph + 4), 8, (250, 248, 240, 255))
+    put_evidence_print(img, picture, case, x0, 42, pw, ph)
+    return img
+
+
+def number_note(w, h, picture=None, case=7):
     img = blank(w, h)
     note = Image.new("RGBA", (w - 30, h - 40), (255, 245, 170, 255))
     dr = ImageDraw.Draw(note)
@@ -63,9 +74,11 @@ def number_note(w, h, clue=None):
     note = note.rotate(-5, resample=Image.Resampling.BICUBIC, expand=True)
     d.put(img, d.shadow_of(note, 5, 0.4), w / 2 + 5, h / 2 + 6)
     d.put(img, note, w / 2, h / 2)
-    d.put_icon(img, "pushpin", w / 2, 34, 44)
-    if clue:
-        pin_clue(img, clue[0], clue[1], w * 0.24, h * 0.78, 46)
+    if picture:
+        # the pin stuck through the note, where a pushpin would be
+        put_clue(img, picture, case, w / 2, 40)
+    else:
+        d.put_icon(img, "pushpin", w / 2, 34, 44)
     return img
 
 
@@ -179,45 +192,28 @@ def hidden_object(case, k, w, h, shadow, spot=None, background=None):
 
 # ---------------------------------------------------------------- clues
 
-# Where each picture got its clue drawn (its pixels, rows from the top), for drawn.txt.
-CLUE_AT = {}
-
-
-def clue_pin(size, case):
-    """The case's clue: a round pin, its rim in the clue's colour and its
-    symbol on a white face."""
-    _, _, _, colour, symbol = STORIES[case]
-
-    def paint(dr, k, _):
-        dr.ellipse([k, k, (size - 1) * k, (size - 1) * k], fill=colour + (255,))
-        inset = size * 0.2
-        dr.ellipse([inset * k, inset * k, (size - inset) * k, (size - inset) * k], fill=(250, 248, 240, 255))
-    img = d.smooth(size, size, paint)
-    d.put_icon(img, symbol, size / 2, size / 2, size * 0.46, shadow=False)
-    return img
-
-
-def pin_clue(img, name, case, cx, cy, size):
-    """Draws the case's clue pin on picture `name` centred at (cx, cy) and
-    remembers where."""
-    pin = clue_pin(size, case)
-    d.put(img, d.shadow_of(pin, 2, 0.5), cx + 2, cy + 3)
-    d.put(img, pin, cx, cy)
-    CLUE_AT[name] = (round(cx - size / 2), round(cy - size / 2), round(cx + size / 2), round(cy + size / 2))
-
-
-def mugshot_pin(w, h):
-    """Where a suspect's picture shows the pin: on the coat, right of the middle."""
-    return w * 0.7, h - 46, 40
-
-
 def culprit_of(case):
-    return STORIES[case][0]
+    return CULPRITS[case]
+
+
+def put_clue(img, picture, case, cx, cy, role="evidence"):
+    """The twin of the case's clue (the thing the culprit carries and the
+    evidence shows) drawn on picture `picture` centred at (cx, cy)."""
+    clue = CLUES[case]
+    symbol, colour = clue["twin"]
+    clues.put_worn(img, picture, role, case, clue["kind"], symbol, colour, cx, cy)
+
+
+def put_evidence_print(img, picture, case, x0, y0, w, h):
+    """The print found at the scene: the culprit's, of the finger the case names."""
+    clues.put_print(img, picture, "evidence", case, CLUES[case]["twin"][0], x0, y0, w, h)
 
 
 def mugshot(case, which, w, h, name_of_picture=None):
-    """A suspect against the height chart, the name plate along the top where
-    no stamp or button of the case screen comes; the culprit wears the pin."""
+    """A suspect drawn whole against the height chart, the name plate along
+    the top where no stamp or button of the case screen comes, and what they
+    carry of the case's clue: the culprit its twin, the other suspect things
+    of its kind that differ from it."""
     name, emoji = CASES[case]["suspects"][which - 1]
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d.rounded(img, (0, 0, w - 1, h - 1), 16, (70, 80, 95, 255))
@@ -226,30 +222,33 @@ def mugshot(case, which, w, h, name_of_picture=None):
     for i, y in enumerate(range(70, wall.height, 24)):
         dr.line([0, y, 22 if i % 2 else 12, y], fill=(60, 60, 70, 255), width=2)
         dr.line([wall.width - (22 if i % 2 else 12), y, wall.width, y], fill=(60, 60, 70, 255), width=2)
+    person = suspects.figure(name, emoji, w, h).crop((8, 8, w - 8, h - 8))
+    wall.alpha_composite(person)
     img.alpha_composite(wall, (8, 8))
-    # shoulders in a plain coat (muted, so that no coat is the colour of a clue), the head above
-    coat = d.mix(d.seeded("coat", name).choice([(70, 75, 90), (95, 80, 70), (60, 70, 65), (110, 105, 100),
-                                                (80, 60, 75), (45, 50, 60)]), (128, 128, 128), 0.1)
-
-    def shoulders(dr, k, _):
-        dr.rounded_rectangle([w * 0.14 * k, (h - 96) * k, w * 0.86 * k, (h + 30) * k], 46 * k, fill=coat + (255,))
-        dr.polygon([(w * 0.42 * k, (h - 96) * k), (w * 0.58 * k, (h - 96) * k), (w * 0.5 * k, (h - 56) * k)],
-                   fill=(235, 235, 230, 255))
-        dr.line([(w * 0.5 * k, (h - 56) * k), (w * 0.5 * k, (h - 8) * k)], fill=d.darker(coat, 0.35) + (255,),
-                width=3 * k)
-    body = d.smooth(w, h, shoulders)
-    body.putalpha(ImageChops.multiply(body.getchannel("A"), Image.new("L", (w, h), 255).crop((0, 0, w, h))))
-    img.alpha_composite(body.crop((0, 0, w, h - 8)), (0, 0))
-    person = d.icon(emoji, w - 70, h - 150)
-    d.put(img, person, w / 2, h - 84 - person.height / 2)
     dr = ImageDraw.Draw(img)
     dr.rectangle([18, 12, w - 18, 62], fill=(20, 20, 25, 255))
     d.text(img, name.upper(), w / 2, 30, w - 48, 26, (255, 255, 255, 255))
     d.text(img, "SUSPECT %d  -  CASE %d" % (which, case), w / 2, 53, w - 60, 14, GOLD + (255,))
-    if name_of_picture and culprit_of(case) == which:
-        x, y, size = mugshot_pin(w, h)
-        pin_clue(img, name_of_picture, case, x, y, size)
+    if name_of_picture:
+        carry(img, name_of_picture, case, which)
     return img
+
+
+def carry(img, picture, case, which):
+    """What suspect `which` carries of the case's clue, on their picture."""
+    clue = CLUES[case]
+    items = clue["wears"][which]
+    culprit = culprit_of(case) == which
+    if clue["kind"] == "print":
+        cw, ch = suspects.PRINT_CARD
+        pattern = items[0][0]
+        clues.put_print_card(img, picture, "twin" if culprit else "decoy", case, pattern, clue["finger"],
+                             img.width - cw - 14, img.height - ch - 14, cw, ch)
+        return
+    xs = suspects.CHEST_ONE if len(items) == 1 else suspects.CHEST_TWO
+    for x, (symbol, colour) in zip(xs, items):
+        role = ("twin" if (symbol, colour) == tuple(clue["twin"]) else None) if culprit else "decoy"
+        clues.put_worn(img, picture, role, case, clue["kind"], symbol, colour, x, suspects.CHEST_Y)
 
 
 def evidence_bag(item, w, h, seed=0, label="EVIDENCE", smudged=False, clue=None):
@@ -275,16 +274,32 @@ def evidence_bag(item, w, h, seed=0, label="EVIDENCE", smudged=False, clue=None)
         dr = ImageDraw.Draw(img)
         dr.line([24, y, 44, y], fill=(255, 255, 255, 140), width=3)
     if clue:
-        pin_clue(img, clue[0], clue[1], w * 0.76, h * 0.8, 58)
+        put_clue(img, clue[0], clue[1], round(w * 0.74), round(h * 0.79))
     return img
 
 
-def evidence_board(case, w, h, name=None):
-    """Series two: the evidence pinned to a small cork board."""
+def evidence_board_blank(w, h, seed):
+    """Series two: the small cork board evidence is pinned to, labelled."""
     img = blank(w, h)
     d.rounded(img, (0, 0, w - 1, h - 1), 12, (110, 70, 40, 255))
-    cork = d.speckled(w - 24, h - 24, (190, 150, 100), 14, "board%d" % case)
+    cork = d.speckled(w - 24, h - 24, (190, 150, 100), 14, "board%d" % seed)
     img.alpha_composite(cork, (12, 12))
+    dr = ImageDraw.Draw(img)
+    dr.rectangle([20, h - 56, w - 20, h - 18], fill=(250, 245, 225, 255))
+    d.text(img, "EVIDENCE", w / 2, h - 37, w - 60, 28, (170, 20, 30, 255))
+    return img
+
+
+def evidence_board(case, w, h, name):
+    """Series two: the case's evidence pinned to a small cork board."""
+    img = evidence_board_blank(w, h, case)
+    img.alpha_composite(evidence_marks(case, w, h, name))
+    return img
+
+
+def evidence_marks(case, w, h, name):
+    """What a case pins to the evidence board: a photo of its evidence and the clue."""
+    img = blank(w, h)
     item = CASES[case]["evidence"]
     photo = blank(w - 60, h - 110)
     d.rounded(photo, (0, 0, photo.width - 1, photo.height - 1), 4, (250, 250, 245, 255))
@@ -297,11 +312,7 @@ def evidence_board(case, w, h, name=None):
     d.put(img, d.shadow_of(photo, 4, 0.5), w / 2 + 4, (h - 40) / 2 + 6)
     d.put(img, photo, w / 2, (h - 40) / 2 + 2)
     d.put_icon(img, "pushpin", w / 2, 26, 40)
-    dr = ImageDraw.Draw(img)
-    dr.rectangle([20, h - 56, w - 20, h - 18], fill=(250, 245, 225, 255))
-    d.text(img, "EVIDENCE", w / 2, h - 37, w - 60, 28, (170, 20, 30, 255))
-    if name:
-        pin_clue(img, name, case, w * 0.74, h * 0.66, 52)
+    put_clue(img, name, case, round(w * 0.74), round(h * 0.64))
     return img
 
 
@@ -397,32 +408,72 @@ def phone_call(case, which, w, h):
     return img
 
 
-def id_card(case, which, w, h, picture=None):
-    name, emoji = CASES[case]["suspects"][which - 1]
+def id_card_base(w, h):
     img = blank(w, h)
     d.rounded(img, (2, 2, w - 3, h - 3), 18, (235, 240, 250, 255), outline=(90, 110, 160, 255), width=3)
     dr = ImageDraw.Draw(img)
     dr.rounded_rectangle([2, 2, w - 3, 52], 18, fill=(50, 80, 150, 255))
     dr.rectangle([2, 30, w - 3, 52], fill=(50, 80, 150, 255))
     d.text(img, "IDENTITY CARD", w / 2, 28, w - 40, 30, (255, 255, 255, 255))
+    return img
+
+
+def id_fields(img, x0, lines, height):
+    for i, (k, v) in enumerate(lines):
+        y = 66 + i * (height / 3)
+        dr = ImageDraw.Draw(img)
+        dr.text((x0, y), k, font=d.font(12, bold=False), fill=(90, 100, 130, 255))
+        f = d.fit_font(dr, v, img.width - x0 - 18, min(24, height / 3 - 17), 24)
+        dr.text((x0, y + 15), v, font=f, fill=INK + (255,))
+
+
+def id_card(case, which, w, h):
+    """A suspect's own identity card, which the lens goes over once they are picked."""
+    name, emoji = CASES[case]["suspects"][which - 1]
+    img = id_card_base(w, h)
+    dr = ImageDraw.Draw(img)
     ph = int(h * 0.52)
     dr.rectangle([18, 66, 18 + ph * 0.8, 66 + ph], fill=(200, 210, 225, 255))
     d.put_icon(img, emoji, 18 + ph * 0.4, 66 + ph / 2, ph * 0.75, shadow=False)
-    if picture and culprit_of(case) == which:
-        pin_clue(img, picture, case, 18 + ph * 0.62, 66 + ph * 0.84, max(20, int(ph * 0.24)))
-    x0 = 30 + ph * 0.8
-    lines = [("NAME", name), ("FILE", "No. %d-%d" % (case, 100 + which * 7)), ("BORN", "19%02d" % (50 + case * 2 + which))]
-    for i, (k, v) in enumerate(lines):
-        y = 66 + i * (ph / 3)
-        dr = ImageDraw.Draw(img)
-        dr.text((x0, y), k, font=d.font(12, bold=False), fill=(90, 100, 130, 255))
-        f = d.fit_font(dr, v, w - x0 - 18, min(24, ph / 3 - 17), 24)
-        dr.text((x0, y + 15), v, font=f, fill=INK + (255,))
-    fp = d.fingerprint((int(w * 0.2), int(h * 0.28)), seed=case * 10 + which)
-    d.put(img, fp, w - fp.width / 2 - 16, h - fp.height / 2 - 12)
+    id_fields(img, 30 + ph * 0.8, [("NAME", name), ("FILE", "No. %d-%d" % (case, 100 + which * 7)),
+                                    ("BORN", "19%02d" % (50 + case * 2 + which))], ph)
     for x in range(20, int(w * 0.6), 6):
         dr = ImageDraw.Draw(img)
         dr.line([x, h - 30, x, h - 16], fill=(40, 40, 40, 255), width=2 if x % 4 else 3)
+    return img
+
+
+def torn_id_card(case, w, h, picture):
+    """The card the thief dropped, torn: the photo in shadow (the culprit's
+    head, a shape only), the name gone with the torn-off corner, and the
+    clue caught in it."""
+    culprit = culprit_of(case)
+    _, emoji = CASES[case]["suspects"][culprit - 1]
+    img = id_card_base(w, h)
+    dr = ImageDraw.Draw(img)
+    ph = int(h * 0.56)
+    dr.rectangle([18, 66, 18 + ph * 0.8, 66 + ph], fill=(150, 160, 180, 255))
+    shade = suspects.silhouette(emoji, int(ph * 0.72), int(ph * 0.8), (45, 48, 60))
+    d.put(img, shade, 18 + ph * 0.4, 66 + ph - shade.height / 2)
+    id_fields(img, 30 + ph * 0.8, [("NAME", ""), ("FILE", "No. 3-1"), ("BORN", "19")], ph)
+    # mud over the name
+    dr = ImageDraw.Draw(img)
+    rng = d.seeded("mud", case)
+    for _ in range(14):
+        x, y = 34 + ph * 0.8 + rng.uniform(0, 110), 84 + rng.uniform(0, 16)
+        r = rng.uniform(6, 12)
+        dr.ellipse([x - r, y - r * 0.6, x + r, y + r * 0.6], fill=(110, 90, 70, 220))
+    # the torn edge: everything right of a jagged line is gone
+    mask = Image.new("L", (w, h), 255)
+    tear = [(w * 0.74, 0)]
+    for i in range(1, 13):
+        tear.append((w * 0.74 + rng.uniform(-14, 14) + i * 3, h * i / 12))
+    ImageDraw.Draw(mask).polygon(tear + [(w, h), (w, 0)], fill=0)
+    img.putalpha(ImageChops.multiply(img.getchannel("A"), mask))
+    for x in range(20, int(w * 0.5), 6):
+        dr = ImageDraw.Draw(img)
+        dr.line([x, h - 30, x, h - 16], fill=(40, 40, 40, 255), width=2 if x % 4 else 3)
+    put_clue(img, picture, case, round(w * 0.72), round(h * 0.66))
     return img
 
 
@@ -562,27 +613,107 @@ def panel_bar(w, h):
     return img
 
 
-def cork_board(w, h, seed, colour=(180, 140, 95), frame=(100, 60, 30), title="CASE FILE"):
+def wrapped(words, width, height, largest=22, smallest=15, bold=False, serif=False):
+    """The words in lines no wider than width, at the largest size from
+    `largest` down that fits them in height: (font, lines, line height)."""
+    probe = ImageDraw.Draw(Image.new("L", (1, 1)))
+    for size in range(largest, smallest - 1, -1):
+        f = d.font(size, bold=bold, serif=serif)
+        lines, line = [], ""
+        for word in words.split():
+            trial = (line + " " + word).strip()
+            if probe.textlength(trial, font=f) <= width or not line:
+                line = trial
+            else:
+                lines.append(line)
+                line = word
+        lines.append(line)
+        step = round(size * 1.25)
+        if step * len(lines) <= height and all(probe.textlength(x, font=f) <= width for x in lines):
+            return f, lines, step
+    raise ValueError("%r does not fit in %d x %d" % (words, width, height))
+
+
+def note(size, colour, words, rot, ink=(35, 35, 70), largest=22, smallest=15, bold=False, centred=False):
+    """A note pinned to the board, its words written on it, turned a little."""
+    w, h = size
+    paper = Image.new("RGBA", (w, h), colour + (255,))
+    dr = ImageDraw.Draw(paper)
+    dr.rectangle([0, 0, w - 1, h - 1], outline=d.darker(colour, 0.18) + (255,), width=1)
+    f, lines, step = wrapped(words, w - 24, h - 30, largest, smallest, bold=bold)
+    top = 16 + (h - 26 - step * len(lines)) / 2
+    for i, line in enumerate(lines):
+        y = top + i * step
+        dr.line([10, y + step - 2, w - 10, y + step - 2], fill=d.darker(colour, 0.12) + (255,), width=1)
+        if centred:
+            dr.text((w / 2, y + step / 2), line, font=f, fill=ink + (255,), anchor="mm")
+        else:
+            dr.text((12, y + step - 4), line, font=f, fill=ink + (255,), anchor="ls")
+    return paper.rotate(rot, expand=True, resample=Image.Resampling.BICUBIC)
+
+
+def pinned(img, paper, x, y, pin="round-pushpin"):
+    d.put(img, d.shadow_of(paper, 3, 0.4), x + 3, y + 4)
+    d.put(img, paper, x, y)
+    d.put_icon(img, pin, x, y - paper.height / 2 + 6, 30, shadow=False)
+
+
+NOTE_W = 344  # the story's notes, either side of a title plate 270 wide
+
+
+def story_notes(img, case, top, bottom):
+    """The case's story on the two large notes at the top of its case file,
+    left and right of the title: what happened, then what was found. The
+    notes stand between `top` and `bottom` (rows), clear of the suspects."""
+    w = img.width
+    first, second = STORIES[case]
+    nh = bottom - top
+    left = note((NOTE_W, nh), (255, 245, 170), first, -2, largest=28, smallest=17)
+    right = note((NOTE_W, nh), (250, 250, 245), second, 2, largest=28, smallest=17)
+    pinned(img, left, 24 + left.width / 2, top + left.height / 2 - 4)
+    pinned(img, right, w - 24 - right.width / 2, top + right.height / 2 - 4)
+
+
+def case_board(w, h, series_two):
+    """The cork board a case screen stands on, the case file's: series one's
+    brown, series two's blue. Each case's notes come over it."""
+    colour, frame = ((70, 90, 120), (30, 35, 50)) if series_two else ((180, 140, 95), (100, 60, 30))
     img = Image.new("RGBA", (w, h), frame + (255,))
-    cork = d.speckled(w - 48, h - 48, colour, 14, seed)
-    img.alpha_composite(cork, (24, 24))
+    img.alpha_composite(d.speckled(w - 48, h - 48, colour, 14, 2 if series_two else 1), (24, 24))
     dr = ImageDraw.Draw(img)
     dr.rectangle([0, 0, w - 1, h - 1], outline=d.darker(frame, 0.4) + (255,), width=6)
-    rng = d.seeded("board", seed)
-    # the lower notes sit in the corners, clear of where the arrest button comes
-    for (x, y, rot) in ((70, 90, -6), (w - 150, 80, 5), (84, h - 96, 4), (w - 74, h - 96, -5)):
-        note = Image.new("RGBA", (110, 90), rng.choice([(255, 245, 170), (250, 250, 245), (200, 230, 250)]) + (255,))
-        ndr = ImageDraw.Draw(note)
-        for ly in range(26, 86, 14):
-            ndr.line([10, ly, 100 - rng.randint(0, 40), ly], fill=(90, 90, 120, 255), width=2)
-        note = note.rotate(rot, expand=True, resample=Image.Resampling.BICUBIC)
-        d.put(img, d.shadow_of(note, 3, 0.4), x + 3, y + 4)
-        d.put(img, note, x, y)
-        d.put_icon(img, "round-pushpin", x, y - 40, 30, shadow=False)
-    dr = ImageDraw.Draw(img)
-    dr.line([(130, 120), (w / 2, 150), (w - 100, 110)], fill=(200, 20, 30, 255), width=3)
-    dr.rectangle([w / 2 - 170, 30, w / 2 + 170, 92], fill=(250, 245, 225, 255), outline=(120, 30, 30, 255), width=3)
-    d.text(img, title, w / 2, 61, 300, 44, (150, 20, 30, 255), serif=True)
+    dr.line([(24 + NOTE_W - 6, 92), (w / 2, 124), (w - 24 - NOTE_W + 6, 92)], fill=(200, 20, 30, 255), width=3)
+    dr.rectangle([w / 2 - 135, 30, w / 2 + 135, 92], fill=(250, 245, 225, 255), outline=(120, 30, 30, 255), width=3)
+    d.text(img, "CASE FILE", w / 2, 61, 240, 44, (150, 20, 30, 255), serif=True)
+    return img
+
+
+def board_notes(case, w, h):
+    """A case's notes over its board: its story on the two large notes at
+    the top, above where the suspects stand (lower in the second series), and
+    on the cork boards its suspects and its title on two small ones in the
+    lower corners, clear of where the arrest button comes."""
+    img = blank(w, h)
+    board = BOARD_OF[case]
+    if board == "Back_Part.png":
+        story_notes(img, case, 22, 200)
+        return img
+    story_notes(img, case, 24, 196 if board == "Back_Part2.png" else 164)
+    names = " / ".join(n for n, _ in CASES[case]["suspects"])
+    pinned(img, note((112, 92), (200, 230, 250), "Suspects: " + names, 4, largest=17, smallest=12, bold=True,
+                     centred=True), 84, h - 92)
+    pinned(img, note((112, 92), (255, 245, 170), "Case %d: %s" % (case, CASES[case]["title"]), -5, largest=17,
+                     smallest=12, bold=True, centred=True), w - 76, h - 92)
+    return img
+
+
+def closing_marks(w, h, line):
+    """The last case's own line over the solved banner, on a ribbon across
+    the banner's small line."""
+    img = blank(w, h)
+    y0, y1 = round((h - 14) * 0.66), round((h - 14) * 0.9)
+    d.rounded(img, (150, y0, w - 150, y1), 12, (25, 90, 45, 255), outline=GOLD + (255,), width=2)
+    d.text(img, line, w / 2, (y0 + y1) / 2, w - 330, (y1 - y0) * 0.8, (255, 240, 200, 255), bold=True)
     return img
 
 
@@ -597,8 +728,62 @@ def interview_room(w, h):
     d.put(img, d.glow(700, (255, 240, 200), 0.35), w / 2, 120)
     dr = ImageDraw.Draw(img)
     dr.rectangle([0, h - 140, w, h], fill=(50, 40, 35, 255))
-    dr.rectangle([w / 2 - 180, 24, w / 2 + 180, 84], fill=(20, 25, 35, 255), outline=(200, 200, 210, 255), width=2)
-    d.text(img, "INTERROGATION", w / 2, 54, 330, 40, (230, 230, 240, 255))
+    dr.rectangle([w / 2 - 135, 28, w / 2 + 135, 80], fill=(20, 25, 35, 255), outline=(200, 200, 210, 255), width=2)
+    d.text(img, "INTERROGATION", w / 2, 54, 250, 34, (230, 230, 240, 255))
+    return img
+
+
+def lens(w, h):
+    """The magnifier: a ring round clear glass, so that what it goes over
+    shows through it, a glint on the glass and the handle to the lower right."""
+    img = blank(w, h)
+    cx, cy, r = w / 2, h / 2, w * 0.33
+
+    def paint(dr, k, _):
+        # the handle, from the ring out to the corner
+        a = math.radians(45)
+        x0, y0 = cx + r * math.cos(a), cy + r * math.sin(a)
+        x1, y1 = w - 8, h - 8
+        dr.line([(x0 * k, y0 * k), (x1 * k, y1 * k)], fill=(70, 45, 30, 255), width=round(w * 0.11 * k))
+        dr.line([(x0 * k, y0 * k), ((x0 + 10) * k, (y0 + 10) * k)], fill=(60, 60, 70, 255),
+                width=round(w * 0.13 * k))
+        # the glass: a faint blue, mostly clear
+        dr.ellipse([(cx - r) * k, (cy - r) * k, (cx + r) * k, (cy + r) * k], fill=(190, 225, 255, 38))
+        dr.arc([(cx - r * 0.72) * k, (cy - r * 0.72) * k, (cx + r * 0.72) * k, (cy + r * 0.72) * k], 200, 250,
+               fill=(255, 255, 255, 170), width=round(4 * k))
+        dr.arc([(cx - r * 0.5) * k, (cy - r * 0.5) * k, (cx + r * 0.5) * k, (cy + r * 0.5) * k], 205, 230,
+               fill=(255, 255, 255, 120), width=round(3 * k))
+        # the ring
+        dr.ellipse([(cx - r - 7) * k, (cy - r - 7) * k, (cx + r + 7) * k, (cy + r + 7) * k],
+                   outline=(45, 45, 55, 255), width=round(11 * k))
+        dr.ellipse([(cx - r - 5) * k, (cy - r - 5) * k, (cx + r + 5) * k, (cy + r + 5) * k],
+                   outline=(150, 150, 165, 255), width=round(4 * k))
+    ring = d.smooth(w, h, paint)
+    d.put(img, d.shadow_of(ring, 3, 0.35), w / 2 + 3, h / 2 + 4)
+    img.alpha_composite(ring)
+    return img
+
+
+# Level selection draws the fox at (506, 506), over the card at (509, 530),
+# 480 x 300, and its picture must stay smaller than the lock badge drawn
+# under it: the fox sits in its picture's upper right corner, so that on the
+# card it stands right of the middle, above the title and clear of the last
+# card's detective. Where, in design pixels from the frame's lower left: the
+# fox's middle, and its size.
+FOX_AT = (590, 570)
+FOX_SIDE = 60
+FOX_SPRITE = (506, 506)
+
+
+def fox(w, h):
+    """The fox in its corner of a picture centred where level selection puts
+    it; the rest of the picture is clear."""
+    img = blank(w, h)
+    cx = w / 2 + FOX_AT[0] - FOX_SPRITE[0]
+    cy = h / 2 - (FOX_AT[1] - FOX_SPRITE[1])
+    animal = d.icon("fox", FOX_SIDE)
+    d.put(img, d.shadow_of(animal, 3, 0.5), cx + 3, cy + 4)
+    d.put(img, animal, cx, cy)
     return img
 
 
@@ -784,7 +969,7 @@ def bomb_inside(w, h):
         else:
             dr.line([x, y, x, min(h - 20, y + l)], fill=(150, 105, 60, 255), width=2)
         dr.ellipse([x - 4, y - 4, x + 4, y + 4], fill=(175, 130, 75, 255))
-    for x, y in ((90, 60), (w - 130, 60), (90, h - 90), (w - 150, h - 80)):
+    for x, y in ((90, 60), (w - 130, 60), (150, h - 90), (w - 150, h - 80)):
         dr.rectangle([x, y, x + 60, y + 34], fill=(20, 20, 22, 255))
         for j in range(5):
             dr.line([x + 6 + j * 12, y - 6, x + 6 + j * 12, y], fill=(200, 200, 200, 255), width=2)
@@ -794,7 +979,14 @@ def bomb_inside(w, h):
     for x in range(int(w / 2 - 116), int(w / 2 + 116), 24):
         dr.polygon([(x, 52), (x + 12, 52), (x + 24, 40), (x + 12, 40)], fill=(30, 30, 30, 255))
     d.text(img, "DANGER", w / 2, 27, 200, 28, (180, 20, 20, 255))
-    pin_clue(img, "Bomb_Back_Part.png", 6, 46, 50, 46)
+    # the maker's guild badge, riveted to the lid it was built into
+    plate = (22, h - 108, 110, h - 20)
+    d.rounded(img, plate, 8, (150, 152, 160, 255), outline=(70, 70, 76, 255), width=3)
+    dr = ImageDraw.Draw(img)
+    for x, y in ((plate[0] + 9, plate[1] + 9), (plate[2] - 9, plate[1] + 9), (plate[0] + 9, plate[3] - 9),
+                 (plate[2] - 9, plate[3] - 9)):
+        dr.ellipse([x - 4, y - 4, x + 4, y + 4], fill=(90, 90, 96, 255))
+    put_clue(img, "Bomb_Back_Part.png", 6, (plate[0] + plate[2]) // 2, (plate[1] + plate[3]) // 2)
     return img
 
 
@@ -901,23 +1093,19 @@ def num(v):
 
 
 def clue_lines(case):
-    """drawn.txt's lines for the case's clue: its colour, where it is drawn
-    on the evidence and the culprit, and the same place on the innocent."""
-    culprit, _, what, colour, _ = STORIES[case]
-    lines = ['clue %d "%s" %d %d %d' % ((case, what) + colour)]
-    culprit_picture = SUSPECT_PICTURES[case][culprit - 1]
-    innocent_picture = SUSPECT_PICTURES[case][2 - culprit]
-    for picture in EVIDENCE_PICTURES[case] + [culprit_picture]:
-        box = CLUE_AT.get(picture)
-        if box:
-            lines.append('clue-on %d "%s" %d %d %d %d' % ((case, picture) + box))
-    box = CLUE_AT.get(culprit_picture)
-    if box:
-        lines.append('clue-off %d "%s" %d %d %d %d' % ((case, innocent_picture) + box))
-    if case == 11:
-        box = CLUE_AT.get("Suspects_02_Icard.png")
-        if box:
-            lines.append('clue-off %d "Suspects_01_Icard.png" %d %d %d %d' % ((case,) + box))
+    """drawn.txt's lines for the case's clue: what it is and its colour,
+    whether it takes its colour and its symbol together, and where each
+    thing of its kind was drawn: on the evidence, the culprit's twin of it and
+    what the other suspect carries in its place."""
+    clue = CLUES[case]
+    colour = clue["twin"][1] or clues.INK
+    lines = ['clue %d "%s" %d %d %d' % ((case, clue["what"]) + colour)]
+    if clue.get("pair"):
+        lines.append("clue-pair %d" % case)
+    for picture in EVIDENCE_PICTURES[case] + list(SUSPECT_PICTURES[case]):
+        for role, c, box, symbol in clues.DRAWN.get(picture, []):
+            if c == case:
+                lines.append('clue-%s %d "%s" %d %d %d %d %d %d %d %d' % ((role, case, picture) + box + symbol))
     return lines
 
 
@@ -1009,6 +1197,7 @@ class Painter:
         """The picture of that name, or None when there is no drawing for it."""
         if style == "softdot":
             return None
+        clues.DRAWN.pop(name, None)  # drawn again: where its clues are is told anew
         if name in BACKGROUNDS:
             return self.background(BACKGROUNDS[name])
         if name == "Level_10_BG_02.png":
@@ -1049,10 +1238,18 @@ class Painter:
             return mugshot(1, int(m.group(1)), w, h, name)
         m = re.match(r"Suspects_0(\d)_Icard\.png$", name)
         if m:
-            return id_card(11, int(m.group(1)), w, h, name)
+            return id_card(11, int(m.group(1)), w, h)
         m = re.match(r"level(\d+)Evidance_Panle\.png$", name)
         if m:
             return evidence_board(int(m.group(1)), w, h, name)
+        if name in BOARD_NOTES:
+            return board_notes(BOARD_NOTES[name], w, h)
+        if name in EVIDENCE_MARKS:
+            case = EVIDENCE_MARKS[name]
+            return (print_marks(w, h, case, name) if CLUES[case]["kind"] == "print"
+                    else evidence_marks(case, w, h, name))
+        if name in SOLVED_MARKS:
+            return closing_marks(w, h, CLOSING)
         m = re.match(r"level(\d+)Finger_Print_Scan\.png$", name)
         if m:
             return scanner(w, h, int(m.group(1)), body=(70, 50, 80))
@@ -1076,11 +1273,10 @@ class Painter:
             "lvl_previus.png": lambda: arrow(w, h, False),
             "Level_Button.png": lambda: level_button(w, h),
             "Projecter.png": lambda: projector(w, h),
-            "Fox.png": lambda: framed_icon("fox", w, h),
+            "Fox.png": lambda: fox(w, h),
             "Panel.png": lambda: panel_bar(w, h),
-            "Back-part.png": lambda: cork_board(w, h, 1),
-            "Back_Part2.png": lambda: cork_board(w, h, 2, colour=(70, 90, 120), frame=(30, 35, 50),
-                                                 title="CASE FILE"),
+            "Back-part.png": lambda: case_board(w, h, False),
+            "Back_Part2.png": lambda: case_board(w, h, True),
             "Back_Part.png": lambda: interview_room(w, h),
             "Jail.png": lambda: jail(w, h),
             "Arrest.png": lambda: button(w, h, "ARREST", (30, 60, 150), icon="police-car-light"),
@@ -1099,13 +1295,13 @@ class Painter:
             "Avidence.png": lambda: evidence_bag(CASES[1]["evidence"], w, h, 1, clue=(name, 1)),
             "Avidence-panel.png": lambda: evidence_bag(CASES[2]["evidence"], w, h, 2, smudged=True, clue=(name, 2)),
             "Avidence_Hint.png": lambda: evidence_bag(CASES[4]["evidence"], w, h, 4, clue=(name, 4)),
-            "Finger_Print_Find.png": lambda: print_card(w, h, 5, "LATENT PRINT", clue=(name, 5)),
-            "Find_Number_Call.png": lambda: number_note(w, h, clue=(name, 7)),
-            "Evidance_Panle.png": lambda: evidence_board(8, w, h, name),
+            "Finger_Print_Find.png": lambda: print_card_blank(w, h),
+            "Find_Number_Call.png": lambda: number_note(w, h, name, 7),
+            "Evidance_Panle.png": lambda: evidence_board_blank(w, h, 8),
             # the ID card dropped in the alley is the culprit's
-            "ID_Card_New_Avidence.png": lambda: id_card(3, 1, w, h, name),
-            "Magenifire.png": lambda: framed_icon("magnifying-glass-tilted-left", w, h),
-            "Megni.png": lambda: framed_icon("magnifying-glass-tilted-right", w, h),
+            "ID_Card_New_Avidence.png": lambda: torn_id_card(3, w, h, name),
+            "Magenifire.png": lambda: lens(w, h),
+            "Megni.png": lambda: lens(w, h),
             "Finger_Print_Scaner.png": lambda: scanner(w, h, 2),
             "Finger_Print_Scan.png": lambda: scanner(w, h, 8, body=(40, 60, 80)),
             "Bomb.png": lambda: small_bomb(w, h),
