@@ -32,7 +32,8 @@ std::string usage() {
       the AC Back key are the Back key; M turns the music and the sound
       effects off and on again. Playing: click the hidden objects the bottom
       panel shows; click the HINT label for a hint; then click the evidence or
-      the tool, the suspect the clue points to (case 7: then CALL), then ARREST.
+      the tool, the suspect whose clue matches the evidence (case 7: then
+      CALL), then ARREST.
       Case 3 opens on the flashlight button; in case 6 drag the cutter onto a
       wire (blue and green defuse, red explodes). Series one's clock counts
       down and fails nothing; series two's two minutes pass in 36 s and fail
