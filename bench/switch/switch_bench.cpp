@@ -236,7 +236,7 @@ void BM_Decode(benchmark::State& state, int card) {
 int main(int argc, char** argv) {
     engine::set_content_root(DETECTIVE_ASSETS_DIR);
     std::vector<int> cards;
-    for (int k = 1; k <= 17; ++k) {
+    for (int k = 1; k <= progress::case_count(); ++k) {
         const cases::CaseEntry* e = cases::case_for_card(k);
         if (e && e->scene) cards.push_back(k);
     }

@@ -26,8 +26,9 @@
 //
 // The rules after every event:
 //   - the running scene is one of the game's (scenes.h);
-//   - the scene's own rules (level selection: card_index 1 to 18, the previous
-//     arrow on show exactly above card 1 and the next one below card 18);
+//   - the scene's own rules (level selection: card_index 1 to the last card,
+//     the previous arrow on show exactly above card 1 and the next one below
+//     the last card);
 //   - a case's stage and found states only move forward within one visit;
 //   - every completion flag is 0 or 1 and only rises;
 //   - hint is 0 to 2 and only falls;
@@ -58,7 +59,7 @@ struct Mix {
     // A case visit needs about 15 s of game time and nine touches in order;
     // at 10 % the Back key would end nearly every visit within ten events.
     int back_in_a_case = 1;
-    // Paging to the last cards takes up to 17 arrow touches in a row: at
+    // Paging to the last cards takes an arrow touch a case in a row: at
     // 10 % the Back key would leave level selection long before.
     int back_on_selection = 3;
     int pause_resume = 10;
