@@ -185,7 +185,7 @@ STORIES = {
 }
 
 # What the last case's solved banner says of its own.
-CLOSING = "Lady Vane is caught at last: all 17 cases closed"
+CLOSING = "Lady Vane is caught at last!"
 
 # Each case's clue. The evidence carries a twin of one thing the culprit
 # wears (or of the print on the culprit's file card); the other suspect

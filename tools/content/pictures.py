@@ -423,7 +423,8 @@ def id_fields(img, x0, lines, height):
         y = 66 + i * (height / 3)
         dr = ImageDraw.Draw(img)
         dr.text((x0, y), k, font=d.font(12, bold=False), fill=(90, 100, 130, 255))
-        f = d.fit_font(dr, v, img.width - x0 - 18, min(24, height / 3 - 17), 24)
+        # the value's size in points kept under the gap to the next label
+        f = d.fit_font(dr, v, img.width - x0 - 18, height / 3 - 17, max(10, int(height / 3 - 16)))
         dr.text((x0, y + 15), v, font=f, fill=INK + (255,))
 
 
@@ -688,13 +689,48 @@ def case_board(w, h, series_two):
     return img
 
 
-def board_notes(case, w, h):
+# The cases whose evidence leaves the case screen when the suspects come:
+# their board keeps a photo of the clue found, where the evidence stood (it
+# lies under the evidence while the evidence is there), so that the suspects
+# are compared with it.
+EVIDENCE_LEAVES = (2, 3, 5, 7, 11, 12, 13, 15, 16, 17)
+
+
+def clue_photo(img, picture, case, cx, cy):
+    """A photo of the clue found, pinned to the board at (cx, cy)."""
+    clue = CLUES[case]
+    pw, ph = 150, 184
+    x0, y0 = round(cx - pw / 2), round(cy - ph / 2)
+    frame = blank(pw, ph)
+    d.rounded(frame, (0, 0, pw - 1, ph - 1), 4, (250, 250, 245, 255), outline=(190, 185, 175, 255), width=1)
+    d.put(img, d.shadow_of(frame, 3, 0.45), cx + 3, cy + 4)
+    img.alpha_composite(frame, (x0, y0))
+    if clue["kind"] == "print":
+        d.text(img, clue["finger"], cx, y0 + 16, pw - 20, 16, (150, 30, 30, 255), bold=True)
+        put_evidence_print(img, picture, case, round(cx - 49), y0 + 28, 98, 115)
+    else:
+        put_clue(img, picture, case, round(cx), y0 + 70)
+        d.text(img, clue["kind"].upper(), cx, y0 + 128, pw - 24, 18, INK + (255,), bold=True)
+    d.text(img, "FOUND", cx, y0 + ph - 18, pw - 30, 18, (150, 30, 30, 255), bold=True)
+    d.put_icon(img, "round-pushpin", cx, y0 + 4, 26, shadow=False)
+
+
+def board_notes(case, w, h, name=None):
     """A case's notes over its board: its story on the two large notes at
     the top, above where the suspects stand (lower in the second series), and
     on the cork boards its suspects and its title on two small ones in the
-    lower corners, clear of where the arrest button comes."""
+    lower corners, clear of where the arrest button comes; where its
+    evidence leaves, a photo of the clue between the suspects."""
     img = blank(w, h)
     board = BOARD_OF[case]
+    if case in EVIDENCE_LEAVES:
+        # where the evidence stands: series one's at (513, 437), series two's at
+        # (512, 384), in design pixels from the lower left; case 3's middle
+        # keeps the purse found, so its photo lies lower
+        at = (513, 437) if board == "Back-part.png" else (512, 384)
+        if case == 3:
+            at = (513, 190)
+        clue_photo(img, name, case, at[0], h - at[1])
     if board == "Back_Part.png":
         story_notes(img, case, 22, 200)
         return img
@@ -711,9 +747,9 @@ def closing_marks(w, h, line):
     """The last case's own line over the solved banner, on a ribbon across
     the banner's small line."""
     img = blank(w, h)
-    y0, y1 = round((h - 14) * 0.66), round((h - 14) * 0.9)
+    y0, y1 = round((h - 14) * 0.64), round((h - 14) * 0.94)
     d.rounded(img, (150, y0, w - 150, y1), 12, (25, 90, 45, 255), outline=GOLD + (255,), width=2)
-    d.text(img, line, w / 2, (y0 + y1) / 2, w - 330, (y1 - y0) * 0.8, (255, 240, 200, 255), bold=True)
+    d.text(img, line, w / 2, (y0 + y1) / 2, w - 330, (y1 - y0) * 0.75, (255, 240, 200, 255), bold=True)
     return img
 
 
@@ -1102,7 +1138,8 @@ def clue_lines(case):
     lines = ['clue %d "%s" %d %d %d' % ((case, clue["what"]) + colour)]
     if clue.get("pair"):
         lines.append("clue-pair %d" % case)
-    for picture in EVIDENCE_PICTURES[case] + list(SUSPECT_PICTURES[case]):
+    notes = [n for n, k in BOARD_NOTES.items() if k == case]
+    for picture in EVIDENCE_PICTURES[case] + notes + list(SUSPECT_PICTURES[case]):
         for role, c, box, symbol in clues.DRAWN.get(picture, []):
             if c == case:
                 lines.append('clue-%s %d "%s" %d %d %d %d %d %d %d %d' % ((role, case, picture) + box + symbol))
@@ -1243,7 +1280,7 @@ class Painter:
         if m:
             return evidence_board(int(m.group(1)), w, h, name)
         if name in BOARD_NOTES:
-            return board_notes(BOARD_NOTES[name], w, h)
+            return board_notes(BOARD_NOTES[name], w, h, name)
         if name in EVIDENCE_MARKS:
             case = EVIDENCE_MARKS[name]
             return (print_marks(w, h, case, name) if CLUES[case]["kind"] == "print"
