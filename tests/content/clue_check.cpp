@@ -217,6 +217,14 @@ std::vector<std::string> check_clues(const Manifest& m, const fs::path& assets, 
     const Pixels& evidence = *picture(shown.box.picture);
     if (colour_share(evidence, shown.box, clue) < 0.08)
       problems.push_back(who + "the " + clue.what + " on " + in_q(shown.box.picture) + " is not in its colour");
+    // a copy of the evidence elsewhere (a photo of it on the case board) is the same clue
+    for (size_t i = 1; i < clue.evidence.size(); ++i) {
+      const Clue::Thing& copy = clue.evidence[i];
+      const Likeness l = compare(evidence, shown, *picture(copy.box.picture), copy);
+      if (l.apart() > bounds.twin_within)
+        problems.push_back(who + "the " + clue.what + " on " + in_q(copy.box.picture) + " is not the one on " +
+                           in_q(shown.box.picture) + " (" + told(l) + ")");
+    }
     for (const Clue::Thing& t : clue.twins) {
       for (const Clue::Thing& d : clue.decoys) {
         if (d.box.picture == t.box.picture)

@@ -4,7 +4,8 @@
 //   clue CASE "WHAT" R G B                 the case's clue and the colour the evidence shows it in
 //   clue-pair CASE                         the case takes two clues together: the innocent carries
 //                                          the clue's colour on one thing and its symbol on another
-//   clue-evidence CASE "PICTURE" BOX SYM   the clue as the evidence shows it
+//   clue-evidence CASE "PICTURE" BOX SYM   the clue as the evidence shows it (the first), and
+//                                          any copy of it (a photo of it on the case board)
 //   clue-twin CASE "PICTURE" BOX SYM       its twin, on the culprit's picture
 //   clue-decoy CASE "PICTURE" BOX SYM      a thing of its kind on the innocent suspect's picture
 //

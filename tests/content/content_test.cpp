@@ -324,7 +324,7 @@ TEST(ContentCheck, WholeNumbersOfTheDrawnRecordPastTheirRangeAreLinesItCannotRea
 // symbol: the evidence's magenta pin with a cross, the culprit's twin of it,
 // the innocent's magenta pin with a bar. Moved to the innocent's twin, the
 // clue fails; a case that takes two clues fails when the innocent's things
-// leave the symbol alone to decide.
+// leave the symbol alone to decide; a copy of the evidence must show its pin.
 TEST(ContentCheck, AClueMovedToTheInnocentsTwinFailsTheClueCheck) {
   TempFolder dir;
   struct Pin {
@@ -391,6 +391,12 @@ TEST(ContentCheck, AClueMovedToTheInnocentsTwinFailsTheClueCheck) {
   const auto small = content::check_clues(m, dir.path(), 2);
   EXPECT_TRUE(says(small, "\"board.png\"", "the symbol is 20 px across")) << all(small);
   EXPECT_TRUE(says(small, "case 2", "has no clue")) << all(small);
+
+  // a copy of the evidence (a photo of it on the case board) that shows another pin
+  record(false, 28);
+  std::ofstream(dir.path() / "drawn.txt", std::ios::app) << "clue-evidence 1 \"innocent.png\" 0 0 60 60 16 16 44 44\n";
+  const auto copy = content::check_clues(m, dir.path(), 1);
+  EXPECT_TRUE(says(copy, "the cross pin on \"innocent.png\"", "is not the one on \"board.png\"")) << all(copy);
 }
 
 }  // namespace
