@@ -31,6 +31,10 @@ elif [ $# -gt 0 ]; then
   exit 2
 fi
 
+# Each stage says when it starts, in seconds since this script did.
+stage() { echo "== $1 (at $SECONDS s)"; }
+
+stage "what the tests need"
 tools/install-deps.sh test
 tools/install-deps.sh webtest
 jobs=${DETECTIVE_JOBS:-$(nproc)}
@@ -39,11 +43,12 @@ sanitize_build=${DETECTIVE_SANITIZE_BUILD:-build-sanitize}
 fuzz_build=${DETECTIVE_FUZZ_BUILD:-build-fuzz}
 web_build=${BUILD_WEB:-$PWD/build-web}
 
-echo "== the web page"
+stage "the web page"
 BUILD_WEB=$web_build JOBS=$jobs tools/web.sh --build-only
 # Its test fails, rather than being skipped, when the page or the browser is missing.
 export DETECTIVE_WEB_REQUIRED=1
 
+stage "the normal build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=ON \
   -DDETECTIVE_WEB_PAGE="$web_build/web"
 cmake --build "$build" -j "$jobs"
@@ -54,6 +59,7 @@ if ctest --test-dir "$build" -N | grep -E "GetParam|byte object"; then
   echo "test.sh: the test names above carry their parameter's bytes: name the cases" >&2
   exit 1
 fi
+stage "the normal tests"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 # Where clang is installed, every fuzz target is built with libFuzzer too and
@@ -62,7 +68,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 cxx=$(command -v clang++ || command -v clang++-14 || true)
 cc=$(command -v clang || command -v clang-14 || true)
 if [ -n "$cxx" ] && [ -n "$cc" ] && [ -n "$("$cxx" -print-file-name=libclang_rt.fuzzer-x86_64.a | grep /)" ]; then
-  echo "== the fuzz targets with libFuzzer"
+  stage "the fuzz targets with libFuzzer"
   cmake -S . -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DDETECTIVE_FUZZ=ON -DDETECTIVE_TESTS=OFF -DDETECTIVE_BENCH=OFF -DDETECTIVE_HEADLESS_ONLY=ON
   cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
@@ -80,7 +86,7 @@ else
   echo "== no clang with libFuzzer here: the fuzz targets were only replayed (fuzz/replay.cpp)"
 fi
 
-echo "== the sanitizer build"
+stage "the sanitizer build"
 cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_SANITIZE=ON -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=OFF
 cmake --build "$sanitize_build" -j "$jobs"
 
@@ -94,6 +100,7 @@ asan_options=$asan_options:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
 # (The web page's test runs once, above: the page is WebAssembly, not built with the sanitizers.)
+stage "the sanitizer tests"
 ASAN_OPTIONS=$asan_options ctest --test-dir "$sanitize_build" --output-on-failure -j "$jobs" -LE 'jvm|web'
 
 # The Java host test runs libdetective.so inside the JVM, which is not built
@@ -107,5 +114,6 @@ runtime=$("$cxx" -print-file-name=libasan.so)
 LD_PRELOAD=$runtime ASAN_OPTIONS=$asan_options:detect_leaks=0 \
   ctest --test-dir "$sanitize_build" --output-on-failure -j "$jobs" -L jvm
 
-echo "== the ARM64 build under qemu"
+stage "the ARM64 build under qemu"
 DETECTIVE_JOBS=$jobs tools/test-arm64.sh
+echo "test.sh: every stage passed in $SECONDS s"
