@@ -501,6 +501,15 @@ def plist_text(settings):
 
 CREDITS_NAME = "CREDITS.md"
 GENERATOR = "tools/make_placeholders.py"
+# The emoji sets beside the flat one, drawn from in the crime scenes: their
+# licence, its address and their author, as tools/content/ pins them. A
+# licence whose text must go with the work is copied beside the credits.
+FLAT_SET = "fluent-emoji-flat"
+SHADED_SETS = {
+    "fluent-emoji": ("MIT", "https://github.com/microsoft/fluentui-emoji/blob/main/LICENSE", "Microsoft Corporation"),
+    "noto": ("Apache-2.0", "https://github.com/googlefonts/noto-emoji/blob/main/svg/LICENSE", "Google Inc"),
+}
+LICENCE_TEXTS = {"Apache-2.0": (Path("/usr/share/common-licenses/Apache-2.0"), "LICENSE-Apache-2.0.txt")}
 
 
 def read_credit_rows(path, section="Files"):
@@ -520,13 +529,15 @@ def read_credit_rows(path, section="Files"):
     return rows
 
 
-def pinned_icon_package():
+def pinned_icon_package(source=None):
     """The emoji set as tools/content/package.json pins it (for kept files
     when the set itself is not installed)."""
     import json
     with open(Path(__file__).resolve().parent / "content" / "package.json", encoding="utf-8") as f:
         pinned = json.load(f)["dependencies"]
-    name = "@iconify-json/fluent-emoji-flat"
+    name = "@iconify-json/" + (source or FLAT_SET)
+    if source in SHADED_SETS:
+        return (name, pinned.get(name, "?")) + SHADED_SETS[source]
     return name, pinned.get(name, "?"), "MIT"
 
 
@@ -542,13 +553,14 @@ def debian_version(package):
 WEB_ICONS_SECTION = "The web page's icons"
 
 
-def write_credits(path, rows, icon_info, web_rows=None):
+def write_credits(path, rows, icon_info, web_rows=None, shaded_info=()):
     font_version = debian_version("fonts-dejavu-core")
     lines = [
         "# Where the game's content comes from",
         "",
         "Every file under this folder is made by `%s` from `manifest.txt`" % GENERATOR,
-        "(see docs/content.md). The pictures are drawn from the open emoji set below,",
+        "(see docs/content.md). The pictures are drawn from the open emoji %s below," %
+        ("sets" if shaded_info else "set"),
         "rasterised with librsvg and composed with Pillow; their words are set in",
         "DejaVu Sans. The sounds are synthesised with SoX and hold no recorded",
         "material. This file is written by the generator; the content test checks",
@@ -564,6 +576,11 @@ def write_credits(path, rows, icon_info, web_rows=None):
         lines.append("| emoji (`icons.json`) | npm `%s` | %s | %s (the set's own licence: "
                      "https://github.com/microsoft/fluentui-emoji/blob/main/LICENSE) | Microsoft Corporation |"
                      % (name, version, licence))
+    for name, version, licence, url, author in shaded_info:
+        text = LICENCE_TEXTS.get(licence)
+        own = "the licence's text: `%s`; the set's own: %s" % (text[1], url) if text else "the set's own licence: " + url
+        lines.append("| shaded emoji of the crime scenes (`icons.json`) | npm `%s` | %s | %s (%s) | %s |"
+                     % (name, version, licence, own, author))
     lines += [
         "| DejaVu fonts (`DejaVuSans*.ttf`, `DejaVuSerif*.ttf`) | Debian `fonts-dejavu-core` | %s | "
         "Bitstream Vera and DejaVu licence, public-domain changes (`fonts/%s`) | DejaVu fonts team |"
@@ -593,10 +610,12 @@ def write_credits(path, rows, icon_info, web_rows=None):
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
-def describe_sources(icons, fonts):
+def describe_sources(icons, fonts, shaded=None):
     parts = []
     if icons:
         parts.append("emoji " + ", ".join(sorted(icons)) + " (fluent-emoji-flat)")
+    for source in sorted(shaded or {}):
+        parts.append("emoji " + ", ".join(sorted(shaded[source])) + " (%s)" % source)
     if fonts:
         parts.append("text in " + ", ".join(sorted(fonts)) + " (fonts-dejavu-core)")
     return "; ".join(parts) if parts else "drawn by the generator"
@@ -638,7 +657,8 @@ def main(argv):
         import pictures
         import sounds
         try:
-            draw.icon_set()
+            for source in draw.ICON_SETS:
+                draw.icon_set(source)
         except draw.MissingSource as e:
             print("make_placeholders: %s" % e, file=sys.stderr)
             return 1
@@ -704,7 +724,7 @@ def main(argv):
             # full-window pictures and the blast frames keep fewer colours: they
             # are most of the pack's size, and their soft shades dither well
             save_art(image, target, 128 if width * height >= 400000 else 64 if "Blast" in name else 256)
-            rows[key] = describe_sources(draw.used.icons, draw.used.fonts)
+            rows[key] = describe_sources(draw.used.icons, draw.used.fonts, draw.used.shaded)
         else:
             make_box_picture(target, name, width, height, style, like, font_path)
             rows[key] = ("drawn by the generator" if style == "softdot" else
@@ -766,7 +786,7 @@ def main(argv):
         if painter:
             draw.used.clear()
             save_art(icons.app_icon(size, maskable), target)
-            web_rows[key] = describe_sources(draw.used.icons, draw.used.fonts)
+            web_rows[key] = describe_sources(draw.used.icons, draw.used.fonts, draw.used.shaded)
         else:
             make_box_picture(target, "Detective", size, size, "", "", font_path)
             web_rows[key] = "a labelled box drawn by the generator; text in DejaVuSans.ttf"
@@ -784,9 +804,18 @@ def main(argv):
     for name in boxed:
         print("note: no drawing for %s yet; made a labelled box" % name)
 
-    if icon_info is None and any("emoji" in r for r in list(rows.values()) + list(web_rows.values())):
+    described = list(rows.values()) + list(web_rows.values())
+    if icon_info is None and any("emoji" in r for r in described):
         icon_info = pinned_icon_package()
-    write_credits(credits_path, rows, icon_info, web_rows)
+    shaded_info = []
+    for source in sorted(SHADED_SETS):
+        if any("(%s)" % source in r for r in described):
+            info = draw.icon_package_info(source) if painter else pinned_icon_package(source)
+            shaded_info.append(info)
+            text = LICENCE_TEXTS.get(info[2])
+            if text and text[0].exists():
+                shutil.copyfile(text[0], assets / text[1])
+    write_credits(credits_path, rows, icon_info, web_rows, shaded_info)
     print("made %d files, kept %d existing ones" % (made, kept))
     return 0
 

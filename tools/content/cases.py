@@ -132,6 +132,61 @@ CASES = {
              evidence="*print"),
 }
 
+# How each case hides its objects; the cases grow harder, series two's
+# objects drawn smaller in their boxes, more of the ground's colour on them,
+# more look-alikes around them and more clutter about:
+#   size     how large an object is drawn inside its box (a share of each side)
+#   tint     how much of the colour of its ground a thing takes on
+#   decoys   rounds of look-alikes and clutter laid around each object
+#   clutter  things laid over the rest of the picture's surfaces
+#   objects  each object's (turn in degrees, None for its icon's; size, None
+#            for the case's; and how far it is moved inside its box, x and y)
+HIDING = {
+    1: dict(size=0.74, tint=0.16, decoys=4, clutter=14,
+            objects=[(15,), (-10,), (0,), (25,), (-8,), (-20,)]),
+    2: dict(size=0.72, tint=0.18, decoys=5, clutter=16,
+            objects=[(30,), (-15,), (40,), (75,), (10,)]),
+    3: dict(size=0.72, tint=0.2, decoys=5, clutter=16,
+            objects=[(-30,), (-75,), (20,), (0,)]),
+    4: dict(size=0.7, tint=0.22, decoys=5, clutter=18,
+            objects=[(-10,), (60,), (0,), (-80,), (15,), (0,)]),
+    5: dict(size=0.7, tint=0.22, decoys=5, clutter=18,
+            objects=[(-60,), (10,), (-15,), (0,), (-8, 0.92)]),
+    6: dict(size=0.68, tint=0.24, decoys=6, clutter=18,
+            objects=[(90,), (30,), (-10,), (-40,), (-80,)]),
+    7: dict(size=0.68, tint=0.24, decoys=6, clutter=20,
+            objects=[(0,), (-8,), (10,), (75, 0.9), (-12,), (20,)]),
+    8: dict(size=0.62, tint=0.28, decoys=6, clutter=22,
+            objects=[(-20,), (-35,), (160,), (0,), (80,)]),
+    9: dict(size=0.6, tint=0.3, decoys=6, clutter=22,
+            objects=[(-10,), (70,), (35,), (-20,), (15,)]),
+    10: dict(size=0.6, tint=0.3, decoys=7, clutter=22,
+             objects=[(60,), (0,), (-15,), (10,), (-25,)]),
+    11: dict(size=0.58, tint=0.26, decoys=7, clutter=24,
+             objects=[(-10, 0.95), (-12,), (0,), (8,), (-20,)]),
+    12: dict(size=0.58, tint=0.32, decoys=7, clutter=24,
+             objects=[(-35,), (0,), (25,), (-70,), (10,)]),
+    13: dict(size=0.56, tint=0.32, decoys=7, clutter=24,
+             objects=[(-25,), (0,), (80, 0.8), (-15,), (0,)]),
+    14: dict(size=0.56, tint=0.34, decoys=8, clutter=26,
+             objects=[(0,), (70,), (-80,), (25,), (-70,)]),
+    15: dict(size=0.55, tint=0.4, decoys=8, clutter=26,
+             objects=[(-60,), (10,), (30,), (-75,), (0,)]),
+    16: dict(size=0.54, tint=0.36, decoys=8, clutter=26,
+             objects=[(-25,), (-60,), (0,), (20,), (10,)]),
+    17: dict(size=0.52, tint=0.36, decoys=8, clutter=28,
+             objects=[(15,), (-50,), (0,), (-30,), (0,)]),
+}
+
+# The pictures the game lays over a scene below its objects, by case, with
+# their design centres as the game places them: the chalk outline of where
+# the body lay (the scene puts ground under it), and case 1's waving water.
+BODIES = {1: ("Body_01.png", (205, 384)), 2: ("Body_02.png", (626, 451)), 3: ("Body_03.png", (393, 72)),
+          4: ("Body_04.png", (529, 185)), 5: ("Body_05.png", (671, 164))}
+WATER = ("BG_Water.png", 1, (418, 373))
+# The bomb the search of case 6 shows at the left edge.
+BOMB = ("Bomb.png", 6, (23, 383))
+
 # Which picture is which case's, by file name.
 BACKGROUNDS = {
     "lavel1_bg.png": 1, "level2_bg.png": 2, "level3_bg2.png": 3, "level4_bg.png": 4, "level5_bg.png": 5,
@@ -139,6 +194,11 @@ BACKGROUNDS = {
     "Level_10_BG_01.png": 10, "Level_11_BG.png": 11, "Level_12_BG.png": 12, "Level_13_BG.png": 13,
     "Level_14_BG.png": 14, "Level_15_BG.png": 15, "Level_16_BG.png": 16, "Level_17_BG.png": 17,
 }
+# The cases whose scene has a foreground: what stands in front of its hidden
+# objects, drawn by the game over them (a case without one has no file).
+# Case 10's scene flickers between two pictures, so nothing stands still in
+# front of it.
+FOREGROUNDS = {"Foreground_%02d.png" % k: k for k in range(1, 18) if k != 10}
 
 CARDS = {"lavel_%d.png" % k: k for k in range(1, 6)}
 CARDS.update({"level_%d.png" % k: k for k in range(6, 18)})

@@ -16,6 +16,11 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 HERE = Path(__file__).resolve().parent
 ICON_PACKAGE = "@iconify-json/fluent-emoji-flat"
 ICON_FILE = HERE / "node_modules" / ICON_PACKAGE / "icons.json"
+# The emoji sets, by the short names the credits give them: the flat one most
+# pictures are drawn from, and the shaded ones of the crime scenes (Fluent's
+# colour style, with its gradients, and Noto).
+FLAT = "fluent-emoji-flat"
+ICON_SETS = (FLAT, "fluent-emoji", "noto")
 FONT_DIR = Path("/usr/share/fonts/truetype/dejavu")
 FONT_PACKAGE = "fonts-dejavu-core"
 
@@ -25,37 +30,57 @@ class MissingSource(Exception):
 
 
 class Sources:
-    """What the picture being drawn is made of: emoji names and fonts."""
+    """What the picture being drawn is made of: emoji names (of the flat set;
+    those of the other sets in `shaded`, by set) and fonts."""
 
     def __init__(self):
         self.icons = set()
+        self.shaded = {}
         self.fonts = set()
 
     def clear(self):
-        self.icons, self.fonts = set(), set()
+        self.icons, self.shaded, self.fonts = set(), {}, set()
+
+    def add_icon(self, name, source):
+        if source == FLAT:
+            self.icons.add(name)
+        else:
+            self.shaded.setdefault(source, set()).add(name)
 
 
 used = Sources()
-_icons = None
+_icons = {}
 _icon_cache = {}
 _font_cache = {}
 
 
-def icon_set():
-    global _icons
-    if _icons is None:
-        if not ICON_FILE.exists():
+def package_of(source):
+    return "@iconify-json/" + source
+
+
+def icon_set(source=FLAT):
+    if source not in _icons:
+        file = HERE / "node_modules" / package_of(source) / "icons.json"
+        if not file.exists():
             raise MissingSource("%s is not installed: run `npm ci` in %s (or make boxes with --boxes)"
-                                % (ICON_PACKAGE, HERE))
-        with open(ICON_FILE, encoding="utf-8") as f:
-            _icons = json.load(f)
-    return _icons
+                                % (package_of(source), HERE))
+        with open(file, encoding="utf-8") as f:
+            _icons[source] = json.load(f)
+    return _icons[source]
 
 
-def icon_package_info():
-    with open(ICON_FILE.parent / "package.json", encoding="utf-8") as f:
+def icon_package_info(source=FLAT):
+    """The set's package, version and licence; with the licence's address and
+    the author for sets other than the flat one."""
+    folder = HERE / "node_modules" / package_of(source)
+    with open(folder / "package.json", encoding="utf-8") as f:
         info = json.load(f)
-    return info["name"], info["version"], info.get("license", "?")
+    if source == FLAT:
+        return info["name"], info["version"], info.get("license", "?")
+    with open(folder / "info.json", encoding="utf-8") as f:
+        about = json.load(f)
+    return (info["name"], info["version"], info.get("license", "?"), about["license"].get("url", ""),
+            about["author"]["name"])
 
 
 def seeded(*words):
@@ -64,17 +89,17 @@ def seeded(*words):
 
 # ---------------------------------------------------------------- emoji
 
-def _raster(name, size):
-    key = (name, size)
+def _raster(name, size, source=FLAT):
+    key = (name, size, source)
     if key in _icon_cache:
         return _icon_cache[key]
-    data = icon_set()
+    data = icon_set(source)
     icons = data["icons"]
     alias = data.get("aliases", {}).get(name)
     if name not in icons and alias:
         name = alias["parent"]
     if name not in icons:
-        raise KeyError("no emoji %r in %s" % (name, ICON_PACKAGE))
+        raise KeyError("no emoji %r in %s" % (name, package_of(source)))
     body = icons[name]
     w = body.get("width", data.get("width", 16))
     h = body.get("height", data.get("height", 16))
@@ -89,13 +114,13 @@ def _raster(name, size):
     return image
 
 
-def icon(name, width, height=None, rotate=0, flip=False):
+def icon(name, width, height=None, rotate=0, flip=False, source=FLAT):
     """The emoji fitted inside width x height (its shape kept), cropped to
-    what it draws. rotate is in degrees, anticlockwise."""
+    what it draws. rotate is in degrees, anticlockwise; source is the set."""
     height = height or width
-    used.icons.add(name)
+    used.add_icon(name, source)
     side = max(width, height)
-    big = _raster(name, min(1024, max(64, side * 2)))
+    big = _raster(name, min(1024, max(64, side * 2)), source)
     if flip:
         big = big.transpose(Image.Transpose.FLIP_LEFT_RIGHT)
     if rotate:
@@ -315,7 +340,7 @@ def fingerprint(size, colour=(40, 40, 60), seed=0):
     return smooth(size[0], size[1], paint)
 
 
-def has_icon(name):
+def has_icon(name, source=FLAT):
     """Whether the emoji set has that name."""
-    data = icon_set()
+    data = icon_set(source)
     return name in data["icons"] or name in data.get("aliases", {})

@@ -5,14 +5,14 @@ for; the generator then makes a labelled box and says so."""
 import math
 import re
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageStat
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import draw as d
 import scenes
 import clues
 import suspects
-from cases import (BACKGROUNDS, BOARD_NOTES, BOARD_OF, CARDS, CASES, CLOSING, CLUES, CULPRITS, EVIDENCE_MARKS,
-                   EVIDENCE_PICTURES, SOLVED_MARKS, STORIES, SUSPECT_PICTURES)
+from cases import (BACKGROUNDS, BOARD_NOTES, BOARD_OF, BODIES, CARDS, CASES, CLOSING, CLUES, CULPRITS, EVIDENCE_MARKS,
+                   EVIDENCE_PICTURES, FOREGROUNDS, SOLVED_MARKS, STORIES, SUSPECT_PICTURES, WATER)
 
 GOLD = (250, 200, 60)
 INK = (30, 30, 40)
@@ -103,91 +103,11 @@ def thing(name, w, h, rotate=0, seed=0, dusted=False):
 
 # ---------------------------------------------------------------- case pictures
 
-def ground_around(background, spot):
-    """The luminance histogram and mean colour of the scene around a box (a
-    margin of half the box on every side, the box left out), as the content
-    check measures it."""
-    x, row, w, h = spot
-    left, top = round(x - w / 2), round(row - h / 2)
-    outer = (max(0, left - w // 2), max(0, top - h // 2), min(scenes.W, left + w + w // 2),
-             min(scenes.H, top + h + h // 2))
-    inner = (max(0, left), max(0, top), min(scenes.W, left + w), min(scenes.H, top + h))
-    rgb = background.convert("RGB")
-    a, b = rgb.crop(outer), rgb.crop(inner)
-    hist = [p - q for p, q in zip(a.convert("L").histogram(), b.convert("L").histogram())]
-    sa, sb = ImageStat.Stat(a).sum, ImageStat.Stat(b).sum
-    n = a.width * a.height - b.width * b.height
-    return hist, tuple((p - q) / n for p, q in zip(sa, sb))
-
-
-def fitted_to_ground(image, case, background, spot):
-    """The object in the place's light, taking on more of the ground's colour
-    and light where it would still stand out from what lies around it: no
-    brighter than seven tenths of its surroundings, close to their colour."""
-    hist, around = ground_around(background, spot)
-    total = sum(hist)
-    count, bright = 0, 255
-    for v, c in enumerate(hist):
-        count += c
-        if count >= total * 0.7:
-            bright = v
-            break
-    ground = scenes.RECORD["ground"][(case, scenes.spot_index(case, spot))]
-    mask = image.getchannel("A").point(lambda a: 255 if a >= 128 else 0)
-    best = None
-    around_lum = 0.299 * around[0] + 0.587 * around[1] + 0.114 * around[2]
-    for step in range(8):
-        graded = scenes.graded(image, CASES[case]["place"], ground, extra=0.07 * step)
-        stat = ImageStat.Stat(graded.convert("RGB"), mask)
-        mean = stat.mean
-        lum = 0.299 * mean[0] + 0.587 * mean[1] + 0.114 * mean[2]
-        if lum > bright and lum > 0:
-            f = bright / lum
-            rgb = graded.convert("RGB").point(lambda v: round(v * f))
-            rgb.putalpha(graded.getchannel("A"))
-            graded, mean = rgb, [m * f for m in mean]
-        gap = math.dist(mean, around)
-        lum = 0.299 * mean[0] + 0.587 * mean[1] + 0.114 * mean[2]
-        detail = ImageStat.Stat(graded.convert("L"), mask).stddev[0]
-        if best is not None and detail < 6:
-            break           # any more and it would lose its shape
-        best, best_gap, best_lum = graded, gap, abs(lum - around_lum)
-        if gap <= 60 and best_lum <= 35:
-            return best
-    # still loud: worn into the ground, a little of the ground showing through
-    opacity = max(0.6, min(1.0, 55 / max(best_gap, 1), 32 / max(best_lum, 1)))
-    return d.faded(best, opacity) if opacity < 1 else best
-
-
-def hidden_object(case, k, w, h, shadow, spot=None, background=None):
-    """Object k of a case. In the scene (shadow): drawn in the place's light,
-    taking on the colour of the ground it lies on, the size of the decoys
-    around it and within the part of its box inside the frame. On the panel:
-    the plain emoji at full size, to be recognised."""
-    name, rotate = CASES[case]["objects"][k - 1]
-    if not shadow:
-        image = thing(name, w - 4, h - 4, rotate, seed=case)
-        img = blank(w, h)
-        d.put(img, image, w / 2, h / 2)
-        return img
-    img = blank(w, h)
-    x, y, bw, bh = spot
-    row = scenes.Y(y)
-    x0, y0, x1, y1 = scenes.visible_box(x, row, bw, bh)
-    side = min(scenes.object_side(w, h), int(x1 - x0) - 6, int(y1 - y0) - 6)
-    ground = scenes.RECORD["ground"][(case, k)]
-    if name == "*print":
-        # dusted with powder a shade lighter than what it was left on
-        image = d.fingerprint((side, side), colour=d.mix(ground, DUSTED, 0.3), seed=case)
-        image = fitted_to_ground(image, case, background, (x, row, bw, bh))
-    else:
-        image = fitted_to_ground(thing(name, side, side, rotate, seed=case), case, background, (x, row, bw, bh))
-    # the middle of the visible part, in the picture's own pixels
-    cx = (x0 + x1) / 2 - (x - w / 2)
-    cy = (y0 + y1) / 2 - (row - h / 2)
-    d.put(img, d.shadow_of(image, 2, 0.4), cx + 2, cy + 3)
-    d.put(img, image, cx, cy)
-    return img
+def hidden_object(case, k, w, h, shadow):
+    """Object k of a case: in the scene (shadow), as its scene drew it, in
+    its light and taking on its ground (scenes.py); on the panel, the object
+    as it is, to be recognised."""
+    return scenes.object_picture(case, k, w, h) if shadow else scenes.icon_picture(case, k, w, h)
 
 
 # ---------------------------------------------------------------- clues
@@ -351,7 +271,12 @@ def body_shape(w, h, case):
 
 
 def chalk_body(w, h, case):
-    """Where the victim lay: a chalk outline on the ground, with a marker."""
+    """Where the victim lay: a chalk outline on the ground, with a marker, in
+    the scene's light where the game lays it."""
+    return scenes.lit_at(chalk_outline(w, h, case), case, BODIES[case][1])
+
+
+def chalk_outline(w, h, case):
     img = blank(w, h)
     mask = body_shape(w - 24, h - 24, case)
     figure = Image.new("RGBA", mask.size, (0, 0, 0, 255))
@@ -1108,18 +1033,12 @@ def framed_icon(name, w, h, rotate=0):
 
 
 def water_patch(w, h):
-    """The stretch of lake that waves: water fading out at its edges."""
-    img = d.gradient(w, h, (50, 105, 150), (30, 70, 115))
-    rng = d.seeded("water", 1)
-    dr = ImageDraw.Draw(img)
-    for _ in range(70):
-        x, y = rng.randrange(w), rng.randrange(h)
-        l = rng.randint(14, 44)
-        dr.line([x, y, x + l, y], fill=(170, 205, 235, 150), width=2)
+    """The stretch of lake that waves: the scene's own water where the game
+    lays it, fading out at its edges."""
+    _, case, centre = WATER
     mask = Image.new("L", (w, h), 0)
     ImageDraw.Draw(mask).rounded_rectangle([14, 14, w - 15, h - 15], 40, fill=255)
-    img.putalpha(mask.filter(ImageFilter.GaussianBlur(10)))
-    return img
+    return scenes.patch_of(case, (w, h), centre, mask.filter(ImageFilter.GaussianBlur(10)))
 
 
 # ---------------------------------------------------------------- by name
@@ -1177,9 +1096,8 @@ class Painter:
 
     def record(self):
         """drawn.txt: where the hidden objects lie, the decoys drawn around
-        them and the clues of each case, for the content check."""
-        from cases import BACKGROUNDS as named
-        scene_of = {case: name for name, case in named.items()}
+        them, what they and the bodies lie on, and the clues of each case,
+        for the content check."""
         lines = ["# Where the content generator drew what the content check looks for (written by",
                  "# tools/make_placeholders.py; see tests/content/scene_check.h for the format).", ""]
         for case in sorted(CASES):
@@ -1189,10 +1107,7 @@ class Painter:
                 if pic not in seen and len(places) < len(CASES[case]["objects"]):
                     seen.add(pic)
                     places.append((pic, x, y))
-            for k, (pic, x, y) in enumerate(places, 1):
-                lines.append('hidden %d "%s" %s %s "%s"' % (case, pic, num(x), num(y), scene_of[case]))
-                for px, py, side in scenes.RECORD["decoys"].get((case, k), []):
-                    lines.append('decoy %d "%s" %s %s %d' % (case, pic, num(px), num(scenes.H - py), side))
+            lines += scenes.record_lines(case, places)
             for line in clue_lines(case):
                 lines.append(line)
             lines.append("")
@@ -1257,8 +1172,7 @@ class Painter:
         if m:
             case, k = int(m.group(1)), int(m.group(2))
             self.background(case)
-            spot = scenes.hiding_spots(self.search_spots(case), case)[k - 1]
-            return hidden_object(case, k, w, h, shadow=True, spot=spot, background=self.background(case))
+            return hidden_object(case, k, w, h, shadow=True)
         m = (re.match(r"level(\d+)_panel(?:obj)?(\d+)\.png$", name) or
              re.match(r"BG_(\d+)_Panele_Object_(?:Evidance_)?0(\d)", name))
         if m and not known(m):
@@ -1292,7 +1206,14 @@ class Painter:
             return scanner(w, h, int(m.group(1)), body=(70, 50, 80))
         m = re.match(r"Body_0(\d)\.png$", name)
         if m:
+            self.background(int(m.group(1)))
             return chalk_body(w, h, int(m.group(1)))
+        if name == WATER[0]:
+            self.background(WATER[1])
+            return water_patch(w, h)
+        if name in FOREGROUNDS:
+            self.background(FOREGROUNDS[name])
+            return scenes.foreground_picture(FOREGROUNDS[name])
         m = re.match(r"Bomb_Blast__ \((\d+)\)\.png$", name)
         if m:
             return blast_frame(int(m.group(1)), 31, w, h)
@@ -1328,7 +1249,6 @@ class Painter:
                                               "skull"),
             "congratulations_Case_Solved.png": lambda: banner(w, h, "CASE SOLVED!", "Congratulations, detective",
                                                               (25, 120, 50), "trophy"),
-            "BG_Water.png": lambda: water_patch(w, h),
             "Avidence.png": lambda: evidence_bag(CASES[1]["evidence"], w, h, 1, clue=(name, 1)),
             "Avidence-panel.png": lambda: evidence_bag(CASES[2]["evidence"], w, h, 2, smudged=True, clue=(name, 2)),
             "Avidence_Hint.png": lambda: evidence_bag(CASES[4]["evidence"], w, h, 4, clue=(name, 4)),

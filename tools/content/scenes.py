@@ -1,15 +1,28 @@
-"""The crime-scene pictures: a place drawn in layers (sky or wall, ground or
-floor, furniture or buildings), then clutter around the spots where the
-case's hidden objects lie, so that the player has to look for them."""
+"""The crime scenes, drawn around where the game lays its hidden objects.
+
+A case's place (places.py) is drawn on a `Scene`: its ground and furniture,
+each surface a thing may lie on (a floor, a shelf, a table, the reeds) named
+as it is drawn, the walls and the sky named too, so that what lies under any
+point of the picture is known. The hidden objects are drawn in their boxes
+first, so the place knows where each one rests; then the clutter is laid on
+the surfaces around them and over the whole picture, and last one light
+(the place's lamps and windows, the shadows of its furniture, a grain) goes
+over the picture, the clutter and the objects alike, so that they read as one
+picture. What stands in front of an object goes on the case's foreground as
+well, which the game draws over the objects.
+
+The layer helpers at the top are also the title's and level selection's."""
 
 import math
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageStat
 
 import draw as d
-from cases import CASES
+from cases import BACKGROUNDS, BODIES, CASES, FOREGROUNDS, HIDING
 
 W, H = 1024, 768
+# The bottom panel covers the rows below this one, in every case.
+PANEL_ROW = H - 62
 
 
 def Y(y):
@@ -17,7 +30,7 @@ def Y(y):
     return H - y
 
 
-# ---------------------------------------------------------------- layers
+# ---------------------------------------------------------------- layers of the title and level selection
 
 def sky(img, top, bottom, horizon, stars=0, seed=0, moon=None):
     img.alpha_composite(d.gradient(W, horizon, top, bottom), (0, 0))
@@ -38,19 +51,6 @@ def ground(img, horizon, top, bottom):
     img.alpha_composite(d.gradient(W, H - horizon, top, bottom), (0, horizon))
 
 
-def wall(img, floor_row, colour, seed, stripes=True):
-    tex = d.speckled(W, floor_row, colour, 4, seed, count=0)
-    img.alpha_composite(tex, (0, 0))
-    draw = ImageDraw.Draw(img)
-    if stripes:
-        for x in range(0, W, 64):
-            draw.rectangle([x, 0, x + 30, floor_row], fill=d.darker(colour, 0.05) + (255,))
-    # shade toward the ceiling
-    img.alpha_composite(d.gradient(W, floor_row, (0, 0, 0, 110), (0, 0, 0, 0)), (0, 0))
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([0, floor_row - 18, W, floor_row], fill=d.darker(colour, 0.45) + (255,))
-
-
 def wood_floor(img, floor_row, colour, seed):
     rng = d.seeded("floor", seed)
     draw = ImageDraw.Draw(img)
@@ -65,67 +65,6 @@ def wood_floor(img, floor_row, colour, seed):
         y += step
         step = int(step * 1.12) + 1
     img.alpha_composite(d.gradient(W, H - floor_row, (0, 0, 0, 90), (0, 0, 0, 0)), (0, floor_row))
-
-
-def tile_floor(img, floor_row, a, b):
-    draw = ImageDraw.Draw(img)
-    size = 48
-    for row, y in enumerate(range(floor_row, H, size)):
-        for col, x in enumerate(range(0, W, size)):
-            draw.rectangle([x, y, x + size, y + size], fill=(a if (row + col) % 2 else b) + (255,))
-    img.alpha_composite(d.gradient(W, H - floor_row, (0, 0, 0, 80), (0, 0, 0, 0)), (0, floor_row))
-
-
-def window(img, x, y, w, h, night=True, curtain=(150, 40, 40)):
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([x - 10, y - 10, x + w + 10, y + h + 10], fill=(90, 60, 40, 255))
-    pane = d.gradient(w, h, (15, 20, 60) if night else (120, 180, 240), (60, 50, 110) if night else (200, 230, 250))
-    img.alpha_composite(pane, (x, y))
-    if night:
-        d.put_icon(img, "crescent-moon", x + w * 0.7, y + h * 0.3, min(w, h) * 0.3, shadow=False)
-    draw = ImageDraw.Draw(img)
-    draw.line([x + w // 2, y, x + w // 2, y + h], fill=(90, 60, 40, 255), width=8)
-    draw.line([x, y + h // 2, x + w, y + h // 2], fill=(90, 60, 40, 255), width=8)
-    if curtain:
-        for side in (x - 30, x + w - 20):
-            draw.rectangle([side, y - 20, side + 50, y + h + 30], fill=curtain + (255,))
-            for k in range(4):
-                draw.line([side + 8 + k * 11, y - 20, side + 8 + k * 11, y + h + 30],
-                          fill=d.darker(curtain, 0.3) + (255,), width=3)
-
-
-def door(img, x, y, w, h, colour=(110, 70, 40)):
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([x - 8, y - 8, x + w + 8, y + h], fill=d.darker(colour, 0.4) + (255,))
-    draw.rectangle([x, y, x + w, y + h], fill=colour + (255,))
-    for px, py in ((x + 15, y + 15), (x + 15, y + h // 2 + 10)):
-        draw.rectangle([px, py, px + w - 30, py + h // 2 - 40], outline=d.darker(colour, 0.3) + (255,), width=4)
-    draw.ellipse([x + w - 28, y + h // 2 - 8, x + w - 12, y + h // 2 + 8], fill=(220, 190, 80, 255))
-
-
-def table(img, cx, top_row, w, colour=(120, 80, 50), legs=90):
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([cx - w // 2, top_row, cx + w // 2, top_row + 16], fill=colour + (255,))
-    draw.rectangle([cx - w // 2, top_row + 16, cx + w // 2, top_row + 22], fill=d.darker(colour, 0.35) + (255,))
-    for lx in (cx - w // 2 + 12, cx + w // 2 - 24):
-        draw.rectangle([lx, top_row + 22, lx + 12, top_row + 22 + legs], fill=d.darker(colour, 0.25) + (255,))
-
-
-def shelf(img, x, y, w, h, rows, seed, things=("books",)):
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([x, y, x + w, y + h], fill=(90, 55, 30, 255))
-    draw.rectangle([x + 10, y + 10, x + w - 10, y + h - 10], fill=(60, 35, 20, 255))
-    rng = d.seeded("shelf", seed)
-    step = (h - 20) / rows
-    for r in range(rows):
-        base = y + 10 + (r + 1) * step
-        draw = ImageDraw.Draw(img)
-        draw.rectangle([x + 10, base - 8, x + w - 10, base], fill=(110, 70, 40, 255))
-        cx = x + 20
-        while cx < x + w - 40:
-            size = rng.randint(int(step * 0.55), int(step * 0.8))
-            d.put_icon(img, rng.choice(things), cx + size / 2, base - 8 - size / 2, size, shadow=False)
-            cx += size * 0.85
 
 
 def buildings(img, horizon, seed, colours=((30, 30, 50), (40, 38, 60), (25, 28, 45))):
@@ -157,26 +96,6 @@ def street_lamp(img, x, foot_row, height=300):
     draw.ellipse([x - 10, top + 10, x + 10, top + 30], fill=(255, 240, 190, 255))
 
 
-def water(img, box, top=(40, 90, 140), bottom=(20, 50, 90), seed=0):
-    x0, y0, x1, y1 = box
-    img.alpha_composite(d.gradient(x1 - x0, y1 - y0, top, bottom), (x0, y0))
-    rng = d.seeded("ripples", seed)
-    draw = ImageDraw.Draw(img)
-    for _ in range(120):
-        x, y = rng.randint(x0, x1), rng.randint(y0, y1)
-        l = rng.randint(10, 40)
-        draw.line([x, y, x + l, y], fill=(160, 200, 230, 120), width=2)
-
-
-def rug(img, cx, cy, w, h, colour):
-    layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
-    dr = ImageDraw.Draw(layer)
-    dr.ellipse([cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2], fill=colour + (255,))
-    dr.ellipse([cx - w / 2 + 18, cy - h / 2 + 10, cx + w / 2 - 18, cy + h / 2 - 10],
-               outline=d.lighter(colour, 0.3) + (255,), width=6)
-    img.alpha_composite(layer)
-
-
 def big(img, name, x, y, size, flip=False, shadow=True):
     """A large emoji standing with its foot at picture row y."""
     image = d.icon(name, size, flip=flip)
@@ -185,344 +104,371 @@ def big(img, name, x, y, size, flip=False, shadow=True):
     d.put(img, image, x, y - image.height / 2)
 
 
-# ---------------------------------------------------------------- places
 
-def shore(img, case):
-    """A lake at dusk: the far bank of bushes and stones along the top, where
-    things were thrown; the water in the middle; a sandy beach on the left
-    where the body lies with its feet in the water; the near shore below."""
-    sky(img, (40, 40, 90), (240, 150, 90), 110, stars=30, seed=case)
-    draw = ImageDraw.Draw(img)
-    draw.polygon([(0, 100), (180, 60), (380, 90), (600, 40), (820, 80), (1024, 50), (1024, 120), (0, 120)],
-                 fill=(60, 60, 100, 255))
-    rng = d.seeded("trees", case)
-    for x in range(-20, W + 40, 40):
-        big(img, rng.choice(["evergreen-tree", "deciduous-tree"]), x + rng.randint(-10, 10), 130 + rng.randint(0, 20),
-            rng.randint(70, 100), shadow=False)
-    img.alpha_composite(d.gradient(W, 170, (85, 120, 60), (110, 140, 70)), (0, 125))
-    draw = ImageDraw.Draw(img)
-    for _ in range(70):
-        x, y = rng.randrange(W), rng.randrange(135, 285)
-        r = rng.randint(14, 34)
-        draw.ellipse([x - r, y - r * 0.7, x + r, y + r * 0.7], fill=d.mix((60, 100, 45), (95, 130, 55), rng.random()) + (255,))
-    water(img, (0, 290, W, 540), seed=case)
-    draw = ImageDraw.Draw(img)
-    # the beach on the left, where the body lies, and the near shore
-    draw.polygon([(0, 285), (150, 300), (250, 360), (260, 470), (200, 560), (0, 580)], fill=(205, 180, 130, 255))
-    draw.polygon([(0, 560), (260, 520), (600, 540), (1024, 520), (1024, 768), (0, 768)], fill=(200, 175, 125, 255))
-    draw.polygon([(0, 640), (400, 620), (1024, 650), (1024, 768), (0, 768)], fill=(185, 160, 110, 255))
-    big(img, "sailboat", 900, 400, 100, shadow=False)
-    for x, y in ((40, 600), (980, 600), (620, 700), (330, 560)):
-        big(img, "sheaf-of-rice", x, y, 80)
+# ---------------------------------------------------------------- the scenes' art
+
+# The crime scenes are drawn from the shaded emoji sets: Noto, and Fluent's
+# colour style where Noto has no such emoji (the flat set last of all).
+SHADED = ("noto", "fluent-emoji")
 
 
-def living_room(img, case):
-    wall(img, 470, (170, 140, 110), case)
-    wood_floor(img, 470, (120, 80, 50), case)
-    window(img, 80, 90, 200, 170)
-    door(img, 860, 150, 130, 320)
-    rug(img, 520, 620, 620, 150, (120, 30, 40))
-    big(img, "couch-and-lamp", 520, 520, 380)
-    shelf(img, 320, 80, 260, 250, 3, case)
-    big(img, "framed-picture", 700, 230, 130)
-    big(img, "mantelpiece-clock", 700, 300, 60)
+def art_source(name):
+    for source in SHADED:
+        if d.has_icon(name, source):
+            return source
+    return d.FLAT
 
 
-def alley(img, case, night=True):
-    sky(img, (8, 10, 30), (40, 40, 80), 330, stars=80, seed=case, moon=(860, 80, 36))
-    buildings(img, 470, case)
-    ground(img, 470, (50, 50, 60), (30, 30, 38))
-    draw = ImageDraw.Draw(img)
-    for y in range(480, H, 40):
-        draw.line([0, y, W, y], fill=(60, 60, 72, 255), width=2)
-    draw.rectangle([0, 440, W, 478], fill=(70, 70, 80, 255))
-    street_lamp(img, 120, 470)
-    street_lamp(img, 760, 470)
-    big(img, "wastebasket", 420, 520, 110)
-    big(img, "package", 330, 520, 90)
-    big(img, "automobile", 640, 560, 200)
+def has_art(name):
+    return any(d.has_icon(name, source) for source in SHADED + (d.FLAT,))
 
 
-def kitchen(img, case):
-    wall(img, 430, (200, 210, 200), case, stripes=False)
-    draw = ImageDraw.Draw(img)
-    for x in range(0, W, 40):
-        for y in range(120, 330, 40):
-            draw.rectangle([x, y, x + 38, y + 38], fill=(225, 235, 230, 255), outline=(180, 195, 190, 255))
-    tile_floor(img, 430, (190, 60, 50), (230, 220, 200))
-    draw = ImageDraw.Draw(img)
-    # counter along the back wall with cupboards
-    draw.rectangle([0, 330, W, 350], fill=(150, 110, 70, 255))
-    draw.rectangle([0, 350, W, 470], fill=(120, 85, 55, 255))
-    for x in range(10, W, 128):
-        draw.rectangle([x, 360, x + 110, 460], outline=(90, 60, 35, 255), width=4)
-    for x in range(20, W, 200):
-        draw.rectangle([x, 20, x + 160, 110], fill=(150, 110, 70, 255), outline=(100, 70, 40, 255), width=4)
-    window(img, 420, 130, 180, 150, curtain=(230, 200, 90))
-    big(img, "cooking", 760, 335, 90)
-    big(img, "teapot", 240, 335, 80)
-    table(img, 520, 560, 420, legs=120)
+def art(name, width, height=None, rotate=0, flip=False):
+    """A thing of the crime scenes, shaded, fitted inside width x height."""
+    return d.icon(name, width, height, rotate, flip, source=art_source(name))
 
 
-def office(img, case):
-    wall(img, 450, (120, 130, 150), case)
-    wood_floor(img, 450, (90, 70, 60), case)
-    window(img, 640, 70, 260, 200, curtain=(60, 70, 90))
-    shelf(img, 60, 90, 230, 300, 3, case, things=("file-folder", "books", "open-file-folder"))
-    table(img, 600, 520, 520, colour=(100, 65, 40), legs=150)
-    big(img, "desktop-computer", 640, 522, 150)
-    big(img, "file-cabinet", 940, 560, 160)
-    big(img, "potted-plant", 360, 560, 120)
+def thing(name, w, h, rotate=0, seed=0):
+    """A hidden object as the scenes draw it: a shaded emoji, or one of the
+    things the generator draws itself (a name starting with '*')."""
+    if name == "*print":
+        return d.fingerprint((max(w, h), max(w, h)), seed=seed)
+    if name.startswith("*"):
+        import pictures
+        image = pictures.DRAWN[name](w, h)
+        box = image.getbbox()
+        return image.crop(box) if box else image
+    return art(name, w, h, rotate)
 
 
-def warehouse(img, case):
-    wall(img, 470, (110, 105, 95), case, stripes=False)
-    draw = ImageDraw.Draw(img)
-    for x in range(0, W, 90):
-        draw.line([x, 0, x, 470], fill=(85, 80, 72, 255), width=6)
-    draw.rectangle([0, 40, W, 60], fill=(70, 65, 60, 255))
-    ground(img, 470, (95, 95, 90), (70, 70, 68))
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([380, 150, 660, 470], fill=(60, 60, 58, 255))
-    for y in range(160, 470, 22):
-        draw.line([380, y, 660, y], fill=(80, 80, 78, 255), width=4)
-    for x, y, s in ((120, 480, 150), (230, 480, 120), (170, 370, 110), (800, 480, 160), (930, 480, 120),
-                    (860, 340, 110)):
-        big(img, "package", x, y, s)
-    big(img, "oil-drum", 700, 500, 110)
-    big(img, "ladder", 330, 480, 180)
+# ---------------------------------------------------------------- surfaces
+
+# What may not hold a thing: the content check keeps the same list. A body
+# lies on ground only (a floor, the sand, a platform), never across furniture.
+NOT_SUPPORTS = ("sky", "wall", "water", "window", "front", "sign", "car", "none")
+GROUNDS = ("floor", "rug", "ground", "grass", "sand", "mud", "path", "cobbles", "platform", "dock", "reeds")
 
 
-def hotel_room(img, case):
-    wall(img, 460, (150, 110, 140), case)
-    wood_floor(img, 460, (100, 60, 50), case)
-    window(img, 100, 80, 200, 200, curtain=(90, 30, 60))
-    door(img, 880, 140, 120, 320, colour=(130, 90, 60))
-    rug(img, 520, 640, 560, 130, (40, 60, 110))
-    big(img, "bed", 560, 560, 340)
-    big(img, "diya-lamp", 340, 480, 80)
-    big(img, "framed-picture", 560, 220, 140)
-    big(img, "luggage", 800, 560, 120)
+class Surface:
+    """A part of a scene and what it is. An edge is the top of a shelf, a
+    table, a sill seen from the front: a thing on it stands with its foot on
+    the edge's row."""
+
+    def __init__(self, kind, points, edge_row=None, screen=False):
+        self.kind, self.points, self.edge_row = kind, [(float(x), float(y)) for x, y in points], edge_row
+        # a screen stands in front of the hidden objects (on the foreground):
+        # what lies behind it rests on the surface under it
+        self.screen = screen
+        xs, ys = [p[0] for p in self.points], [p[1] for p in self.points]
+        self.bbox = (min(xs), min(ys), max(xs), max(ys))
+
+    def contains(self, x, y):
+        x0, y0, x1, y1 = self.bbox
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return False
+        inside, pts = False, self.points
+        for i in range(len(pts)):
+            (ax, ay), (bx, by) = pts[i], pts[i - 1]
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                inside = not inside
+        return inside
+
+    def area(self):
+        pts = self.points
+        return abs(sum(pts[i - 1][0] * p[1] - p[0] * pts[i - 1][1] for i, p in enumerate(pts))) / 2
+
+    def holds(self):
+        return self.kind not in NOT_SUPPORTS
 
 
-def library(img, case):
-    wall(img, 470, (90, 60, 45), case, stripes=False)
-    for x in (20, 270, 520, 770):
-        shelf(img, x, 40, 234, 420, 4, case + x,
-              things=("books", "closed-book", "green-book", "blue-book", "orange-book"))
-    wood_floor(img, 470, (110, 70, 45), case)
-    rug(img, 520, 640, 700, 140, (30, 70, 50))
-    table(img, 520, 560, 380, legs=110)
+class Art:
+    """A hidden object as it is drawn in its scene, before its light: its
+    picture and where its middle lies (picture pixels)."""
+
+    def __init__(self, name, image, cx, cy):
+        self.name, self.image, self.cx, self.cy = name, image, cx, cy
+
+    def foot(self):
+        return self.cx, self.cy + self.image.height / 2 - 1
+
+    def box(self):
+        return (self.cx - self.image.width / 2, self.cy - self.image.height / 2,
+                self.cx + self.image.width / 2, self.cy + self.image.height / 2)
 
 
-def park(img, case):
-    sky(img, (10, 15, 40), (50, 60, 100), 330, stars=120, seed=case, moon=(160, 90, 40))
-    draw = ImageDraw.Draw(img)
-    ground(img, 330, (40, 80, 45), (30, 60, 35))
-    draw = ImageDraw.Draw(img)
-    draw.polygon([(430, 330), (600, 330), (900, 768), (150, 768)], fill=(150, 130, 100, 255))
-    rng = d.seeded("park", case)
-    for x in range(-30, W + 60, 90):
-        big(img, rng.choice(["deciduous-tree", "evergreen-tree"]), x, 340 + rng.randint(-10, 10), rng.randint(150, 210),
-            shadow=False)
-    street_lamp(img, 330, 560, 320)
-    big(img, "fountain", 760, 500, 180)
-    draw = ImageDraw.Draw(img)
-    # a bench
-    draw.rectangle([60, 520, 300, 540], fill=(120, 80, 40, 255))
-    draw.rectangle([60, 480, 300, 500], fill=(120, 80, 40, 255))
-    for lx in (80, 270):
-        draw.rectangle([lx, 540, lx + 12, 590], fill=(40, 40, 40, 255))
+def visible_box(x, row, w, h):
+    """The part of an object's box that the player sees: inside the frame and
+    above the bottom panel."""
+    x0, x1 = max(2, x - w / 2), min(W - 2, x + w / 2)
+    y0, y1 = max(2, row - h / 2), min(PANEL_ROW - 2, row + h / 2)
+    return x0, y0, x1, y1
 
 
-def club(img, case, frame=1):
-    img.alpha_composite(d.gradient(W, H, (20, 5, 40), (5, 0, 15)))
-    colours = [(255, 40, 160), (40, 200, 255), (250, 230, 60)]
-    if frame == 2:
-        colours = colours[1:] + colours[:1]
-    for i, (x, y) in enumerate(((200, 120), (520, 90), (840, 140))):
-        d.put(img, d.glow(420, colours[i], 0.7), x, y)
-    draw = ImageDraw.Draw(img)
-    # the stage and its lights
-    draw.rectangle([0, 420, W, 460], fill=(60, 20, 70, 255))
-    tile_floor(img, 460, (40, 30, 60), (70, 40, 90))
-    d.text(img, "NEON", 520, 240, 420, 130, colours[0] + (255,), stroke=4, stroke_colour=(255, 255, 255))
-    big(img, "guitar", 140, 420, 160)
-    big(img, "drum", 880, 420, 150)
-    big(img, "studio-microphone", 330, 420, 140)
+def object_art(case, k, spot):
+    """Object k of a case as its scene draws it: turned and sized as the
+    case's hiding table says, in the middle of the visible part of its box
+    (moved within it where the table says)."""
+    name, rotate = CASES[case]["objects"][k - 1]
+    hiding = HIDING[case]
+    given = tuple(hiding["objects"][k - 1])
+    turn, size, dx, dy = given + (None, None, 0, 0)[len(given):]
+    turn = rotate if turn is None else turn
+    size = size or hiding["size"]
+    x, row, w, h = spot
+    x0, y0, x1, y1 = visible_box(x, row, w, h)
+    fw, fh = min(w * size, x1 - x0 - 6), min(h * size, y1 - y0 - 6)
+    image = thing(name, int(fw), int(fh), turn, seed=case)
+    cx = min(max((x0 + x1) / 2 + dx, x0 + image.width / 2 + 2), x1 - image.width / 2 - 2)
+    cy = min(max((y0 + y1) / 2 + dy, y0 + image.height / 2 + 2), y1 - image.height / 2 - 2)
+    return Art(name, image, cx, cy)
 
 
-def museum(img, case):
-    wall(img, 460, (200, 190, 170), case, stripes=False)
-    draw = ImageDraw.Draw(img)
-    for x in (60, 964):
-        draw.rectangle([x - 30, 0, x + 30, 460], fill=(225, 215, 195, 255))
-        draw.rectangle([x - 40, 0, x + 40, 24], fill=(210, 200, 180, 255))
-    tile_floor(img, 460, (160, 150, 140), (200, 195, 185))
-    for x, frame_colour in ((260, (170, 130, 40)), (520, (150, 110, 30)), (780, (170, 130, 40))):
-        draw = ImageDraw.Draw(img)
-        draw.rectangle([x - 95, 90, x + 95, 260], fill=frame_colour + (255,))
-        draw.rectangle([x - 80, 105, x + 80, 245], fill=(60, 80, 100, 255))
-    big(img, "sunrise-over-mountains", 260, 240, 140, shadow=False)
-    big(img, "night-with-stars", 520, 240, 140, shadow=False)
-    big(img, "milky-way", 780, 240, 140, shadow=False)
-    draw = ImageDraw.Draw(img)
-    for x in (180, 520, 860):
-        draw.rectangle([x - 60, 420, x + 60, 560], fill=(235, 230, 220, 255), outline=(150, 140, 130, 255), width=4)
-    big(img, "moai", 180, 420, 140)
-    big(img, "amphora", 860, 420, 120)
+class Scene:
+    """A crime scene as it is drawn: its picture, the foreground drawn over
+    its objects, what each part of it is, its light, and where its objects
+    lie."""
+
+    def __init__(self, case, spots, frame=1):
+        self.case, self.frame = case, frame
+        self.place = CASES[case]["place"]
+        self.img = Image.new("RGBA", (W, H), (0, 0, 0, 255))
+        self.front = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+        self.surfaces = []
+        self.clear = []
+        self.spots = spots
+        self.objects = [object_art(case, k, spot) for k, spot in enumerate(spots, 1)]
+        self.ambient = (235, 235, 235)
+        self.lamps = []
+        self.shade = Image.new("L", (W, H), 0)
+        self.grain = 10
+        self.haze = None    # (colour, opacity at the top, at the bottom): a fog over everything
+        self.light = None
+        self.decoys = {k: [] for k in range(1, len(spots) + 1)}
+        self.ground = {}
+        self.supports = {}
+
+    # ------------------------------------------------------------ drawing
+
+    def draw(self):
+        return ImageDraw.Draw(self.img)
+
+    def put(self, image, cx, cy, front=False, opacity=1.0):
+        """An image centred at (cx, cy); in front of the objects too."""
+        d.put(self.img, image, cx, cy, opacity)
+        if front:
+            d.put(self.front, image, cx, cy, opacity)
+
+    def cover_of(self, image, cx, cy):
+        """The largest share of any hidden object that `image`, centred at
+        (cx, cy), would hide standing in front of it."""
+        left, top = round(cx - image.width / 2), round(cy - image.height / 2)
+        worst = 0.0
+        for a in self.objects:
+            ox, oy = round(a.cx - a.image.width / 2), round(a.cy - a.image.height / 2)
+            x0, y0 = max(left, ox), max(top, oy)
+            x1, y1 = min(left + image.width, ox + a.image.width), min(top + image.height, oy + a.image.height)
+            if x1 <= x0 or y1 <= y0:
+                continue
+            mine = a.image.getchannel("A").point(lambda v: 255 if v >= 128 else 0)
+            theirs = image.getchannel("A").point(lambda v: 255 if v >= 128 else 0)
+            both = ImageChops.multiply(mine.crop((x0 - ox, y0 - oy, x1 - ox, y1 - oy)),
+                                       theirs.crop((x0 - left, y0 - top, x1 - left, y1 - top)))
+            total = mine.histogram()[255]
+            worst = max(worst, both.histogram()[255] / total if total else 0.0)
+        return worst
+
+    def screen_place(self, image, cx, cy, most=0.4):
+        """Where a thing standing in front of the objects goes: at (cx, cy),
+        or moved sideways, as little as will do, until it hides no more than
+        `most` of any object."""
+        for step in range(0, 40):
+            for dx in ((0,) if step == 0 else (-6 * step, 6 * step)):
+                if self.cover_of(image, cx + dx, cy) <= most:
+                    return cx + dx
+        return cx
+
+    def foot(self, k):
+        """Where object k rests: the middle of its lowest row."""
+        return self.objects[k - 1].foot()
+
+    def top(self, k):
+        return self.objects[k - 1].box()[1]
+
+    # ------------------------------------------------------------ what each part is
+
+    def area(self, kind, points, screen=False):
+        self.surfaces.append(Surface(kind, points, screen=screen))
+
+    def box(self, kind, x0, y0, x1, y1, screen=False):
+        self.area(kind, [(x0, y0), (x1, y0), (x1, y1), (x0, y1)], screen)
+
+    def edge(self, kind, x0, x1, row, depth=7):
+        """The top of a shelf, a table or a sill at `row`, seen from the front."""
+        self.surfaces.append(Surface(kind, [(x0, row - depth), (x1, row - depth), (x1, row + 4), (x0, row + 4)], row))
+
+    def keep_clear(self, x0, y0, x1, y1):
+        """Nothing is scattered over this box (a body, a sign, the water that waves)."""
+        self.clear.append((x0, y0, x1, y1))
+
+    def surface_at(self, x, y, behind=False):
+        """What the point is: the last surface drawn over it (behind the
+        foreground's screens, if `behind`)."""
+        for s in reversed(self.surfaces):
+            if s.contains(x, y) and not (behind and s.screen):
+                return s
+        return None
+
+    # ------------------------------------------------------------ light
+
+    def lamp(self, x, row, radius, colour, strength=1.0):
+        self.lamps.append((x, row, radius, colour, strength))
+
+    def shadow(self, points=None, ellipse=None, strength=0.5, blur=12):
+        """A shadow over the scene, its objects and its foreground alike."""
+        layer = Image.new("L", (W, H), 0)
+        dr = ImageDraw.Draw(layer)
+        value = round(255 * strength)
+        if points:
+            dr.polygon(points, fill=value)
+        if ellipse:
+            dr.ellipse(ellipse, fill=value)
+        if blur:
+            layer = layer.filter(ImageFilter.GaussianBlur(blur))
+        self.shade = ImageChops.lighter(self.shade, layer)
 
 
-def garage(img, case):
-    wall(img, 460, (130, 140, 130), case, stripes=False)
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([60, 60, 560, 440], fill=(90, 95, 100, 255))
-    for y in range(70, 440, 30):
-        draw.line([60, y, 560, y], fill=(70, 75, 80, 255), width=6)
-    draw.rectangle([620, 80, 980, 300], fill=(170, 140, 100, 255))
-    ground(img, 460, (90, 90, 95), (60, 60, 65))
-    draw = ImageDraw.Draw(img)
-    for x, y, r in ((300, 600, 90), (700, 700, 60)):
-        draw.ellipse([x - r * 2, y - r * 0.5, x + r * 2, y + r * 0.5], fill=(40, 40, 45, 200))
-    big(img, "racing-car", 330, 560, 360)
-    big(img, "toolbox", 880, 520, 130)
-    big(img, "oil-drum", 720, 500, 110)
-    for i, t in enumerate(("wrench", "hammer", "screwdriver", "carpentry-saw")):
-        d.put_icon(img, t, 660 + i * 85, 190, 70)
+def light_map(scene):
+    """The scene's light as a multiplier of every pixel: the ambient light,
+    its lamps added, its shadows and a darkening toward the corners taken
+    off, and a soft grain."""
+    light = Image.new("RGB", (W, H), scene.ambient)
+    for x, row, radius, colour, strength in scene.lamps:
+        g = d.glow(int(radius * 2), colour, strength)
+        alpha = g.getchannel("A")
+        lit = ImageChops.multiply(g.convert("RGB"), Image.merge("RGB", (alpha, alpha, alpha)))
+        layer = Image.new("RGB", (W, H), (0, 0, 0))
+        layer.paste(lit, (round(x - radius), round(row - radius)))
+        light = ImageChops.add(light, layer)
+    corners = Image.radial_gradient("L").resize((W * 3 // 2, H * 3 // 2), Image.Resampling.BILINEAR)
+    corners = corners.crop((W // 4, H // 4, W // 4 + W, H // 4 + H)).point(lambda v: max(0, v - 150) * 0.9)
+    shade = ImageChops.lighter(scene.shade, corners.convert("L"))
+    keep = ImageChops.invert(shade)
+    light = ImageChops.multiply(light, Image.merge("RGB", (keep, keep, keep)))
+    if scene.grain:
+        rng = d.seeded("grain", scene.case)
+        noise = Image.frombytes("L", (W // 4, H // 4), rng.randbytes(W // 4 * (H // 4)))
+        low = 255 - scene.grain
+        noise = noise.resize((W, H), Image.Resampling.BICUBIC).point(lambda v: low + v * scene.grain // 255)
+        light = ImageChops.multiply(light, Image.merge("RGB", (noise, noise, noise)))
+    return light
 
 
-def station(img, case):
-    sky(img, (15, 20, 40), (60, 60, 90), 300, stars=60, seed=case)
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([0, 0, W, 60], fill=(60, 50, 50, 255))
-    for x in range(0, W, 120):
-        draw.line([x, 60, x + 60, 300], fill=(70, 60, 60, 255), width=10)
-    ground(img, 300, (70, 70, 75), (50, 50, 55))
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([0, 300, W, 330], fill=(220, 200, 60, 255))
-    big(img, "railway-car", 260, 300, 260, shadow=False)
-    big(img, "locomotive", 600, 300, 260, shadow=False)
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([0, 330, W, 768], fill=(110, 105, 100, 255))
-    for y in range(360, H, 50):
-        draw.line([0, y, W, y], fill=(95, 90, 85, 255), width=2)
-    draw.rectangle([440, 90, 600, 150], fill=(30, 30, 30, 255))
-    d.text(img, "PLATFORM 9", 520, 120, 150, 40, (255, 200, 60, 255))
-    street_lamp(img, 900, 600, 280)
-    street_lamp(img, 80, 600, 280)
+def lit(image, light, left, top, haze=None):
+    """An image laid at (left, top) of the scene, in the scene's light there
+    (and its fog)."""
+    box = (round(left), round(top), round(left) + image.width, round(top) + image.height)
+    under = Image.new("RGB", image.size, (255, 255, 255))
+    under.paste(light.crop(box), (0, 0))
+    rgb = ImageChops.multiply(image.convert("RGB"), under)
+    if haze is not None:
+        colour, fog = haze
+        rgb = Image.composite(Image.new("RGB", image.size, colour), rgb, fog.crop(box))
+    rgb.putalpha(image.getchannel("A"))
+    return rgb
 
 
-def restaurant(img, case):
-    wall(img, 440, (120, 40, 40), case)
-    tile_floor(img, 440, (40, 40, 40), (220, 215, 205))
-    window(img, 380, 70, 260, 180, curtain=(200, 170, 80))
-    for cx in (220, 800):
-        draw = ImageDraw.Draw(img)
-        draw.ellipse([cx - 170, 480, cx + 170, 560], fill=(245, 245, 240, 255), outline=(200, 200, 195, 255), width=4)
-        draw.rectangle([cx - 10, 540, cx + 10, 700], fill=(60, 40, 30, 255))
-        big(img, "candle", cx, 510, 60)
-        big(img, "chair", cx - 200, 650, 150)
-        big(img, "chair", cx + 200, 650, 150, flip=True)
+def fog_of(scene):
+    """The scene's fog: its colour and how thick it is at every pixel."""
+    if not scene.haze:
+        return None
+    colour, top, bottom = scene.haze
+    fog = d.gradient(1, H, (255, 255, 255, round(255 * top)), (255, 255, 255, round(255 * bottom)))
+    return colour, fog.getchannel("A").resize((W, H))
 
 
-def hospital(img, case):
-    wall(img, 450, (200, 225, 225), case, stripes=False)
-    tile_floor(img, 450, (180, 200, 200), (215, 230, 230))
-    window(img, 640, 80, 240, 180, night=False, curtain=(140, 190, 200))
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([80, 150, 300, 300], fill=(240, 240, 240, 255), outline=(150, 150, 150, 255), width=4)
-    draw.rectangle([180, 170, 200, 280], fill=(220, 40, 40, 255))
-    draw.rectangle([130, 215, 250, 235], fill=(220, 40, 40, 255))
-    big(img, "bed", 500, 600, 330)
-    big(img, "potted-plant", 930, 520, 120)
-    table(img, 820, 480, 220, colour=(200, 200, 205), legs=100)
+# ---------------------------------------------------------------- hiding
+
+def graded(image, case, ground, extra=0.0):
+    """A thing in the place's colour of light, taking on some of the colour
+    of the ground it lies on (`extra` more of it where it would stand out)."""
+    light = LIGHT[CASES[case]["place"]]
+    out = d.tinted(image, ground, min(0.9, HIDING[case]["tint"] + extra))
+    out = ImageChops.multiply(out, Image.new("RGBA", image.size, light + (255,)))
+    out.putalpha(image.getchannel("A"))
+    return out
 
 
-def harbour(img, case):
-    sky(img, (60, 70, 90), (150, 160, 170), 330, seed=case)
-    water(img, (0, 330, W, 560), top=(50, 80, 100), bottom=(30, 50, 70), seed=case)
-    big(img, "ship", 700, 420, 280, shadow=False)
-    big(img, "sailboat", 220, 430, 150, shadow=False)
-    draw = ImageDraw.Draw(img)
-    draw.rectangle([0, 520, W, 768], fill=(120, 90, 60, 255))
-    for x in range(0, W, 60):
-        draw.line([x, 520, x, 768], fill=(90, 65, 40, 255), width=3)
-    for x in (80, 500, 940):
-        draw.rectangle([x - 14, 470, x + 14, 540], fill=(70, 50, 35, 255))
-    # fog over everything
-    fog = d.gradient(W, 300, (200, 205, 210, 0), (200, 205, 210, 120))
-    img.alpha_composite(fog, (0, 250))
-    for x, s in ((140, 130), (320, 110), (880, 140)):
-        big(img, "package", x, 640, s)
-    big(img, "oil-drum", 700, 660, 110)
+def mean_colour(img, box):
+    x0, y0, x1, y1 = [int(round(v)) for v in box]
+    region = img.crop((max(0, x0), max(0, y0), min(W, x1), min(H, y1))).convert("RGB")
+    return region.resize((1, 1), Image.Resampling.BOX).getpixel((0, 0))
 
 
-def study(img, case):
-    wall(img, 460, (70, 50, 60), case)
-    wood_floor(img, 460, (90, 55, 35), case)
-    shelf(img, 40, 60, 280, 380, 4, case, things=("books", "closed-book", "green-book", "scroll"))
-    window(img, 420, 70, 200, 200, curtain=(40, 80, 60))
-    d.put_icon(img, "framed-picture", 820, 170, 150)
-    rug(img, 560, 650, 620, 130, (100, 20, 30))
-    table(img, 600, 540, 440, colour=(80, 45, 25), legs=120)
-    big(img, "globe-showing-europe-africa", 900, 560, 130)
+def ground_around(background, spot):
+    """The luminance histogram and mean colour of the scene around a box (a
+    margin of half the box on every side, the box left out), as the content
+    check measures it."""
+    x, row, w, h = spot
+    left, top = round(x - w / 2), round(row - h / 2)
+    outer = (max(0, left - w // 2), max(0, top - h // 2), min(W, left + w + w // 2), min(H, top + h + h // 2))
+    inner = (max(0, left), max(0, top), min(W, left + w), min(H, top + h))
+    rgb = background.convert("RGB")
+    a, b = rgb.crop(outer), rgb.crop(inner)
+    hist = [p - q for p, q in zip(a.convert("L").histogram(), b.convert("L").histogram())]
+    sa, sb = ImageStat.Stat(a).sum, ImageStat.Stat(b).sum
+    n = a.width * a.height - b.width * b.height
+    return hist, tuple((p - q) / n for p, q in zip(sa, sb))
 
 
-PLACES = {
-    "shore": shore, "living room": living_room, "alley": alley, "kitchen": kitchen, "office": office,
-    "warehouse": warehouse, "hotel room": hotel_room, "library": library, "park": park, "club": club,
-    "museum": museum, "garage": garage, "station": station, "restaurant": restaurant, "hospital": hospital,
-    "harbour": harbour, "study": study,
-}
-
-
-def hiding_spots(manifest_groups, case):
-    """Design centres and sizes of the case's hidden objects, from the layout
-    (a picture placed twice, as case 3's body button, counts once)."""
-    spots, seen = [], set()
-    for spot in manifest_groups.get("case%d-search" % case, []):
-        if spot not in seen and len(spots) < len(CASES[case]["objects"]):
-            seen.add(spot)
-            spots.append(spot)
-    return spots
-
-
-# Rows above which a place has sky, where nothing lies about.
-SKY_ROWS = {"shore": 120, "alley": 380, "park": 300, "station": 300, "harbour": 330}
-
-# Rows where the floor of a room begins: things hidden higher up on the wall
-# stand on a shelf put up for them, with some clutter beside them.
-FLOOR_ROWS = {"living room": 470, "kitchen": 330, "office": 450, "warehouse": 470, "hotel room": 460,
-              "museum": 460, "garage": 460, "restaurant": 440, "hospital": 450, "study": 460}
-
-
-def ledge(img, cx, row, length, colour=(125, 82, 48)):
-    """A wall shelf whose top is at picture row `row`."""
-    draw = ImageDraw.Draw(img)
-    x0, x1 = cx - length / 2, cx + length / 2
-    draw.rectangle([x0 + 4, row + 4, x1 + 4, row + 16], fill=(0, 0, 0, 70))
-    draw.rectangle([x0, row, x1, row + 11], fill=colour + (255,))
-    draw.rectangle([x0, row + 8, x1, row + 11], fill=d.darker(colour, 0.35) + (255,))
-    for bx in (x0 + 14, x1 - 24):
-        draw.polygon([(bx, row + 11), (bx + 10, row + 11), (bx + 10, row + 28)], fill=d.darker(colour, 0.3) + (255,))
+def fitted_to_ground(image, case, k, background, spot):
+    """The object in the place's light, taking on more of the ground's colour
+    and light where it would still stand out from what lies around it: no
+    brighter than seven tenths of its surroundings, close to their colour."""
+    hist, around = ground_around(background, spot)
+    total = sum(hist)
+    count, bright = 0, 255
+    for v, c in enumerate(hist):
+        count += c
+        if count >= total * 0.7:
+            bright = v
+            break
+    ground = RECORD["ground"][(case, k)]
+    mask = image.getchannel("A").point(lambda a: 255 if a >= 128 else 0)
+    best = None
+    around_lum = 0.299 * around[0] + 0.587 * around[1] + 0.114 * around[2]
+    for step in range(8):
+        graded_image = graded(image, case, ground, extra=0.07 * step)
+        mean = ImageStat.Stat(graded_image.convert("RGB"), mask).mean
+        lum = 0.299 * mean[0] + 0.587 * mean[1] + 0.114 * mean[2]
+        if lum > bright and lum > 0:
+            f = bright / lum
+            rgb = graded_image.convert("RGB").point(lambda v: round(v * f))
+            rgb.putalpha(graded_image.getchannel("A"))
+            graded_image, mean = rgb, [m * f for m in mean]
+        gap = math.dist(mean, around)
+        lum = 0.299 * mean[0] + 0.587 * mean[1] + 0.114 * mean[2]
+        detail = ImageStat.Stat(graded_image.convert("L"), mask).stddev[0]
+        if best is not None and detail < 6:
+            break           # any more and it would lose its shape
+        best, best_gap, best_lum = graded_image, gap, abs(lum - around_lum)
+        if gap <= 60 and best_lum <= 35:
+            return best
+    # still loud: worn into the ground, a little of the ground showing through
+    opacity = max(0.6, min(1.0, 55 / max(best_gap, 1), 32 / max(best_lum, 1)))
+    return d.faded(best, opacity) if opacity < 1 else best
 
 
 # How each place is lit: the colour every loose thing in it takes on (a
-# multiplier) and how far it takes on the colour of the ground it lies on.
-# The hidden objects and the clutter around them get the same light, so that
-# neither stands out from the other.
+# multiplier); how much of its ground's colour it takes is the case's (HIDING).
 LIGHT = {
-    "shore": ((215, 190, 175), 0.42), "living room": ((225, 205, 180), 0.40), "alley": ((150, 155, 195), 0.45),
-    "kitchen": ((235, 230, 220), 0.38), "office": ((205, 205, 215), 0.42), "warehouse": ((190, 180, 165), 0.45),
-    "hotel room": ((215, 190, 200), 0.42), "library": ((205, 170, 140), 0.45), "park": ((140, 155, 190), 0.48),
-    "club": ((200, 150, 220), 0.45), "museum": ((230, 222, 210), 0.38), "garage": ((190, 195, 190), 0.45),
-    "station": ((170, 170, 195), 0.45), "restaurant": ((225, 190, 170), 0.40), "hospital": ((230, 240, 240), 0.38),
-    "harbour": ((185, 190, 200), 0.48), "study": ((200, 170, 160), 0.45),
+    "shore": (235, 215, 200), "living room": (240, 225, 205), "alley": (190, 195, 225),
+    "kitchen": (245, 240, 232), "office": (225, 225, 235), "warehouse": (220, 210, 195),
+    "hotel room": (235, 215, 222), "library": (230, 205, 180), "park": (185, 200, 225),
+    "club": (225, 190, 235), "museum": (240, 235, 225), "garage": (215, 220, 215),
+    "station": (205, 205, 225), "restaurant": (240, 215, 200), "hospital": (240, 248, 248),
+    "harbour": (210, 215, 222), "study": (228, 205, 195),
 }
 
-# Rows (from the top) where the ground of an outdoor place begins: a thing
-# hidden higher up lies on a ledge of a wall put up behind it, never in the sky.
-HORIZONS = {"shore": 125, "alley": 470, "park": 330, "station": 300, "harbour": 520}
 
 # Things that look alike: the decoys drawn around a hidden object are of its
 # shape where there is one, of the case's clutter otherwise.
@@ -564,191 +510,280 @@ ALIKE = {
     "*print": ["paw-prints", "fallen-leaf"], "*bullet": ["battery", "crayon", "lipstick"],
 }
 
-# Where the generator drew what a content check looks for: the decoys around
-# each hidden object and the clues of each case. Written beside the content
-# as `drawn.txt`.
-RECORD = {"decoys": {}, "ground": {}}
+
+# ---------------------------------------------------------------- clutter
+
+# Where the generator drew what the content check looks for: the ground each
+# hidden object lies on (its colour and what it is), the decoys around it and
+# what the bodies lie on. Written beside the content as `drawn.txt`.
+RECORD = {"decoys": {}, "ground": {}, "support": {}, "body": {}}
+# The scenes drawn so far, by (case, frame): their objects, light and foreground.
+SCENES = {}
 
 
-def spot_index(case, spot):
-    """Which object of the case lies at spot (x, row, w, h)."""
-    return SPOT_INDEX[(case, spot)]
-
-
-SPOT_INDEX = {}
-
-
-def object_side(w, h):
-    """How large a hidden object is drawn inside its box: well inside it,
-    the size of the decoys around it."""
-    return int(min(w, h) * 0.7)
-
-
-def visible_box(x, row, w, h):
-    """The part of an object's box that lies inside the frame."""
-    x0, x1 = max(2, x - w / 2), min(W - 2, x + w / 2)
-    y0, y1 = max(2, row - h / 2), min(H - 2, row + h / 2)
-    return x0, y0, x1, y1
-
-
-def graded(image, place, ground, extra=0.0):
-    """A thing in the place's light, taking on the colour of the ground
-    (`extra` more of it where it would stand out)."""
-    light, amount = LIGHT[place]
-    out = d.tinted(image, ground, min(0.9, amount + extra))
-    flat = Image.new("RGBA", image.size, light + (255,))
-    from PIL import ImageChops
-    out = ImageChops.multiply(out, flat)
-    out.putalpha(image.getchannel("A"))
-    return out
-
-
-def mean_colour(img, box):
-    x0, y0, x1, y1 = [int(round(v)) for v in box]
-    region = img.crop((max(0, x0), max(0, y0), min(W, x1), min(H, y1))).convert("RGB")
-    small = region.resize((1, 1), Image.Resampling.BOX)
-    return small.getpixel((0, 0))
-
-
-def perch(img, place, x, row, w, h, rng):
-    """A wall standing behind a thing hidden above the ground of an outdoor
-    place, with a ledge for it to lie on: a fire escape, a kiosk, a shed."""
-    horizon = HORIZONS[place]
-    colour = {"alley": (58, 44, 48), "station": (70, 58, 52), "harbour": (88, 78, 70),
-              "shore": (70, 80, 60), "park": (60, 60, 60)}[place]
-    x0, x1 = x - w * 2.2, x + w * 2.2
-    top = row - h / 2 - 40
-    draw = ImageDraw.Draw(img)
-    if place == "harbour":
-        # over the water: a timber landing stage on piles rising from the dock
-        deck = row + h / 2 - 6
-        wood = (92, 66, 44)
-        for px in (x0 + 12, x - 8, x1 - 28):
-            draw.rectangle([px, deck, px + 16, horizon], fill=wood + (255,))
-            draw.line([px + 3, deck, px + 3, horizon], fill=d.lighter(wood, 0.2) + (255,), width=2)
-        for a0, a1 in ((x0 + 20, x - 0), (x, x1 - 20)):
-            draw.line([a0, deck + 14, a1, horizon - 10], fill=d.darker(wood, 0.25) + (255,), width=6)
-            draw.line([a1, deck + 14, a0, horizon - 10], fill=d.darker(wood, 0.25) + (255,), width=6)
-        ledge(img, x, deck, w * 4.2, colour=(110, 80, 50))
-        return
-    draw.rectangle([x0, top, x1, horizon], fill=colour + (255,))
-    for by in range(int(top) + 6, int(horizon), 14):
-        off = 0 if (by // 14) % 2 else 12
-        for bx in range(int(x0) + off, int(x1), 24):
-            draw.rectangle([bx, by, bx + 20, by + 10], outline=d.darker(colour, 0.3) + (255,))
-    draw.rectangle([x0, top, x1, top + 6], fill=d.darker(colour, 0.4) + (255,))
-    ledge(img, x, row + h / 2 - 6, w * 4.2, colour=(90, 80, 75))
-
-
-def scatter(img, case, spots, avoid):
-    """Clutter around each hiding place and about the scene, of the objects'
-    size and drawn in the same light, none on a hiding place itself. A place
-    high on a wall gets a shelf, and the decoys next to it stand on it."""
-    info = CASES[case]
-    place = info["place"]
+def scatter(scene):
+    """Look-alikes and clutter around each hidden object, on the surfaces
+    around it (the same shelf, the same floor), of its size and in the same
+    light; then clutter over the rest of the picture's surfaces. Nothing on a
+    wall or in the sky, on a hidden object or a box kept clear."""
+    case = scene.case
+    info, hiding = CASES[case], HIDING[case]
     rng = d.seeded("clutter", case)
     # never a twin of a hidden object: touching it would find nothing
     hidden = {name for name, _ in info["objects"]}
-    clutter = [c for c in info["clutter"] if c not in hidden]
-    taken = [(x, Y(y), max(w, h) * 0.55) for x, y, w, h in spots] + list(avoid)
+    clutter = [c for c in info["clutter"] if c not in hidden and has_art(c)]
+    # what lies where: the hidden objects kept clear of all else, the
+    # clutter overlapping a little as a heap of things does
+    taken = [(a.cx, a.cy, max(a.image.size) * 0.55, True) for a in scene.objects]
 
     def free(x, y, r):
-        return all(math.hypot(x - tx, y - ty) > r + tr + 4 for tx, ty, tr in taken)
+        if any(x0 - r < x < x1 + r and y0 - r < y < y1 + r for x0, y0, x1, y1 in scene.clear):
+            return False
+        return all(math.hypot(x - tx, y - ty) > (r + tr + 3 if hidden_one else (r + tr) * 0.75)
+                   for tx, ty, tr, hidden_one in taken)
 
-    floor = FLOOR_ROWS.get(place)
-    horizon = HORIZONS.get(place)
-    shelved = []
-    for k, (x, y, w, h) in enumerate(spots, 1):
-        row = Y(y)
-        if floor and row + h / 2 < floor - 20:
-            ledge(img, x, row + h / 2 - 6, w * 3.2)
-            shelved.append(k)
-        elif horizon and row + h / 2 < horizon - 10:
-            perch(img, place, x, row, w, h, rng)
-            shelved.append(k)
-    # the colour of the ground each object lies on, before the clutter
-    for k, (x, y, w, h) in enumerate(spots, 1):
-        RECORD["ground"][(case, k)] = mean_colour(img, visible_box(x, Y(y), w, h))
-        SPOT_INDEX[(case, (x, Y(y), w, h))] = k
+    for k, spot in enumerate(scene.spots, 1):
+        RECORD["ground"][(case, k)] = mean_colour(scene.img, visible_box(*spot))
+        scene.supports[k] = scene.surface_at(*scene.foot(k), behind=True)
+        RECORD["support"][(case, k)] = scene.supports[k]
 
-    def lay(name, px, py, side, ground, rotate=0, shadow=True):
-        thing = graded(d.icon(name, side, side, rotate), place, ground)
-        if shadow:
-            d.put(img, d.shadow_of(thing, 2, 0.4), px + 2, py + 3)
-        d.put(img, thing, px, py)
-        return thing
+    def lay(name, px, foot, side, rotate=0):
+        """A thing with its foot at (px, foot), if a surface there holds it and
+        there is room; where it was laid, or None."""
+        surface = scene.surface_at(px, foot)
+        if surface is None or not surface.holds():
+            return None
+        if surface.edge_row is not None:
+            foot = surface.edge_row + 1
+        image = art(name, side, side, rotate)
+        cy = foot - image.height / 2 + 1
+        r = max(image.size) * 0.45
+        if not (24 < px < W - 24 and cy - image.height / 2 > 6 and foot < PANEL_ROW - 6):
+            return None
+        if surface.edge_row is not None and not (surface.bbox[0] + 2 <= px - image.width / 2 and
+                                                 px + image.width / 2 <= surface.bbox[2] - 2):
+            return None
+        if not free(px, cy, r):
+            return None
+        # nothing stands out against the sky or the water, and what lies on
+        # the ground does not reach up the wall behind it
+        against = ("sky", "water") if surface.edge_row is not None else ("sky", "water", "wall", "window", "front")
+        for cx, cy2 in ((px, cy - image.height * 0.25), (px - image.width / 2 + 2, cy), (px + image.width / 2 - 2, cy)):
+            behind = scene.surface_at(cx, cy2)
+            if behind is None or behind.kind in against:
+                return None
+        ground = mean_colour(scene.img, (px - image.width / 2, foot - 6, px + image.width / 2, foot + 6))
+        shaded = graded(image, case, ground)
+        scene.put(d.shadow_of(shaded, 2, 0.45), px + 2, cy + 3)
+        scene.put(shaded, px, cy)
+        taken.append((px, cy, r, False))
+        return px, cy, side
 
-    names = {name for name, _ in info["objects"]}
     alikes = {}
-    for k, (x, y, w, h) in enumerate(spots, 1):
-        row = Y(y)
-        ground = RECORD["ground"][(case, k)]
-        obj = info["objects"][k - 1][0] if k <= len(info["objects"]) else None
-        alike = [a for a in ALIKE.get(obj, []) if a not in names and d.has_icon(a)] or clutter
-        alikes[k] = alike
-        side = object_side(w, h)
-        decoys = RECORD["decoys"].setdefault((case, k), [])
-        if k in shelved:
-            # on the shelf or ledge beside it, as many a side as the ledge holds
-            base = row + h / 2 - 6
-            reach = w * (2.1 if floor is None else 1.6)
-            for sgn in (-1, 1):
-                offset = w / 2
-                for _ in range(3):
-                    s = int(side * rng.uniform(0.85, 1.1))
-                    thing = d.icon(rng.choice(alike), s)
-                    offset += thing.width / 2 + rng.randint(2, 10)
-                    px = x + sgn * offset
-                    py = base - thing.height / 2
-                    offset += thing.width / 2
-                    if offset > reach:
-                        break
-                    if 20 < px < W - 20 and free(px, py, min(thing.width, thing.height) * 0.4):
-                        lay(rng.choice(alike), px, py, s, ground)
-                        taken.append((px, py, s * 0.45))
-                        decoys.append((px, py, s))
-    # the decoys on the ground around each object, one round over all the
-    # objects at a time, so that crowded ones get theirs too
-    for n in range(7):
-        for k, (x, y, w, h) in enumerate(spots, 1):
-            if k in shelved and n >= 4:
-                continue
-            row = Y(y)
-            side = object_side(w, h)
-            for attempt in range(80):
-                a = rng.uniform(0, 2 * math.pi)
-                # further out where the near ground is taken
-                dist = rng.uniform(58, 130 if attempt < 40 else 170)
-                s = int(side * rng.uniform(0.85, 1.15))
-                px, py = x + dist * math.cos(a), row + dist * math.sin(a) * 0.8
-                # outdoors nothing lies in the sky: the decoys of a thing on a
-                # ledge stand on the ledge beside it or on the ground below
-                low_enough = horizon is None or py > horizon
-                if 30 < px < W - 30 and 30 < py < H - 80 and low_enough and free(px, py, s * 0.45):
-                    pick = alikes[k] if n % 2 == 0 else clutter
-                    lay(rng.choice(pick), px, py, s, mean_colour(img, (px - s / 2, py - s / 2, px + s / 2, py + s / 2)),
-                        rotate=rng.choice((0, 0, 15, -20)))
-                    taken.append((px, py, s * 0.45))
-                    RECORD["decoys"][(case, k)].append((px, py, s))
-                    break
-    for _ in range(14):
-        for _ in range(20):
-            px, py = rng.uniform(40, W - 40), rng.uniform(H * 0.45, H - 90)
-            size = rng.randint(50, 80)
-            if free(px, py, size * 0.45):
-                lay(rng.choice(clutter), px, py, size, mean_colour(img, (px - 30, py - 30, px + 30, py + 30)),
-                    rotate=rng.choice((0, 10, -10)))
-                taken.append((px, py, size * 0.45))
+    for k, a in enumerate(scene.objects, 1):
+        alikes[k] = [x for x in ALIKE.get(a.name, []) if x not in hidden and has_art(x)] or clutter
+    def decoy_for(k, a, n, reach=3.0):
+        side = max(a.image.size)
+        fx, fy = a.foot()
+        on_edge = scene.supports[k] is not None and scene.supports[k].edge_row is not None
+        for attempt in range(90):
+            s = max(12, int(side * rng.uniform(0.85, 1.15)))
+            if (on_edge or reach > 3.0) and attempt < 45:
+                # along the shelf or the table it stands on (or the strip of ground)
+                px, foot = fx + rng.choice((-1, 1)) * rng.uniform(side * 0.7, side * 2.6), fy
+            else:
+                t = rng.uniform(0, 2 * math.pi)
+                dist = rng.uniform(side * 0.8, side * (2.2 if attempt < 50 else reach))
+                px, foot = fx + dist * math.cos(t), fy + dist * math.sin(t) * 0.75
+            pick = alikes[k] if n % 2 == 0 else clutter
+            laid = lay(rng.choice(pick), px, foot, s, rng.choice((0, 0, 0, 15, -20, 90)))
+            if laid:
+                scene.decoys[k].append(laid)
+                return
+
+    # one round over all the objects at a time, so that crowded ones get theirs too
+    for n in range(hiding["decoys"]):
+        for k, a in enumerate(scene.objects, 1):
+            decoy_for(k, a, n)
+    # an object in a crowded corner: more tries, from further off
+    for n in range(hiding["decoys"]):
+        for k, a in enumerate(scene.objects, 1):
+            if len(scene.decoys[k]) < 4:
+                decoy_for(k, a, n, reach=4.0)
+    # the rest of the picture: on every surface that holds things, by its size
+    holding = [s for s in scene.surfaces if s.holds()]
+    weights = [max(s.area(), (s.bbox[2] - s.bbox[0]) * 30) for s in holding]
+    sides = [max(a.image.size) for a in scene.objects] or [60]
+    for _ in range(hiding["clutter"]):
+        for _ in range(30):
+            surface = rng.choices(holding, weights)[0]
+            x0, y0, x1, y1 = surface.bbox
+            px, foot = rng.uniform(x0, x1), rng.uniform(y0, y1)
+            if lay(rng.choice(clutter), px, foot, int(rng.choice(sides) * rng.uniform(0.8, 1.2)),
+                   rng.choice((0, 0, 10, -10, 90))):
                 break
+    for k in scene.decoys:
+        RECORD["decoys"][(case, k)] = scene.decoys[k]
+
+
+def finish(scene):
+    """The scene's light over its picture and its foreground; nothing of the
+    foreground below the top of the bottom panel."""
+    scene.light = light_map(scene)
+    scene.fog = fog_of(scene)
+    scene.img = lit(scene.img, scene.light, 0, 0, scene.fog)
+    front = lit(scene.front, scene.light, 0, 0, scene.fog)
+    alpha = scene.front.getchannel("A")
+    ImageDraw.Draw(alpha).rectangle([0, PANEL_ROW, W, H], fill=0)
+    front.putalpha(alpha)
+    scene.front = front
+
+
+def body_support(scene, picture, at, mask):
+    """What a body's outline lies on, sampled over its figure: the ground
+    under most of it, or whatever that is not ground lies under some of it."""
+    x, y = at
+    left, top = x - mask.width / 2, Y(y) - mask.height / 2
+    kinds, boxes = {}, []
+    for j in range(0, mask.height, 6):
+        for i in range(0, mask.width, 6):
+            if mask.getpixel((i, j)) < 128 or not (0 <= top + j < PANEL_ROW):
+                continue
+            s = scene.surface_at(left + i, top + j)
+            kind = s.kind if s else "none"
+            if kind not in GROUNDS:
+                return kind, s.bbox if s else (left + i, top + j, left + i, top + j)
+            kinds[kind] = kinds.get(kind, 0) + 1
+            boxes.append(s.bbox)
+    if not boxes:
+        return "none", (left, top, left, top)
+    box = (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes), max(b[3] for b in boxes))
+    return max(sorted(kinds), key=lambda k: kinds[k]), box
 
 
 def crime_scene(case, groups, frame=1):
-    img = Image.new("RGBA", (W, H), (0, 0, 0, 255))
-    place = CASES[case]["place"]
-    if place == "club":
-        club(img, case, frame)
-    else:
-        PLACES[place](img, case)
-    spots = hiding_spots(groups, case)
-    scatter(img, case, spots, avoid=[])
+    """The case's scene picture (and its objects, light and foreground,
+    kept in SCENES for their own pictures)."""
+    import places
+    spots = [(x, Y(y), w, h) for x, y, w, h in hiding_spots(groups, case)]
+    scene = Scene(case, spots, frame)
+    places.PLACES[scene.place](scene)
+    scatter(scene)
+    finish(scene)
+    SCENES[(case, frame)] = scene
+    if frame == 1 and case in BODIES:
+        import pictures
+        picture, at = BODIES[case]
+        w, h = 300, 160
+        mask = pictures.body_shape(w - 24, h - 24, case)
+        RECORD["body"][case] = (picture, at) + body_support(scene, picture, at, mask)
+    return scene.img
+
+
+def hiding_spots(manifest_groups, case):
+    """Design centres and sizes of the case's hidden objects, from the layout
+    (a picture placed twice, as case 3's body button, counts once)."""
+    spots, seen = [], set()
+    for spot in manifest_groups.get("case%d-search" % case, []):
+        if spot not in seen and len(spots) < len(CASES[case]["objects"]):
+            seen.add(spot)
+            spots.append(spot)
+    return spots
+
+
+# ---------------------------------------------------------------- the pictures over a scene
+
+# A print left in the scene is dusted with grey powder, as a detective would
+# find it: light ridges over their dark shadow read on dark and light ground.
+DUSTED = (226, 228, 236)
+
+
+def object_picture(case, k, w, h):
+    """Object k's sprite: the object as its scene drew it, in the scene's
+    light where the sprite stands, fitted to its ground, with its shadow;
+    nothing of it under the bottom panel."""
+    scene = SCENES[(case, 1)]
+    a = scene.objects[k - 1]
+    x, row, bw, bh = scene.spots[k - 1]
+    left, top = x - w / 2, row - h / 2
+    image = a.image
+    if a.name == "*print":
+        image = d.silhouette(image, d.mix(RECORD["ground"][(case, k)], DUSTED, 0.3))
+    image = lit(image, scene.light, a.cx - image.width / 2, a.cy - image.height / 2, scene.fog)
+    image = fitted_to_ground(image, case, k, scene.img, (x, row, bw, bh))
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d.put(img, d.shadow_of(image, 2, 0.45), a.cx - left + 2, a.cy - top + 3)
+    d.put(img, image, a.cx - left, a.cy - top)
+    if top + h > PANEL_ROW:
+        alpha = img.getchannel("A")
+        ImageDraw.Draw(alpha).rectangle([0, round(PANEL_ROW - top), w, h], fill=0)
+        img.putalpha(alpha)
     return img
+
+
+def icon_picture(case, k, w, h):
+    """Object k's icon in the bottom panel: the object as it is, upright and
+    whole, to be recognised."""
+    name, rotate = CASES[case]["objects"][k - 1]
+    image = thing(name, w - 4, h - 4, rotate, seed=case)
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d.put(img, image, w / 2, h / 2)
+    return img
+
+
+def foreground_picture(case):
+    return SCENES[(case, 1)].front
+
+
+def lit_at(image, case, centre):
+    """A picture the game lays over a scene at design `centre`, in the scene's light there."""
+    scene = SCENES[(case, 1)]
+    return lit(image, scene.light, centre[0] - image.width / 2, Y(centre[1]) - image.height / 2, scene.fog)
+
+
+def patch_of(case, picture_size, centre, mask, kind="water"):
+    """The stretch of the scene under a picture the game lays over it (case
+    1's waving water), cut out with a soft edge, and only where the scene
+    is of that kind (the water, not the beach beside it)."""
+    scene = SCENES[(case, 1)]
+    w, h = picture_size
+    left, top = round(centre[0] - w / 2), round(Y(centre[1]) - h / 2)
+    patch = scene.img.crop((left, top, left + w, top + h))
+    where = Image.new("L", (W, H), 0)
+    dr = ImageDraw.Draw(where)
+    for surface in scene.surfaces:
+        dr.polygon(surface.points, fill=255 if surface.kind == kind else 0)
+    where = where.crop((left, top, left + w, top + h)).filter(ImageFilter.GaussianBlur(3))
+    patch.putalpha(ImageChops.multiply(mask, where))
+    return patch
+
+
+def record_lines(case, places):
+    """drawn.txt's lines for a case's scene: each hidden object, the decoys
+    around it and what it lies on; the body and what it lies on."""
+    def design_box(box):
+        x0, y0, x1, y1 = box
+        return "%s %s %s %s" % tuple(num(v) for v in (x0, H - y1, x1, H - y0))
+
+    lines = []
+    scene_name = {c: n for n, c in BACKGROUNDS.items()}[case]
+    for picture, c in sorted(FOREGROUNDS.items()):
+        if c == case:
+            lines.append('foreground %d "%s"' % (case, picture))
+    for k, (pic, x, y) in enumerate(places, 1):
+        lines.append('hidden %d "%s" %s %s "%s"' % (case, pic, num(x), num(y), scene_name))
+        for px, py, side in RECORD["decoys"].get((case, k), []):
+            lines.append('decoy %d "%s" %s %s %d' % (case, pic, num(px), num(H - py), side))
+        s = RECORD["support"].get((case, k))
+        lines.append('support %d "%s" "%s" %s' % (case, pic, s.kind if s else "none",
+                                                   design_box(s.bbox if s else (x, H - y, x, H - y))))
+    if case in RECORD["body"]:
+        picture, (x, y), kind, box = RECORD["body"][case]
+        lines.append('body %d "%s" %s %s "%s"' % (case, picture, num(x), num(y), scene_name))
+        lines.append('support %d "%s" "%s" %s' % (case, picture, kind, design_box(box)))
+    return lines
+
+
+def num(v):
+    return ("%.2f" % v).rstrip("0").rstrip(".")
+
