@@ -127,6 +127,10 @@ TEST_F(Content, TheHintSparkleEndsByItself) {
 // light of its scene: no louder than the ground around it.
 TEST_F(Content, EveryHiddenObjectTakesALookToFind) { report(content::check_hiding(manifest_, kAssets)); }
 
+// Each hidden object lies on a floor, a shelf or a table of its scene, in
+// full view of the panel, and at most half of it behind what stands in front.
+TEST_F(Content, EveryHiddenObjectLiesOnASurfaceInView) { report(content::check_placing(manifest_, kAssets)); }
+
 // Each case's verdict takes a comparison: the culprit's twin of the clue
 // matches the evidence, what the innocent carries of its kind does not.
 TEST_F(Content, EveryCaseHasAClueOnItsEvidenceAndCulpritOnly) { report(content::check_clues(manifest_, kAssets)); }
@@ -255,15 +259,7 @@ TEST(ContentCheck, ReportsManifestLinesItCannotRead) {
 // either one more grey thing of their size or a loud one.
 TEST(ContentCheck, ALoudHiddenObjectFailsTheHidingCheck) {
   TempFolder dir;
-  auto write = [&](const std::string& name, int w, int h, auto colour_at) {
-    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const std::array<unsigned char, 4> c = colour_at(x, y);
-        std::copy(c.begin(), c.end(), px.begin() + (static_cast<size_t>(y) * w + x) * 4);
-      }
-    ASSERT_NE(stbi_write_png((dir.path() / "pictures" / name).c_str(), w, h, 4, px.data(), w * 4), 0);
-  };
+  auto write = [&](const std::string& name, int w, int h, auto colour_at) { dir.draw_picture(name, w, h, colour_at); };
   // the yard: grey with darker stripes, so the ground has some detail
   write("yard.png", 400, 300, [](int x, int) {
     const unsigned char v = x % 10 < 5 ? 110 : 90;
@@ -296,6 +292,49 @@ TEST(ContentCheck, ALoudHiddenObjectFailsTheHidingCheck) {
   EXPECT_TRUE(says(problems, "\"loud.png\"", "brighter than nearly all")) << all(problems);
   EXPECT_TRUE(says(problems, "\"loud.png\"", "not the size of the decoys")) << all(problems);
   EXPECT_TRUE(says(problems, "case 2", "no hidden objects recorded")) << all(problems);
+}
+
+// Five objects of a 400 x 300 scene, each a 20 px square in a 40 px box: on
+// a shelf as recorded; on the sky; recorded on a shelf it is not on; with
+// its foot in the bottom panel; behind the foreground (a band that hides
+// all of it, and two fifths of the one beside it). The foreground reaches
+// over the panel; one body lies on a table, one on the floor.
+TEST(ContentCheck, AnObjectOffItsSurfaceUnderThePanelOrBehindTheForegroundFailsThePlacingCheck) {
+  TempFolder dir;
+  const auto square = [](int x, int y) {
+    const bool in = x >= 10 && x < 30 && y >= 10 && y < 30;
+    return std::array<unsigned char, 4>{90, 90, 90, static_cast<unsigned char>(in ? 255 : 0)};
+  };
+  for (const char* name : {"shelf.png", "sky.png", "off.png", "low.png", "behind.png", "beside.png"})
+    dir.draw_picture(name, 40, 40, square);
+  // opaque over columns 280 to 320 (all of "behind.png" at 300, two fifths
+  // of "beside.png" at 332), and over the panel's rows at the left
+  dir.draw_picture("front.png", 400, 300, [](int x, int y) {
+    const bool on = (x >= 280 && x < 320 && y < 250) || (x < 20 && y >= 290);
+    return std::array<unsigned char, 4>{20, 60, 30, static_cast<unsigned char>(on ? 255 : 0)};
+  });
+  // each square's foot is its box's centre less 10 px; the panel's top is at 20
+  std::ofstream(dir.path() / "drawn.txt")
+      << "hidden 1 \"shelf.png\" 100 200 \"yard.png\"\nsupport 1 \"shelf.png\" \"shelf\" 60 185 140 195\n"
+         "hidden 1 \"sky.png\" 160 250 \"yard.png\"\nsupport 1 \"sky.png\" \"sky\" 0 200 400 300\n"
+         "hidden 1 \"off.png\" 220 200 \"yard.png\"\nsupport 1 \"off.png\" \"shelf\" 60 185 140 195\n"
+         "hidden 1 \"low.png\" 100 25 \"yard.png\"\nsupport 1 \"low.png\" \"floor\" 0 0 400 100\n"
+         "hidden 1 \"behind.png\" 300 100 \"yard.png\"\nsupport 1 \"behind.png\" \"floor\" 0 0 400 100\n"
+         "hidden 1 \"beside.png\" 332 100 \"yard.png\"\nsupport 1 \"beside.png\" \"floor\" 0 0 400 100\n"
+         "foreground 1 \"front.png\"\n"
+         "body 1 \"on-table.png\" 100 120 \"yard.png\"\nsupport 1 \"on-table.png\" \"table\" 0 100 200 140\n"
+         "body 1 \"on-floor.png\" 300 60 \"yard.png\"\nsupport 1 \"on-floor.png\" \"floor\" 0 0 400 100\n";
+  const Manifest m = content::parse_manifest("picture \"Panel.png\" 400 20\npicture \"front.png\" 400 300\n");
+  const auto problems = content::check_placing(m, dir.path());
+  EXPECT_FALSE(says(problems, "\"shelf.png\"", "")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"sky.png\"", "lies on sky, which holds nothing")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"off.png\"", "is not on the shelf")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"low.png\"", "under the bottom panel")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"behind.png\"", "hidden behind the foreground: 1.00")) << all(problems);
+  EXPECT_FALSE(says(problems, "\"beside.png\"", "")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"front.png\"", "show over the bottom panel")) << all(problems);
+  EXPECT_TRUE(says(problems, "\"on-table.png\"", "lies on table, not on the ground")) << all(problems);
+  EXPECT_FALSE(says(problems, "\"on-floor.png\"", "")) << all(problems);
 }
 
 // A case, a colour or a pixel of drawn.txt that no int (or no colour) can be

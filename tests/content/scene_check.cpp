@@ -63,6 +63,12 @@ Drawn parse_drawn(std::string_view text) {
     const int c = case_of_line.value_or(0);
     if (ok && w[0] == "hidden" && w.size() == 6 && n.size() == 3) {
       out.hidden.push_back({c, w[2], w[5], n[1], n[2]});
+    } else if (ok && w[0] == "body" && w.size() == 6 && n.size() == 3) {
+      out.bodies.push_back({c, w[2], w[5], n[1], n[2]});
+    } else if (ok && w[0] == "support" && w.size() == 8 && n.size() == 5) {
+      out.supports[{c, w[2]}] = {w[3], n[1], n[2], n[3], n[4]};
+    } else if (ok && w[0] == "foreground" && w.size() == 3 && n.size() == 1) {
+      out.foregrounds[c] = w[2];
     } else if (ok && w[0] == "decoy" && w.size() == 6 && n.size() == 4) {
       out.decoys[c].push_back({w[2], n[1], n[2], n[3]});
     } else if (ok && read_clue_line(w, n, out.clues)) {
@@ -193,6 +199,95 @@ std::vector<std::string> check_hiding(const Manifest& m, const fs::path& assets,
   }
   for (int c = 1; c <= 17; ++c) {
     if (!cases.count(c)) problems.push_back("case " + std::to_string(c) + " has no hidden objects recorded");
+  }
+  return problems;
+}
+
+double covered_share(const Pixels& object, double x, double y, const Pixels& foreground) {
+  const int left = static_cast<int>(std::lround(x - object.width / 2.0));
+  const int top = static_cast<int>(std::lround(foreground.height - y - object.height / 2.0));
+  long seen = 0, covered = 0;
+  for (int j = 0; j < object.height; ++j) {
+    for (int i = 0; i < object.width; ++i) {
+      if (object.alpha(i, j) < 128) continue;
+      const int fx = left + i, fy = top + j;
+      ++seen;
+      covered += fx >= 0 && fy >= 0 && fx < foreground.width && fy < foreground.height &&
+                 foreground.alpha(fx, fy) >= 128;
+    }
+  }
+  return seen ? double(covered) / seen : 0.0;
+}
+
+std::vector<std::string> check_placing(const Manifest& m, const fs::path& assets, double max_cover) {
+  const auto text = read_file(assets / "drawn.txt");
+  if (!text) return {"no drawn.txt beside the content: the generator keeps it"};
+  const Drawn drawn = parse_drawn(*text);
+  std::vector<std::string> problems = drawn.errors;
+  const Picture* panel = m.picture("Panel.png");
+  // the bottom panel stands on the frame's foot
+  const int panel_top = panel ? panel->height : 0;
+  const auto listed = [](auto& names, std::string_view kind) {
+    return std::find(std::begin(names), std::end(names), kind) != std::end(names);
+  };
+  std::map<int, std::optional<Pixels>> fronts;
+  for (const auto& [c, picture] : drawn.foregrounds) {
+    const std::string who = "case " + std::to_string(c) + " foreground " + in_q(picture) + ": ";
+    auto& front = fronts[c];
+    front = decoded(pictures_dir(assets) / picture);
+    if (!m.picture(picture)) problems.push_back(who + "is not a listed picture");
+    if (!front) {
+      problems.push_back(who + "is missing");
+      continue;
+    }
+    long over_panel = 0;
+    for (int y = std::max(0, front->height - panel_top); y < front->height; ++y)
+      for (int x = 0; x < front->width; ++x) over_panel += front->alpha(x, y) > 0;
+    if (over_panel) problems.push_back(who + std::to_string(over_panel) + " pixels of it show over the bottom panel");
+  }
+  for (const Drawn::Hidden& hidden : drawn.hidden) {
+    const std::string who = "case " + std::to_string(hidden.case_no) + " " + in_q(hidden.object) + ": ";
+    const auto object = decoded(pictures_dir(assets) / hidden.object);
+    if (!object) continue;  // the hiding check says so
+    // its lowest opaque row and the middle of it, and what lies under the panel
+    int foot_row = -1;
+    long under_panel = 0;
+    double foot_x = 0;
+    for (int j = 0; j < object->height; ++j) {
+      int first = -1, last = -1;
+      for (int i = 0; i < object->width; ++i) {
+        if (object->alpha(i, j) < 128) continue;
+        if (first < 0) first = i;
+        last = i;
+        if (hidden.y + object->height / 2.0 - j < panel_top) ++under_panel;
+      }
+      if (first >= 0) foot_row = j, foot_x = (first + last) / 2.0;
+    }
+    if (under_panel) problems.push_back(who + std::to_string(under_panel) + " pixels of it lie under the bottom panel");
+    const auto support = drawn.supports.find({hidden.case_no, hidden.object});
+    if (support == drawn.supports.end()) {
+      problems.push_back(who + "nothing is recorded under it");
+    } else if (foot_row >= 0) {
+      const Drawn::Support& s = support->second;
+      if (listed(kNotSurfaces, s.kind)) problems.push_back(who + "lies on " + s.kind + ", which holds nothing");
+      const double fx = hidden.x - object->width / 2.0 + foot_x;
+      const double fy = hidden.y + object->height / 2.0 - foot_row;
+      constexpr double slack = 6;
+      if (fx < s.x0 - slack || fx > s.x1 + slack || fy < s.y0 - slack || fy > s.y1 + slack)
+        problems.push_back(who + "its foot (" + fmt(fx) + ", " + fmt(fy) + ") is not on the " + s.kind + " recorded under it");
+    }
+    const auto front = fronts.find(hidden.case_no);
+    if (front != fronts.end() && front->second) {
+      const double share = covered_share(*object, hidden.x, hidden.y, *front->second);
+      if (share > max_cover) problems.push_back(who + "is hidden behind the foreground: " + fmt(share) + " of it covered");
+    }
+  }
+  for (const Drawn::Hidden& body : drawn.bodies) {
+    const std::string who = "case " + std::to_string(body.case_no) + " body " + in_q(body.object) + ": ";
+    const auto support = drawn.supports.find({body.case_no, body.object});
+    if (support == drawn.supports.end()) problems.push_back(who + "nothing is recorded under it");
+    else if (!listed(kGrounds, support->second.kind))
+      problems.push_back(who + "lies on " + support->second.kind + ", not on the ground");
   }
   return problems;
 }

@@ -7,6 +7,14 @@
 //                                         centred at design (X, Y), SIDE pixels across (the
 //                                         object's size is measured against its own decoys;
 //                                         any decoy of the case near it counts as clutter)
+//   support CASE "PICTURE" "KIND" X0 Y0 X1 Y1
+//                                         what the hidden object (or the body) PICTURE lies
+//                                         on: a surface of the scene of that kind, whose box
+//                                         is given (a floor, a shelf's top, the reeds; never
+//                                         the sky, a wall, the water, a sign or a car)
+//   body CASE "PICTURE" X Y "SCENE"       the outline of where the body lay, at design (X, Y)
+//   foreground CASE "PICTURE"             the case's foreground, drawn over its hidden objects
+//                                         (a picture of the whole frame)
 //   clue...                               the case screens' clues: see clue_check.h
 //
 // Design coordinates have their origin at the bottom left of the 1024 x 768
@@ -34,7 +42,14 @@ struct Drawn {
     std::string object;  // the hidden object it was drawn for
     double x = 0, y = 0, side = 0;
   };
+  struct Support {
+    std::string kind;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // design frame
+  };
   std::vector<Hidden> hidden;
+  std::vector<Hidden> bodies;
+  std::map<std::pair<int, std::string>, Support> supports;  // by case and picture
+  std::map<int, std::string> foregrounds;                     // by case
   std::map<int, std::vector<Decoy>> decoys;  // by case
   std::map<int, Clue> clues;                 // by case
   std::vector<std::string> errors;
@@ -71,5 +86,21 @@ Hiding measure_hiding(const Pixels& scene, const Pixels& object, const std::stri
 // Every hidden object of the record within the bounds; each case has its objects recorded.
 std::vector<std::string> check_hiding(const Manifest& m, const std::filesystem::path& assets,
                                       const HidingBounds& bounds = {});
+
+// What may hold a hidden object: anything but these. A body lies on ground only.
+inline constexpr std::string_view kNotSurfaces[] = {"sky", "wall", "water", "window", "front", "sign", "car", "none"};
+inline constexpr std::string_view kGrounds[] = {"floor", "rug",      "ground", "grass", "sand", "mud",
+                                                "path",  "cobbles",  "platform", "dock",  "reeds"};
+
+// How much of a hidden object the player sees: the share of its opaque
+// pixels under opaque pixels of the foreground (a picture of the whole frame).
+double covered_share(const Pixels& object, double x, double y, const Pixels& foreground);
+
+// Every hidden object lies on a surface (its lowest pixels within the
+// recorded surface's box), none of it under the bottom panel, and no more
+// than `max_cover` of it behind the case's foreground; every body lies on
+// ground; a foreground shows nothing over the bottom panel.
+std::vector<std::string> check_placing(const Manifest& m, const std::filesystem::path& assets,
+                                       double max_cover = 0.5);
 
 }  // namespace content
