@@ -4,10 +4,22 @@
 #include "cases/way_out.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "engine/texture_cache.h"
 #include "engine/services.h"
+#include "engine/texture_cache.h"
 
 namespace cases {
+
+namespace {
+
+// Whether a picture a case may do without can be read; if not, the log
+// says what it was and how the case goes on (never a stand-in in its place).
+bool readable(const char* picture, const char* what, const char* without) {
+    if (!engine::texture_cache().get(picture)->stand_in) return true;
+    engine::log("%s \"%s\" cannot be read; %s", what, picture, without);
+    return false;
+}
+
+}  // namespace
 
 // A case made but never run (a second card touch within the same frame
 // replaces it before its first frame) dies without being left: its loop
@@ -23,6 +35,12 @@ engine::Sprite* case_scene::add_sprite_at_window(const char* picture, engine::Po
 
 engine::Sprite* case_scene::add_sprite(const char* picture, engine::Point design, int z) {
     return add_sprite_at_window(picture, to_screen(design), z);
+}
+
+engine::Sprite* case_scene::add_foreground(const char* picture) {
+    if (!picture || !readable(picture, "the foreground", "the crime scene is shown without it")) return nullptr;
+    foreground = add_sprite(picture, {512, 384});
+    return foreground;
 }
 
 engine::Label* case_scene::add_label(const char* text, engine::Point design, float size, engine::Color3B color,
@@ -53,11 +71,7 @@ engine::ParticleSystem* case_scene::add_effect(const char* plist, engine::Point 
 }
 
 engine::Sprite* case_scene::add_marks(engine::Sprite* host, const char* picture) {
-    if (!host || !picture) return nullptr;
-    if (engine::texture_cache().get(picture)->stand_in) {
-        engine::log("the case's marks \"%s\" cannot be read; the case goes on without them", picture);
-        return nullptr;
-    }
+    if (!host || !picture || !readable(picture, "the case's marks", "the case goes on without them")) return nullptr;
     auto marks = engine::Sprite::create(picture);
     const engine::Size under = host->content_size();
     marks->set_position(under.width * 0.5f, under.height * 0.5f);
@@ -105,6 +119,7 @@ case_view case_scene::shared_view(int series, suspect culprit) const {
     v.culprit = culprit;
     v.background = background;
     v.bottom_panel = bottom_panel;
+    v.foreground = foreground;
     v.hint_caption = hint_caption;
     v.hint_count_label = hint_count_label;
     v.time_caption = time_caption;

@@ -60,6 +60,7 @@ protected:
     // series' skeleton adds its own. Null where a case has no such sprite.
     engine::Sprite* background = nullptr;
     engine::Sprite* bottom_panel = nullptr;
+    engine::Sprite* foreground = nullptr;
     engine::Label* hint_caption = nullptr;
     engine::Label* hint_count_label = nullptr;
     engine::Label* time_caption = nullptr;
@@ -88,6 +89,11 @@ protected:
     // Sets the case's completion flag to 1.
     void set_complete() const;
 
+    // What stands in front of the hidden objects, a picture of the whole
+    // frame laid over them right after they are made, so that the bottom
+    // panel's icons and the case screen come over it; it answers no touch.
+    // Nothing for a null picture; one that cannot be read is logged and left out.
+    engine::Sprite* add_foreground(const char* picture);
     // A sprite at a design position with the layout scale, added at z-order `z`.
     engine::Sprite* add_sprite(const char* picture, engine::Point design, int z = 0);
     // The same at a position given in window points.

@@ -49,6 +49,7 @@ struct case_view {
     const engine::Sprite* bottom_panel = nullptr;
     const engine::Sprite* body = nullptr;
     const engine::Sprite* water = nullptr;
+    const engine::Sprite* foreground = nullptr;  // what stands in front of the hidden objects
     const engine::Label* hint_caption = nullptr;
     const engine::Label* hint_count_label = nullptr;
     const engine::Label* time_caption = nullptr;

@@ -75,6 +75,7 @@ void case_level::build_hidden_objects() {
         hidden_objects[k - 1] = add_child(std::move(s), 0, k);
     }
     for (int k = 1; k <= n; ++k) hidden_objects[k - 1]->set_position(to_screen(content_.objects[k - 1]));
+    add_foreground(content_.foreground);
 }
 
 void case_level::build_panel_icons() {

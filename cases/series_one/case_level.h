@@ -30,6 +30,7 @@ inline constexpr float slot_two_x = 798;
 // What a case shows: its pictures and where they stand (design frame).
 struct case_content {
     const char* background;      // the crime-scene picture
+    const char* foreground = nullptr;  // what stands in front of its objects; null for none
     const char* body;
     engine::Point body_at;
     const char* object_pattern;  // "...%d.png", object k

@@ -6,6 +6,7 @@ namespace {
 
 const series_one::case_content case1 = {
     .background = "lavel1_bg.png",
+    .foreground = "Foreground_01.png",
     .body = "Body_01.png",
     .body_at = {205, 384},
     .object_pattern = "level1_bgobj%d.png",

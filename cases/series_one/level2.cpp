@@ -6,6 +6,7 @@ const series_one::magnifier_content case2 = {
     .scene =
         {
             .background = "level2_bg.png",
+            .foreground = "Foreground_02.png",
             .body = "Body_02.png",
             .body_at = {626, 451},
             .object_pattern = "level2_bgobj%d.png",

@@ -10,6 +10,7 @@ namespace act = engine::actions;
 
 const series_one::case_content case3 = {
     .background = "level3_bg2.png",
+    .foreground = "Foreground_03.png",
     .body = "Body_03.png",
     .body_at = {393, 72},
     .object_pattern = "level3_bgobj%d.png",

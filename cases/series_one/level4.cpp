@@ -4,6 +4,7 @@ namespace {
 
 const series_one::case_content case4 = {
     .background = "level4_bg.png",
+    .foreground = "Foreground_04.png",
     .body = "Body_04.png",
     .body_at = {529, 185},
     .object_pattern = "level4_bgobj%d.png",

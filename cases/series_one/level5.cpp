@@ -6,6 +6,7 @@ const series_one::magnifier_content case5 = {
     .scene =
         {
             .background = "level5_bg.png",
+            .foreground = "Foreground_05.png",
             .body = "Body_05.png",
             .body_at = {671, 164},
             .object_pattern = "level5_bgobj%d.png",

@@ -16,6 +16,7 @@ namespace act = engine::actions;
 
 const series_one::case_content case6 = {
     .background = "level6_BG.png",
+    .foreground = "Foreground_06.png",
     .body = nullptr,
     .body_at = {},
     .object_pattern = "level6_bgobj%d.png",

@@ -12,6 +12,7 @@ using series_one::slot_two_x;
 
 const series_one::case_content case7 = {
     .background = "level7_BG.png",
+    .foreground = "Foreground_07.png",
     .body = nullptr,
     .body_at = {},
     .object_pattern = "level7_bgobj%d.png",

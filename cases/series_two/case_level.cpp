@@ -65,6 +65,7 @@ void case_level::build_objects() {
                                        : engine::format("BG_%02d_Objects_05_Evidence.png", content_.picture_number);
         hidden_objects[k - 1] = add_sprite(picture.c_str(), content_.objects[k - 1]);
     }
+    add_foreground(content_.foreground);
     for (int k = 1; k <= object_count; ++k) {
         std::string picture;
         if (k < object_count) picture = engine::format("BG_%02d_Panele_Object_%02d.png", content_.picture_number, k);

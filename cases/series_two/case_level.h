@@ -40,6 +40,7 @@ struct sweep_path {
 struct case_content {
     int picture_number;                 // the NN of its objects' pictures: "BG_NN_Objects_01.png" and the rest
     const char* background;
+    const char* foreground = nullptr;   // what stands in front of its objects; null for none
     const char* evidence;               // the evidence board of the case screen
     const char* suspect_one;
     const char* suspect_two;

@@ -13,6 +13,7 @@ using series_two::suspect;
 const series_two::case_content case11 = {
     .picture_number = 11,
     .background = "Level_11_BG.png",
+    .foreground = "Foreground_11.png",
     .evidence = "level11Evidance_Panle.png",
     .suspect_one = "level11Suspects_01.png",
     .suspect_two = "level11Suspects_02.png",

@@ -7,6 +7,7 @@ const series_two::fingerprint_content case12 = {
         {
             .picture_number = 12,
             .background = "Level_12_BG.png",
+            .foreground = "Foreground_12.png",
             .evidence = nullptr,
             .suspect_one = "level12Suspects_01.png",
             .suspect_two = "level12Suspects_02.png",

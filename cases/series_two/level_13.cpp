@@ -5,6 +5,7 @@ namespace {
 const series_two::case_content case13 = {
     .picture_number = 13,
     .background = "Level_13_BG.png",
+    .foreground = "Foreground_13.png",
     .evidence = "level13Evidance_Panle.png",
     .suspect_one = "level13Suspects_01.png",
     .suspect_two = "level13Suspects_02.png",

@@ -5,6 +5,7 @@ namespace {
 const series_two::case_content case14 = {
     .picture_number = 14,
     .background = "Level_14_BG.png",
+    .foreground = "Foreground_14.png",
     .evidence = "level14Evidance_Panle.png",
     .suspect_one = "level14Suspects_01.png",
     .suspect_two = "level14Suspects_02.png",

@@ -5,6 +5,7 @@ namespace {
 const series_two::case_content case15 = {
     .picture_number = 15,
     .background = "Level_15_BG.png",
+    .foreground = "Foreground_15.png",
     .evidence = "level15Evidance_Panle.png",
     .suspect_one = "level15Suspects_01.png",
     .suspect_two = "level15Suspects_02.png",

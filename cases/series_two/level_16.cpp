@@ -5,6 +5,7 @@ namespace {
 const series_two::case_content case16 = {
     .picture_number = 16,
     .background = "Level_16_BG.png",
+    .foreground = "Foreground_16.png",
     .evidence = "Evidance_Panle.png",
     .suspect_one = "level16Suspects_01.png",
     .suspect_two = "level16Suspects_02.png",

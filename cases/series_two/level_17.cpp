@@ -7,6 +7,7 @@ const series_two::fingerprint_content case17 = {
         {
             .picture_number = 17,
             .background = "Level_17_BG.png",
+            .foreground = "Foreground_17.png",
             .evidence = nullptr,
             .suspect_one = "level17Suspects_01.png",
             .suspect_two = "level17Suspects_02.png",

@@ -5,6 +5,7 @@ namespace {
 const series_two::case_content case8 = {
     .picture_number = 8,
     .background = "Level_08_BG.png",
+    .foreground = "Foreground_08.png",
     .evidence = "Evidance_Panle.png",
     .suspect_one = "level8Suspects_01.png",
     .suspect_two = "level8Suspects_02.png",

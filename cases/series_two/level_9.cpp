@@ -5,6 +5,7 @@ namespace {
 const series_two::case_content case9 = {
     .picture_number = 9,
     .background = "Level_09_BG.png",
+    .foreground = "Foreground_09.png",
     .evidence = "level9Evidance_Panle.png",
     .suspect_one = "level9Suspects_01.png",
     .suspect_two = "level9Suspects_02.png",

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "cases/case_scene.h"
+#include "cases/catalogue.h"
 #include "cases/progress.h"
 #include "cases/way_out.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/headless/harness.h"
+#include "engine/log.h"
 #include "engine/services.h"
+#include "engine/texture_cache.h"
 #include "front/levelselection.h"
 #include "front/way_out.h"
 
@@ -34,6 +37,7 @@ struct bare_case : cases::case_scene {
     }
     void touches_began(const engine::TouchSet& touches) override { touch_point = touches.front().location(); }
 
+    using case_scene::add_foreground;
     using case_scene::leave_case;
     using case_scene::park;
     using case_scene::play;
@@ -111,6 +115,59 @@ TEST_F(CaseBase, AnImageButtonAnswersWhereItsMenuStandsAndNotOnceParked) {
     lv->park(lv->button->parent(), cases::FAR_PARK_POINT);
     h.tap(120, 200);
     EXPECT_EQ(lv->pressed, 1);
+}
+
+// A foreground that is not there is named in the log and left out: no
+// stand-in over the search, nothing added; no picture, nothing at all.
+TEST_F(CaseBase, AMissingForegroundIsLoggedAndLeftOut) {
+    const std::size_t children = lv->child_count();
+    EXPECT_EQ(lv->add_foreground(nullptr), nullptr);
+    EXPECT_EQ(lv->add_foreground("no-such-front.png"), nullptr);
+    EXPECT_TRUE(h.log().contains(
+        "the foreground \"no-such-front.png\" cannot be read; the crime scene is shown without it"));
+    EXPECT_EQ(lv->child_count(), children);
+}
+
+// Every case but case 10, whose scene flickers, lays its own foreground over
+// the whole frame: drawn after each hidden object, before each icon of the
+// panel and the case screen.
+TEST(Foreground, EachCaseDrawsItsOwnOverItsObjectsAndUnderItsIconsAndCaseScreen) {
+    for (int card = 1; card <= 17; ++card) {
+        SCOPED_TRACE("case " + std::to_string(card));
+        engine::headless::Harness h;
+        progress::reset();
+        engine::set_content_root(DETECTIVE_ASSETS_DIR);
+        front::install_way_out();
+        h.boot(cases::case_for_card(card)->scene());
+        const auto* c = h.layer<cases::case_scene>();
+        ASSERT_NE(c, nullptr);
+        const cases::case_view v = c->view();
+        if (card == 10) {
+            EXPECT_EQ(v.foreground, nullptr);
+            continue;
+        }
+        ASSERT_NE(v.foreground, nullptr);
+        EXPECT_EQ(v.foreground->texture()->name, engine::format("Foreground_%02d.png", card));
+        EXPECT_EQ(v.foreground->position(), (engine::Point{512, 384}));
+        auto order = [&](const engine::Node* n) {
+            for (std::size_t i = 0; i < c->child_count(); ++i)
+                if (c->child_at(i) == n) return static_cast<long>(i);
+            return -1L;
+        };
+        const long front = order(v.foreground);
+        for (int k = 0; k < cases::max_objects; ++k) {
+            if (v.hidden_objects[k]) {
+                EXPECT_LT(order(v.hidden_objects[k]), front) << "object " << k + 1;
+            }
+            if (v.panel_icons[k]) {
+                EXPECT_GT(order(v.panel_icons[k]), front) << "icon " << k + 1;
+            }
+        }
+        if (v.case_board) {
+            EXPECT_GT(order(v.case_board), front);
+        }
+        progress::reset();
+    }
 }
 
 }  // namespace
