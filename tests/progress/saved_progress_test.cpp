@@ -90,7 +90,8 @@ TEST_F(SavedProgress, TheRecordIsReadBeforeTheTitleAndItsNextCardOpens) {
                                                          "read progress.txt", "let go progress.txt"}))
         << "read under a hold, once the leftovers of interrupted writes are gone";
     EXPECT_EQ(progress::current(), reached(1, 1));
-    EXPECT_TRUE(h.log().contains("progress: restored from \"progress.txt\": 1 of 17 cases complete, 1 hints left"));
+    EXPECT_TRUE(h.log().contains("progress: restored from \"progress.txt\": 1 of " +
+                                 std::to_string(progress::case_count()) + " cases complete, 1 hints left"));
     EXPECT_TRUE(told.empty());
     ASSERT_NE(title(), nullptr);
     play_button();
@@ -157,13 +158,14 @@ TEST_F(SavedProgress, AStoreMergesWithWhatAnotherWindowStoredMeanwhile) {
 
 // What a later game wrote beside the progress goes back as it was.
 TEST_F(SavedProgress, LinesOfALaterGameAreStoredBackAsTheyWere) {
-    const std::string later = "level18_complete 1\nsound off\n";
-    storage.texts()[record_name] = progress::record(reached(17, 2)) + later;
+    const int all = progress::case_count();
+    const std::string later = "level" + std::to_string(all + 1) + "_complete 1\nsound off\n";
+    storage.texts()[record_name] = progress::record(reached(all, 2)) + later;
     launch();
-    EXPECT_EQ(progress::current(), reached(17, 2));
+    EXPECT_EQ(progress::current(), reached(all, 2));
     storage.texts().erase(record_name);  // even when the record went meanwhile
     spend_a_hint_in_case_one();
-    EXPECT_EQ(kept(), progress::record(reached(17, 1)) + later);
+    EXPECT_EQ(kept(), progress::record(reached(all, 1)) + later);
 }
 
 struct DamagedRecordCase {
@@ -189,7 +191,7 @@ const DamagedRecordCase damaged_records[] = {
 TEST_F(SavedProgress, ADamagedRecordIsMovedAsideAndThePlayerToldWhere) {
     for (const DamagedRecordCase& c : damaged_records) {
         SCOPED_TRACE(c.name);
-        progress::apply(reached(17, 0));  // whatever the process held: a launch starts from nothing
+        progress::apply(reached(progress::case_count(), 0));  // whatever the process held: a launch starts from nothing
         storage.texts().clear();
         storage.texts()[record_name] = c.text;
         told.clear();
