@@ -322,6 +322,7 @@ LOOKS = {
     "Irene": dict(coat=(110, 60, 90), style="coat", shirt=(240, 235, 230), neck="scarf", accent=(230, 200, 120)),
     "Luigi": dict(coat=(35, 35, 40), style="waistcoat", shirt=(250, 250, 250), neck="tie", accent=(170, 30, 40)),
     "Carmen": dict(coat=(30, 30, 35), style="dress", shirt=None, neck="scarf", accent=(200, 40, 60)),
+    "Dora": dict(coat=(85, 70, 60), style="coat", shirt=(235, 230, 215), neck="scarf", accent=(170, 60, 50)),
     "Lord Ashby": dict(coat=(110, 30, 40), style="smoking", shirt=(245, 240, 230), neck="cravat", accent=(230, 200, 140)),
 }
 

@@ -194,7 +194,8 @@ def evidence_bag(item, w, h, seed=0, label="EVIDENCE", smudged=False, clue=None)
         dr = ImageDraw.Draw(img)
         dr.line([24, y, 44, y], fill=(255, 255, 255, 140), width=3)
     if clue:
-        put_clue(img, clue[0], clue[1], round(w * 0.74), round(h * 0.79))
+        # above where the new-evidence notice stands over the bag
+        put_clue(img, clue[0], clue[1], round(w * 0.74), round(h * 0.66))
     return img
 
 
