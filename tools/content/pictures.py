@@ -173,7 +173,7 @@ def carry(img, picture, case, which):
 
 def evidence_bag(item, w, h, seed=0, label="EVIDENCE", smudged=False, clue=None):
     img = blank(w, h)
-    d.rounded(img, (10, 20, w - 10, h - 6), 14, (215, 225, 235, 235), outline=(150, 165, 180, 255), width=3)
+    d.rounded(img, (10, 20, w - 10, h - 6), 14, (215, 225, 235, 255), outline=(150, 165, 180, 255), width=3)
     dr = ImageDraw.Draw(img)
     dr.rectangle([10, 20, w - 10, 64], fill=(200, 30, 40, 255))
     dr.line([16, 74, w - 16, 74], fill=(120, 135, 150, 255), width=4)
