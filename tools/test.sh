@@ -3,8 +3,10 @@
 # is installed, builds the fuzz targets with libFuzzer and runs their seeds;
 # then builds everything but the benchmarks again with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer and runs every test once more.
-# Any sanitizer report fails the run. Last, tools/test-arm64.sh builds the headless part for
-# 64-bit ARM and runs its tests under qemu (under a minute once installed).
+# Any sanitizer report fails the run. Beside those stages, from the normal
+# tests on, tools/test-arm64.sh builds the headless part for 64-bit ARM and
+# runs its tests under qemu (under a minute once installed); its output is
+# shown at the end, and a failure there fails the run.
 #
 # The web page is built first (tools/web.sh --build-only, emscripten, into
 # build-web/) and its test (label web) plays it in a headless Chromium.
@@ -59,6 +61,15 @@ if ctest --test-dir "$build" -N | grep -E "GetParam|byte object"; then
   echo "test.sh: the test names above carry their parameter's bytes: name the cases" >&2
   exit 1
 fi
+# The ARM64 stage runs beside the rest (their tests' slow ends leave cores
+# idle), as a process group of its own so that an early end stops it too.
+arm64_log="${DETECTIVE_ARM64_BUILD:-build-arm64}/test.log"
+mkdir -p "$(dirname "$arm64_log")"
+stage "the ARM64 build under qemu, beside the stages below (its output in $arm64_log)"
+DETECTIVE_JOBS=$jobs setsid tools/test-arm64.sh > "$arm64_log" 2>&1 &
+arm64_pid=$!
+trap 'kill -- -$arm64_pid 2> /dev/null || true' EXIT
+
 stage "the normal tests"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
@@ -114,6 +125,13 @@ runtime=$("$cxx" -print-file-name=libasan.so)
 LD_PRELOAD=$runtime ASAN_OPTIONS=$asan_options:detect_leaks=0 \
   ctest --test-dir "$sanitize_build" --output-on-failure -j "$jobs" -L jvm
 
-stage "the ARM64 build under qemu"
-DETECTIVE_JOBS=$jobs tools/test-arm64.sh
+stage "the ARM64 build under qemu: its end"
+arm64_status=0
+wait "$arm64_pid" || arm64_status=$?
+trap - EXIT
+cat "$arm64_log"
+if [ "$arm64_status" -ne 0 ]; then
+  echo "test.sh: the ARM64 stage failed" >&2
+  exit 1
+fi
 echo "test.sh: every stage passed in $SECONDS s"
