@@ -3,10 +3,12 @@
 # is installed, builds the fuzz targets with libFuzzer and runs their seeds;
 # then builds everything but the benchmarks again with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer and runs every test once more.
-# Any sanitizer report fails the run. Beside those stages, from the normal
-# tests on, tools/test-arm64.sh builds the headless part for 64-bit ARM and
-# runs its tests under qemu (under a minute once installed); its output is
-# shown at the end, and a failure there fails the run.
+# Any sanitizer report fails the run. And tools/test-arm64.sh builds the
+# headless part for 64-bit ARM and runs its tests under qemu (under a minute
+# once installed). The sanitizer build and the ARM64 stage run beside the
+# normal tests and the fuzz targets (the tests' slow ends leave cores idle);
+# their output is shown when they are waited for, and a failure there fails
+# the run.
 #
 # The web page is built first (tools/web.sh --build-only, emscripten, into
 # build-web/) and its test (label web) plays it in a headless Chromium.
@@ -35,6 +37,29 @@ fi
 
 # Each stage says when it starts, in seconds since this script did.
 stage() { echo "== $1 (at $SECONDS s)"; }
+# beside LOG COMMAND...: COMMAND starts beside this script, in a process group
+# of its own (an early end of the run stops it too), its output into LOG;
+# its process is $beside_pid. await PID LOG WHAT: waits for it, shows LOG,
+# and fails the run if it failed.
+beside_pids=()
+trap 'for p in "${beside_pids[@]}"; do kill -- -"$p" 2> /dev/null || true; done' EXIT
+beside() {
+  local log=$1
+  shift
+  mkdir -p "$(dirname "$log")"
+  setsid "$@" > "$log" 2>&1 &
+  beside_pid=$!
+  beside_pids+=("$beside_pid")
+}
+await() {
+  local status=0
+  wait "$1" || status=$?
+  cat "$2"
+  if [ "$status" -ne 0 ]; then
+    echo "test.sh: $3 failed" >&2
+    exit 1
+  fi
+}
 
 stage "what the tests need"
 tools/install-deps.sh test
@@ -61,14 +86,15 @@ if ctest --test-dir "$build" -N | grep -E "GetParam|byte object"; then
   echo "test.sh: the test names above carry their parameter's bytes: name the cases" >&2
   exit 1
 fi
-# The ARM64 stage runs beside the rest (their tests' slow ends leave cores
-# idle), as a process group of its own so that an early end stops it too.
 arm64_log="${DETECTIVE_ARM64_BUILD:-build-arm64}/test.log"
-mkdir -p "$(dirname "$arm64_log")"
 stage "the ARM64 build under qemu, beside the stages below (its output in $arm64_log)"
-DETECTIVE_JOBS=$jobs setsid tools/test-arm64.sh > "$arm64_log" 2>&1 &
-arm64_pid=$!
-trap 'kill -- -$arm64_pid 2> /dev/null || true' EXIT
+beside "$arm64_log" env DETECTIVE_JOBS="$jobs" tools/test-arm64.sh
+arm64_pid=$beside_pid
+sanitize_log="$sanitize_build/build.log"
+stage "the sanitizer build, beside the stages below (its output in $sanitize_log)"
+beside "$sanitize_log" bash -c 'cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_SANITIZE=ON \
+  -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=OFF && cmake --build "$1" -j "$2"' sanitize "$sanitize_build" "$jobs"
+sanitize_pid=$beside_pid
 
 stage "the normal tests"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
@@ -97,9 +123,8 @@ else
   echo "== no clang with libFuzzer here: the fuzz targets were only replayed (fuzz/replay.cpp)"
 fi
 
-stage "the sanitizer build"
-cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDETECTIVE_SANITIZE=ON -DDETECTIVE_TESTS=ON -DDETECTIVE_BENCH=OFF
-cmake --build "$sanitize_build" -j "$jobs"
+stage "the sanitizer build: its end"
+await "$sanitize_pid" "$sanitize_log" "the sanitizer build"
 
 # Stop at the first report, with an error exit; leaks are checked at exit,
 # less the third-party ones listed in tests/support/lsan.supp. The leak
@@ -126,12 +151,5 @@ LD_PRELOAD=$runtime ASAN_OPTIONS=$asan_options:detect_leaks=0 \
   ctest --test-dir "$sanitize_build" --output-on-failure -j "$jobs" -L jvm
 
 stage "the ARM64 build under qemu: its end"
-arm64_status=0
-wait "$arm64_pid" || arm64_status=$?
-trap - EXIT
-cat "$arm64_log"
-if [ "$arm64_status" -ne 0 ]; then
-  echo "test.sh: the ARM64 stage failed" >&2
-  exit 1
-fi
+await "$arm64_pid" "$arm64_log" "the ARM64 stage"
 echo "test.sh: every stage passed in $SECONDS s"
