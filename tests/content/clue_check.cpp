@@ -181,6 +181,16 @@ std::vector<std::string> check_clues(const Manifest& m, const fs::path& assets, 
     if (it == pictures.end()) it = pictures.emplace(name, decoded(pictures_dir(assets) / name)).first;
     return it->second ? &*it->second : nullptr;
   };
+  // each case its own evidence: no picture shows the clue of two cases
+  std::map<std::string, int> evidence_of;
+  for (const auto& [c, clue] : drawn.clues) {
+    for (const Clue::Thing& t : clue.evidence) {
+      const auto [at, fresh] = evidence_of.emplace(t.box.picture, c);
+      if (!fresh && at->second != c)
+        problems.push_back("case " + std::to_string(c) + ": " + in_q(t.box.picture) + " shows the evidence of case " +
+                           std::to_string(at->second) + " too");
+    }
+  }
   for (int c = 1; c <= case_count; ++c) {
     const auto it = drawn.clues.find(c);
     const std::string who = "case " + std::to_string(c) + ": ";

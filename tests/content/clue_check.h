@@ -63,11 +63,12 @@ struct ClueBounds {
   double same_shape = 12;    // symbols this close in shape are the same symbol
 };
 
-// Every case has a clue: its evidence and the culprit's twin of it look
-// alike, in symbol and in colour; each thing the innocent suspect carries of
-// its kind differs from it, so a clue moved to the innocent fails; a case
-// that takes two clues gives the innocent the clue's colour on one thing and
-// its symbol on another, so neither alone decides.
+// Every case has a clue on evidence of its own: its evidence and the
+// culprit's twin of it look alike, in symbol and in colour; each thing the
+// innocent suspect carries of its kind differs from it, so a clue moved to
+// the innocent fails; a case that takes two clues gives the innocent the
+// clue's colour on one thing and its symbol on another, so neither alone
+// decides.
 std::vector<std::string> check_clues(const Manifest& m, const std::filesystem::path& assets, int cases = 17,
                                      const ClueBounds& bounds = {});
 

@@ -436,6 +436,13 @@ TEST(ContentCheck, AClueMovedToTheInnocentsTwinFailsTheClueCheck) {
   std::ofstream(dir.path() / "drawn.txt", std::ios::app) << "clue-evidence 1 \"innocent.png\" 0 0 60 60 16 16 44 44\n";
   const auto copy = content::check_clues(m, dir.path(), 1);
   EXPECT_TRUE(says(copy, "the cross pin on \"innocent.png\"", "is not the one on \"board.png\"")) << all(copy);
+
+  // a second case whose evidence is the first case's
+  record(false, 28);
+  std::ofstream(dir.path() / "drawn.txt", std::ios::app) << "clue 2 \"cross pin\" 230 0 230\n"
+                                                          << "clue-evidence 2 \"board.png\" 0 0 60 60 16 16 44 44\n";
+  const auto shared = content::check_clues(m, dir.path(), 2);
+  EXPECT_TRUE(says(shared, "case 2: \"board.png\"", "shows the evidence of case 1 too")) << all(shared);
 }
 
 }  // namespace
