@@ -1179,6 +1179,7 @@ class Painter:
         if m and not known(m):
             return None
         if m:
+            self.background(int(m.group(1)))
             return hidden_object(int(m.group(1)), int(m.group(2)), w, h, shadow=False)
         m = (re.match(r"level(\d+)_?[Ss]uspects_?0?(\d)\.png$", name) or re.match(r"level(\d+)Suspects_0(\d)", name))
         if m and not known(m):

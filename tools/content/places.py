@@ -922,7 +922,16 @@ def restaurant(s):
     table_top(s, (760, fy - 50, 1030, fy + 60), (240, 238, 232), legs=90, round_top=True)
     s.put(art("candle", 40), 860, fy - 20)
     fx, fy = s.foot(1)
-    table_top(s, (-10, fy - 70, 560, PANEL_ROW + 40), (245, 243, 236), legs=0)
+    cloth = (-10, fy - 70, 560, PANEL_ROW + 40)
+    table_top(s, cloth, (245, 243, 236), legs=0)
+    # its cloth checked in red, in the restaurant's way
+    layer = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    dr = ImageDraw.Draw(layer)
+    for x in range(round(cloth[0]), round(cloth[2]), 32):
+        dr.rectangle([x, cloth[1], x + 15, cloth[3]], fill=(170, 40, 45, 110))
+    for y in range(round(cloth[1]), round(cloth[3]), 32):
+        dr.rectangle([cloth[0], y, cloth[2], y + 15], fill=(170, 40, 45, 110))
+    s.img.alpha_composite(layer)
     standing(s, "chair", 1000, 690, 150, flip=True, front=True)
     s.lamp(680, 120, 300, (255, 240, 220), 0.3)
     s.lamp(880, 480, 260, (255, 210, 150), 0.35)

@@ -567,7 +567,8 @@ def scatter(scene):
             return None
         # nothing stands out against the sky or the water, and what lies on
         # the ground does not reach up the wall behind it
-        against = ("sky", "water") if surface.edge_row is not None else ("sky", "water", "wall", "window", "front")
+        against = (("sky", "water", "car", "sign") if surface.edge_row is not None else
+                   ("sky", "water", "car", "sign", "wall", "window", "front"))
         for cx, cy2 in ((px, cy - image.height * 0.25), (px - image.width / 2 + 2, cy), (px + image.width / 2 - 2, cy)):
             behind = scene.surface_at(cx, cy2)
             if behind is None or behind.kind in against:
@@ -626,6 +627,31 @@ def scatter(scene):
         RECORD["decoys"][(case, k)] = scene.decoys[k]
 
 
+def screens(scene):
+    """What stands partly before an object (its case's `cover`): a thing on
+    the same ground a little nearer than the object, moved along until it
+    hides about the share asked of it (never more than that and a little),
+    drawn on the foreground too. Nothing lies on it."""
+    for k, name, share in HIDING[scene.case].get("cover", ()):
+        a = scene.objects[k - 1]
+        image = art(name, int(max(a.image.size) * 0.85))
+        fx, fy = a.foot()
+        cy = min(fy + 6, PANEL_ROW - 2) - image.height / 2
+        reach = int(max(a.image.size))
+        best = None
+        for dx in range(-reach, reach + 1, 3):
+            c = scene.cover_of(image, fx + dx, cy)
+            if c <= share + 0.05 and (best is None or abs(c - share) < abs(best[1] - share)):
+                best = (fx + dx, c)
+        if best is None or best[1] < 0.1:
+            continue
+        x = best[0]
+        foot = cy + image.height / 2
+        scene.shadow(ellipse=[x - image.width * 0.5, foot - 8, x + image.width * 0.5, foot + 10], strength=0.35, blur=8)
+        scene.put(image, x, cy, front=True)
+        scene.box("front", x - image.width * 0.45, cy - image.height * 0.45, x + image.width * 0.45, foot, screen=True)
+
+
 def finish(scene):
     """The scene's light over its picture and its foreground; nothing of the
     foreground below the top of the bottom panel."""
@@ -668,6 +694,7 @@ def crime_scene(case, groups, frame=1):
     spots = [(x, Y(y), w, h) for x, y, w, h in hiding_spots(groups, case)]
     scene = Scene(case, spots, frame)
     places.PLACES[scene.place](scene)
+    screens(scene)
     scatter(scene)
     finish(scene)
     SCENES[(case, frame)] = scene
@@ -721,11 +748,20 @@ def object_picture(case, k, w, h):
     return img
 
 
+# How much larger than the object in the scene its icon may show, and the
+# least an icon shows across, to be told at a glance; cases 6 and 7 draw
+# their icons at half their pictures' size.
+ICON_GROWTH, ICON_LEAST = 1.35, 36
+ICON_SCALE = {6: 0.5, 7: 0.5}
+
+
 def icon_picture(case, k, w, h):
     """Object k's icon in the bottom panel: the object as it is, upright and
-    whole, to be recognised."""
+    whole, to be recognised, near the size it has in the scene."""
     name, rotate = CASES[case]["objects"][k - 1]
-    image = thing(name, w - 4, h - 4, rotate, seed=case)
+    drawn = max(SCENES[(case, 1)].objects[k - 1].image.size)
+    side = round(max(ICON_LEAST, drawn * ICON_GROWTH) / ICON_SCALE.get(case, 1.0))
+    image = thing(name, min(w - 4, side), min(h - 4, side), rotate, seed=case)
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d.put(img, image, w / 2, h / 2)
     return img
