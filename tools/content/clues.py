@@ -148,9 +148,15 @@ def print_pattern(pattern, w, h, colour=INK):
                 dr.ellipse([x - lw / 2, y - lw / 2, x + lw / 2, y + lw / 2], fill=ink)
 
         if pattern == "whorl":
-            for i in range(1, RIDGES + 3):
-                r = gap * (i - 0.3)
-                dr.ellipse([cx - r * 0.84, cy - r, cx + r * 0.84, cy + r], outline=ink, width=lw)
+            # a double spiral round the core, as a whorl's ridges run
+            for start in (0.0, math.pi):
+                pts = []
+                turns = RIDGES / 2 + 2
+                for s in range(0, int(turns * 48) + 1):
+                    a = start + s * math.pi / 24
+                    r = gap * (0.6 + (a - start) / math.pi)
+                    pts.append((cx + r * 0.84 * math.cos(a), cy + r * math.sin(a)))
+                line(pts)
         elif pattern == "arch":
             for i in range(-RIDGES - 3, RIDGES + 3):
                 base = cy + gap * (i + 1.5)
