@@ -132,7 +132,7 @@ TEST_F(CaseBase, AMissingForegroundIsLoggedAndLeftOut) {
 // the whole frame: drawn after each hidden object, before each icon of the
 // panel and the case screen.
 TEST(Foreground, EachCaseDrawsItsOwnOverItsObjectsAndUnderItsIconsAndCaseScreen) {
-    for (int card = 1; card <= 17; ++card) {
+    for (int card = 1; card <= progress::case_count(); ++card) {
         SCOPED_TRACE("case " + std::to_string(card));
         engine::headless::Harness h;
         progress::reset();

@@ -188,8 +188,8 @@ TEST_F(NothingKept, TheTextureCacheKeepsTheFrontEndAndLetsEachCaseGo) {
     auto front = [&] {
         launch();
         play_button();
-        for (int k = 1; k < 18; ++k) tap(selection()->next_arrow);  // every card and badge
-        for (int k = 1; k < 18; ++k) tap(selection()->previous_arrow);
+        for (int k = 1; k < levelselection::card_count(); ++k) tap(selection()->next_arrow);  // every card and badge
+        for (int k = 1; k < levelselection::card_count(); ++k) tap(selection()->previous_arrow);
     };
     front();
     const std::set<std::string> front_end = cached_names();
