@@ -14,23 +14,25 @@
 namespace front {
 namespace {
 
-// The card a heading line ("# ----...---- case N") starts; 0 for a heading
-// of no case (the fonts, the sounds), and for one whose number is no card's,
-// which is said in the log.
-int card_of_heading(const std::string& line) {
-    const std::size_t at = line.rfind(" case ");
-    if (at == std::string::npos) return 0;
+// The card a section line starts: `case N` starts case N's, `section "NAME"`
+// one of no case (the fonts, the sounds). 0 for one of no case, and for a
+// case whose number is no card's, which is said in the log.
+int card_of_section(const std::string& line) {
+    std::string text = line.substr(0, line.find('#'));  // a comment may follow
+    text.erase(text.find_last_not_of(" \t\r") + 1);
+    if (text.rfind("case ", 0) != 0) return 0;
     int card = 0;
-    const auto read = std::from_chars(line.c_str() + at + 6, line.c_str() + line.size(), card);
-    if (read.ec == std::errc{} && cases::case_for_card(card)) return card;
-    engine::log("the content manifest's heading \"%s\" names no case; its pictures are decoded when first drawn",
-                line.c_str());
+    const char* const end = text.c_str() + text.size();
+    const auto read = std::from_chars(text.c_str() + 5, end, card);
+    if (read.ec == std::errc{} && read.ptr == end && cases::case_for_card(card)) return card;
+    engine::log("the content manifest's section \"%s\" names no case; its pictures are decoded when first drawn",
+                text.c_str());
     return 0;
 }
 
 // Card by card, read once for each content (a reader, its folder and the
-// manifest's version): a heading line starts a case; `picture "NAME" ...`
-// lines list its pictures.
+// manifest's version): a section line starts a case or a section of no
+// case; `picture "NAME" ...` lines list its pictures.
 const std::map<int, std::vector<std::string>>& listed() {
     static std::string read_from;
     static std::map<int, std::vector<std::string>> cards;
@@ -51,8 +53,8 @@ const std::map<int, std::vector<std::string>>& listed() {
     int card = 0;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("# ---", 0) == 0) {
-            card = card_of_heading(line);
+        if (line.rfind("case ", 0) == 0 || line.rfind("section ", 0) == 0) {
+            card = card_of_section(line);
             continue;
         }
         if (card < 1 || line.rfind("picture \"", 0) != 0) continue;

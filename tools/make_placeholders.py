@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Make the game's content from assets/manifest.txt.
+"""Make the game's content from assets/manifest.txt: this is the content
+generator, the one way the committed content is made (it is named for what
+it first made, the labelled boxes its --boxes mode still draws).
 
 Writes, under the content folder (assets/ beside this tool by default):
 
@@ -12,6 +14,9 @@ Writes, under the content folder (assets/ beside this tool by default):
   fonts/FILE       the open stand-in for the face the scenes ask for, with its licence
   web/NAME         the web page's icons (its manifest's), from the title's art
   CREDITS.md       every file with what it was made from, and the sources' licences
+  drawn.txt        where the hidden objects, their decoys and the clues were drawn,
+                   for the content test (whole runs only: it is recorded as every
+                   scene and clue is drawn)
 
 The output is the same on every run. Artwork from elsewhere replaces a file
 by being dropped in its place; run with --missing-only to leave every
@@ -84,14 +89,17 @@ def number(word, line_no):
 
 
 def read_manifest(path):
-    """Returns dict with lists 'pictures', 'sounds', 'particles', 'fonts'.
+    """Returns dict with lists 'pictures', 'sounds', 'particles', 'fonts' and
+    'cases' (the numbers of the cases' sections, in order).
     Layout groups are the content check's business; they are read only to
     catch mistakes in the file."""
     found = {"pictures": [], "sounds": [], "particles": [], "fonts": [], "groups": {}}
     group = None
     seen = set()
     arity = {"picture": (3, 5), "sound": (3, 3), "particle": (3, 3), "font": (2, 2),
-             "group": (1, 1), "place": (3, 5), "label": (5, 5), "keepout": (5, 5)}
+             "group": (1, 1), "place": (3, 5), "label": (5, 5), "keepout": (5, 5),
+             "section": (1, 1), "case": (1, 1)}
+    cases = []
     with open(path, encoding="utf-8") as f:
         for line_no, line in enumerate(f, 1):
             words = tokenize(line.rstrip("\n"), line_no)
@@ -103,6 +111,14 @@ def read_manifest(path):
             low, high = arity[kind]
             if not low <= len(args) <= high or (kind == "place" and len(args) == 4):
                 raise ManifestError("line %d: wrong number of fields for %s" % (line_no, kind))
+            if kind == "case":
+                if not args[0].isdigit() or int(args[0]) < 1 or int(args[0]) in cases:
+                    raise ManifestError("line %d: case %s: a case's section is case N, once for each case" %
+                                        (line_no, args[0]))
+                cases.append(int(args[0]))
+                continue
+            if kind == "section":
+                continue
             if kind in ("picture", "sound", "particle", "font"):
                 key = (kind, args[0])
                 if key in seen:
@@ -134,6 +150,7 @@ def read_manifest(path):
                 elif kind == "place" and group is not None:
                     scale = (float(args[3]), float(args[4])) if len(args) == 5 else (1.0, 1.0)
                     group.append((args[0], float(args[1]), float(args[2])) + scale)
+    found["cases"] = cases
     names = {p[0] for p in found["pictures"]}
     for p in found["pictures"]:
         if p[4] and p[4] not in names:
@@ -653,9 +670,19 @@ def main(argv):
     painter, draw, sounds, icon_info = None, None, None, None
     if not args.boxes:
         sys.path.insert(0, str(Path(__file__).resolve().parent / "content"))
+        import cases
         import draw
         import pictures
         import sounds
+        # every case in the manifest's sections and in every table of the cases
+        problems = cases.missing_rows()
+        if manifest["cases"] != sorted(cases.CASES):
+            problems.append("the manifest's case sections (%s) are not the cases of tools/content/cases.py (%s)" %
+                            (", ".join(map(str, manifest["cases"])), ", ".join(map(str, sorted(cases.CASES)))))
+        for problem in problems:
+            print("make_placeholders: %s" % problem, file=sys.stderr)
+        if problems:
+            return 1
         try:
             for source in draw.ICON_SETS:
                 draw.icon_set(source)
@@ -736,6 +763,9 @@ def main(argv):
     if painter and not args.only and not args.missing_only:
         # where the hidden objects, decoys and clues were drawn, for the content check
         (assets / "drawn.txt").write_text(painter.record(), encoding="utf-8")
+    elif painter:
+        # the record is made as every scene and clue is drawn: a part cannot write it
+        print("note: %s left as it was; a whole run writes it again" % (assets / "drawn.txt"))
 
     lame = shutil.which("lame")
     for name, seconds, style in manifest["sounds"]:

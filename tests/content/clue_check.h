@@ -68,8 +68,9 @@ struct ClueBounds {
 // innocent suspect carries of its kind differs from it, so a clue moved to
 // the innocent fails; a case that takes two clues gives the innocent the
 // clue's colour on one thing and its symbol on another, so neither alone
-// decides.
-std::vector<std::string> check_clues(const Manifest& m, const std::filesystem::path& assets, int cases = 17,
+// decides. `cases`: cases 1 to that many (the game's: as many as the
+// manifest has sections).
+std::vector<std::string> check_clues(const Manifest& m, const std::filesystem::path& assets, int cases,
                                      const ClueBounds& bounds = {});
 
 }  // namespace content

@@ -148,6 +148,15 @@ Manifest parse_manifest(std::string_view text) {
         continue;
       }
       m.fonts.push_back({w[1], w[2]});
+    } else if (kind == "case") {
+      int number = 0;
+      if (n != 1 || !to_size(w[1], number) || number != static_cast<int>(m.cases.size()) + 1) {
+        fail("case wants N, the sections of the cases in order from 1");
+        continue;
+      }
+      m.cases.push_back(number);
+    } else if (kind == "section") {
+      if (n != 1) fail("section wants \"NAME\"");
     } else if (kind == "group") {
       if (n != 1) {
         fail("group wants NAME");

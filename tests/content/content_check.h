@@ -61,6 +61,7 @@ struct Manifest {
   std::vector<Particle> particles;
   std::vector<Font> fonts;
   std::vector<Group> groups;
+  std::vector<int> cases;           // the cases' sections (`case N` lines), in order: 1, 2, 3 ...
   std::vector<std::string> errors;  // lines that could not be read
 
   const Picture* picture(std::string_view name) const;

@@ -49,6 +49,7 @@ TEST_F(Content, ManifestReadsCleanly) {
   EXPECT_FALSE(manifest_.particles.empty());
   EXPECT_FALSE(manifest_.fonts.empty());
   EXPECT_FALSE(manifest_.groups.empty());
+  EXPECT_FALSE(manifest_.cases.empty());  // level selection's test ties them to the card table
 }
 
 TEST_F(Content, EveryPictureIsThereAndHasItsSize) { report(content::check_pictures(manifest_, kAssets)); }
@@ -133,7 +134,9 @@ TEST_F(Content, EveryHiddenObjectLiesOnASurfaceInView) { report(content::check_p
 
 // Each case's verdict takes a comparison: the culprit's twin of the clue
 // matches the evidence, what the innocent carries of its kind does not.
-TEST_F(Content, EveryCaseHasAClueOnItsEvidenceAndCulpritOnly) { report(content::check_clues(manifest_, kAssets)); }
+TEST_F(Content, EveryCaseHasAClueOnItsEvidenceAndCulpritOnly) {
+  report(content::check_clues(manifest_, kAssets, static_cast<int>(manifest_.cases.size())));
+}
 
 // ---------------------------------------------------------------- the check itself
 
@@ -245,14 +248,22 @@ TEST(ContentCheck, ReportsManifestLinesItCannotRead) {
       "place \"a.png\" 1 2\n"         // outside a group
       "sprite \"b.png\" 3 3\n"        // no such entry
       "picture \"c.png\" 4 4 # fine\n"
-      "picture \"c.png\" 4 4\n");     // twice
-  EXPECT_EQ(m.errors.size(), 4u) << all(m.errors);
+      "picture \"c.png\" 4 4\n"      // twice
+      "section \"sounds\"\n"
+      "case 1   # the first case's section\n"
+      "case 3\n"                      // not the next
+      "case 2\n"
+      "case two\n");                  // no number
+  EXPECT_EQ(m.errors.size(), 6u) << all(m.errors);
   EXPECT_TRUE(says(m.errors, "line 1", "picture")) << all(m.errors);
   EXPECT_TRUE(says(m.errors, "line 2", "outside a group")) << all(m.errors);
   EXPECT_TRUE(says(m.errors, "line 3", "sprite")) << all(m.errors);
   EXPECT_TRUE(says(m.errors, "line 5", "twice")) << all(m.errors);
+  EXPECT_TRUE(says(m.errors, "line 8", "in order")) << all(m.errors);
+  EXPECT_TRUE(says(m.errors, "line 10", "case wants N")) << all(m.errors);
   ASSERT_EQ(m.pictures.size(), 1u);
   EXPECT_EQ(m.pictures[0].name, "c.png");
+  EXPECT_EQ(m.cases, (std::vector<int>{1, 2}));
 }
 
 // A grey yard with four decoys around a spot; the object lying there is
@@ -283,8 +294,8 @@ TEST(ContentCheck, ALoudHiddenObjectFailsTheHidingCheck) {
   }
   std::ofstream(dir.path() / "drawn.txt") << record;
   const Manifest m = content::parse_manifest(
-      "picture \"yard.png\" 400 300\npicture \"quiet.png\" 40 40\npicture \"loud.png\" 40 40\n"
-      "group case1-search\nplace \"quiet.png\" 200 150\nplace \"loud.png\" 200 150\n");
+      "case 1\npicture \"yard.png\" 400 300\npicture \"quiet.png\" 40 40\npicture \"loud.png\" 40 40\n"
+      "group case1-search\nplace \"quiet.png\" 200 150\nplace \"loud.png\" 200 150\ncase 2\n");
   const auto problems = content::check_hiding(m, dir.path());
   EXPECT_FALSE(says(problems, "\"quiet.png\"", "")) << all(problems);
   EXPECT_TRUE(says(problems, "\"loud.png\"", "stands out in brightness")) << all(problems);

@@ -197,7 +197,7 @@ std::vector<std::string> check_hiding(const Manifest& m, const fs::path& assets,
     else if (h.size_ratio < bounds.min_size_ratio || h.size_ratio > bounds.max_size_ratio)
       problems.push_back(who + "is not the size of the decoys near it: " + fmt(h.size_ratio) + " times theirs");
   }
-  for (int c = 1; c <= 17; ++c) {
+  for (int c : m.cases) {
     if (!cases.count(c)) problems.push_back("case " + std::to_string(c) + " has no hidden objects recorded");
   }
   return problems;

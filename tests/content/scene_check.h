@@ -83,7 +83,8 @@ struct HidingBounds {
 Hiding measure_hiding(const Pixels& scene, const Pixels& object, const std::string& name, double x, double y,
                       const std::vector<Drawn::Decoy>& decoys);
 
-// Every hidden object of the record within the bounds; each case has its objects recorded.
+// Every hidden object of the record within the bounds; each case of the
+// manifest's sections has its objects recorded.
 std::vector<std::string> check_hiding(const Manifest& m, const std::filesystem::path& assets,
                                       const HidingBounds& bounds = {});
 

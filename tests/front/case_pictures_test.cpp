@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "cases/progress.h"
 #include "engine/headless/harness.h"
 #include "engine/services.h"
 #include "front/case_pictures.h"
@@ -18,35 +19,40 @@ namespace fs = std::filesystem;
 
 using Pictures = std::vector<std::string>;
 
-TEST(CasePictures, AreListedUnderTheirCasesHeadingAndAHeadingOfNoCardListsNone) {
+TEST(CasePictures, AreListedInTheirCasesSectionAndASectionOfNoCardListsNone) {
     engine::headless::Harness h;
     const fs::path root = fs::temp_directory_path() / ("front-manifest-" + std::to_string(::getpid()));
     fs::create_directories(root);
-    // 4294967297 is case 1 once cut to 32 bits; the others are past any int or no card.
-    std::ofstream(root / "manifest.txt") << "# ------------ title\n"
-                                            "picture \"title.png\" 10 10\n"
-                                            "# ------------ case 1\n"
-                                            "picture \"one.png\" 10 10\n"
-                                            "# ------------ case 4294967297\n"
-                                            "picture \"wrapped.png\" 10 10\n"
-                                            "# ------------ case 99999999999999999999\n"
-                                            "picture \"past-any-int.png\" 10 10\n"
-                                            "# ------------ case 18\n"
-                                            "picture \"eighteen.png\" 10 10\n"
-                                            "# ------------ case -3\n"
-                                            "picture \"minus.png\" 10 10\n"
-                                            "# ------------ case 17\n"
-                                            "picture \"seventeen.png\" 10 10\n";
+    const int last = progress::case_count();
+    const std::string past = std::to_string(last + 1);
+    // 4294967297 is case 1 once cut to 32 bits; the others are past any int, past the last case or no card.
+    const std::vector<std::string> strangers = {"case 4294967297", "case 99999999999999999999", "case " + past,
+                                                "case -3", "case 2x"};
+    std::ofstream manifest(root / "manifest.txt");
+    manifest << "section \"title\"\npicture \"title.png\" 10 10\n"
+                "case 1\npicture \"one.png\" 10 10\n# case 2 (a comment starts no section)\n";
+    for (const std::string& s : strangers) manifest << s << "\npicture \"stranger.png\" 10 10\n";
+    manifest << "case " << last << "   # the last case\npicture \"last.png\" 10 10\n"
+             << "section \"sounds\"\npicture \"after.png\" 10 10\n";
+    manifest.close();
     engine::set_content_root(root.string());
     EXPECT_EQ(front::case_pictures(1), Pictures{"one.png"});
-    EXPECT_EQ(front::case_pictures(17), Pictures{"seventeen.png"});
-    for (int card : {0, 18, -3}) EXPECT_TRUE(front::case_pictures(card).empty()) << card;
-    for (const char* heading : {"case 4294967297", "case 99999999999999999999", "case 18", "case -3"}) {
-        EXPECT_TRUE(h.log().contains(std::string("heading \"# ------------ ") + heading +
-                                     "\" names no case; its pictures are decoded when first drawn"))
-            << heading;
+    EXPECT_EQ(front::case_pictures(last), Pictures{"last.png"});
+    for (int card : {0, 2, last + 1, -3}) EXPECT_TRUE(front::case_pictures(card).empty()) << card;
+    for (const std::string& s : strangers) {
+        EXPECT_TRUE(h.log().contains("section \"" + s + "\" names no case; its pictures are decoded when first drawn"))
+            << s;
     }
     EXPECT_FALSE(h.log().contains("title"));
     engine::set_content_root(DETECTIVE_ASSETS_DIR);
     fs::remove_all(root);
+}
+
+// The game's own manifest has a section for every case of the card table, each listing pictures.
+TEST(CasePictures, EveryCaseOfTheGameHasItsSection) {
+    engine::headless::Harness h;
+    engine::set_content_root(DETECTIVE_ASSETS_DIR);
+    for (int card = 1; card <= progress::case_count(); ++card)
+        EXPECT_FALSE(front::case_pictures(card).empty()) << "case " << card;
+    EXPECT_FALSE(h.log().contains("names no case"));
 }
