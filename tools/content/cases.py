@@ -214,11 +214,13 @@ BACKGROUNDS = {
 # objects, drawn by the game over them (a case without one has no file).
 # Case 10's scene flickers between two pictures, so nothing stands still in
 # front of it.
-FOREGROUNDS = {"Foreground_%02d.png" % k: k for k in range(1, 18) if k != 10}
+FOREGROUNDS = {"Foreground_%02d.png" % k: k for k in CASES if k != 10}
 
-CARDS = {"lavel_%d.png" % k: k for k in range(1, 6)}
-CARDS.update({"level_%d.png" % k: k for k in range(6, 18)})
-CARDS["lavel_18.png"] = 18
+# The level-selection cards: one for each case, then the last card, what is
+# to come, numbered after them.
+CARDS = {("lavel_%d.png" if k <= 5 else "level_%d.png") % k: k for k in CASES}
+LAST_CARD = "lavel_18.png"
+CARDS[LAST_CARD] = len(CASES) + 1
 
 
 # The story of each case, as the case file's notes tell it: what happened,
@@ -380,5 +382,25 @@ SOLVED_MARKS = {"level17Solved_Marks.png": 17}
 SUSPECT_PICTURES = {1: ("Suspects_01.png", "Suspects_02.png"), 7: ("level7_suspects1.png", "level7_suspects2.png")}
 for _k in (2, 3, 4, 5, 6):
     SUSPECT_PICTURES[_k] = ("level%d_Suspects_01.png" % _k, "level%d_Suspects_02.png" % _k)
-for _k in range(8, 18):
+for _k in (k for k in CASES if k >= 8):
     SUSPECT_PICTURES[_k] = ("level%dSuspects_01.png" % _k, "level%dSuspects_02.png" % _k)
+
+# CASES is the list of the cases: a case is one entry there and a row keyed by
+# its number in each of these tables (and, if it has them, in BODIES,
+# BOARD_OF, EVIDENCE_MARKS and SOLVED_MARKS). The generator stops on a table
+# without a row for a case, or with one for no case.
+EVERY_CASE = {"HIDING": HIDING, "STORIES": STORIES, "CULPRITS": CULPRITS, "CLUES": CLUES,
+              "EVIDENCE_PICTURES": EVIDENCE_PICTURES, "SUSPECT_PICTURES": SUSPECT_PICTURES,
+              "BACKGROUNDS": {k: name for name, k in BACKGROUNDS.items()}}
+
+
+def missing_rows():
+    """Each table of EVERY_CASE whose cases are not those of CASES, with the difference."""
+    out = []
+    for name, table in EVERY_CASE.items():
+        lacking, extra = sorted(set(CASES) - set(table)), sorted(set(table) - set(CASES))
+        if lacking:
+            out.append("%s has no row for case %s" % (name, ", ".join(map(str, lacking))))
+        if extra:
+            out.append("%s has a row for case %s, which CASES does not have" % (name, ", ".join(map(str, extra))))
+    return out

@@ -305,7 +305,7 @@ def card(k, background, w, h):
     img.alpha_composite(band, (8, h - 92))
     dr = ImageDraw.Draw(img)
     dr.rectangle([0, 0, w - 1, h - 1], outline=GOLD + (255,), width=6)
-    if k <= 17:
+    if k in CASES:
         dr.rectangle([18, 18, 150, 58], fill=(180, 20, 30, 255))
         d.text(img, "CASE %d" % k, 84, 38, 120, 32, (255, 255, 255, 255))
         d.text(img, CASES[k]["title"], w / 2, h - 34, w - 80, 34, (255, 255, 255, 255), shadow=True)
@@ -1166,7 +1166,7 @@ class Painter:
             return img
         if name in CARDS:
             k = CARDS[name]
-            return card(k, self.background(k) if k <= 17 else None, w, h)
+            return card(k, self.background(k) if k in CASES else None, w, h)
         m = re.match(r"(?:level|lavel)(\d+)_bgobj(\d+)\.png$", name) or re.match(r"BG_(\d+)_Objects_0(\d)", name)
         if m and not known(m):
             return None
