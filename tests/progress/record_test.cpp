@@ -30,12 +30,9 @@ std::string with_line(int n, const std::string& line) {
 }
 
 TEST(ProgressRecord, IsTheFormatLineThenOneValueALine) {
-    EXPECT_EQ(progress::record(reached(2, 1)),
-              "detective progress 1\nhint 1\nlevel1_complete 1\nlevel2_complete 1\nlevel3_complete 0\n"
-              "level4_complete 0\nlevel5_complete 0\nlevel6_complete 0\nlevel7_complete 0\nlevel8_complete 0\n"
-              "level9_complete 0\nlevel10_complete 0\nlevel11_complete 0\nlevel12_complete 0\n"
-              "level13_complete 0\nlevel14_complete 0\nlevel15_complete 0\nlevel16_complete 0\n"
-              "level17_complete 0\n");
+    std::string expected = "detective progress 1\nhint 1\nlevel1_complete 1\nlevel2_complete 1\n";
+    for (int k = 3; k <= progress::case_count(); ++k) expected += "level" + std::to_string(k) + "_complete 0\n";
+    EXPECT_EQ(progress::record(reached(2, 1)), expected);
 }
 
 TEST(ProgressRecord, EveryProgressAGameCanReachReadsBackTheSame) {
@@ -50,11 +47,12 @@ TEST(ProgressRecord, EveryProgressAGameCanReachReadsBackTheSame) {
 }
 
 TEST(ProgressRecord, TheGlobalsGoIntoAStateAndBack) {
-    progress::apply(reached(17, 0));
+    const int all = progress::case_count();
+    progress::apply(reached(all, 0));
     EXPECT_EQ(hint, 0);
     EXPECT_EQ(progress::level_complete(1), 1);
-    EXPECT_EQ(progress::level_complete(17), 1);
-    EXPECT_EQ(progress::current(), reached(17, 0));
+    EXPECT_EQ(progress::level_complete(all), 1);
+    EXPECT_EQ(progress::current(), reached(all, 0));
     progress::reset();
     EXPECT_EQ(progress::current(), progress::State{});
     EXPECT_EQ(hint, 2);
@@ -104,17 +102,18 @@ TEST(ProgressRecord, AHintStockAboveWhatAGameGivesIsTakenAsTheMost) {
 // Lines a later game adds are kept, as they were, and written back after the
 // game's own: an older game never erases what a newer one wrote.
 TEST(ProgressRecord, LinesThisGameDoesNotKnowAreKeptAndWrittenBack) {
-    const std::string text = good_record() + "level18_complete 1\n  sound  off \nseen_intro 3 7\n";
+    const std::string later_case = "level" + std::to_string(progress::case_count() + 1) + "_complete 1\n";
+    const std::string text = good_record() + later_case + "  sound  off \nseen_intro 3 7\n";
     const progress::Reading r = progress::read_record(text);
     ASSERT_TRUE(r.state) << r.problem;
     EXPECT_EQ(r.state->complete, reached(3, 1).complete);
     ASSERT_EQ(r.state->others.size(), 3u);
     EXPECT_EQ(r.state->others[1], (progress::OtherLine{"sound", "sound  off"}));
-    EXPECT_EQ(progress::record(*r.state), good_record() + "level18_complete 1\nsound  off\nseen_intro 3 7\n");
+    EXPECT_EQ(progress::record(*r.state), good_record() + later_case + "sound  off\nseen_intro 3 7\n");
 }
 
-// A game with an 18th case (a case list of this test's) and the 17-case
-// records: each reads what the other wrote, and nothing of either is lost.
+// A game with one case more and this game's records: each reads what the
+// other wrote, and nothing of either is lost.
 TEST(ProgressRecord, AGameWithMoreCasesReadsARecordOfFewerAndTheOtherWayRound) {
     const int more = progress::case_count() + 1;
     const progress::Reading newer = progress::read_record(progress::record(reached(7, 1)), more);
@@ -129,9 +128,9 @@ TEST(ProgressRecord, AGameWithMoreCasesReadsARecordOfFewerAndTheOtherWayRound) {
     const std::string written_by_more = progress::record(all_of_more);
     const progress::Reading older = progress::read_record(written_by_more);
     ASSERT_TRUE(older.state) << older.problem;
-    EXPECT_EQ(older.state->complete, reached(17, 1).complete);
+    EXPECT_EQ(older.state->complete, reached(progress::case_count(), 1).complete);
     ASSERT_EQ(older.state->others.size(), 1u);
-    EXPECT_EQ(progress::record(*older.state), written_by_more) << "the 18th case's flag goes back as it came";
+    EXPECT_EQ(progress::record(*older.state), written_by_more) << "the later case's flag goes back as it came";
 }
 
 TEST(ProgressRecord, TwoRecordsMergeIntoEveryCaseEitherCompletedAndTheFewerHints) {
@@ -150,8 +149,10 @@ TEST(ProgressRecord, TwoRecordsMergeIntoEveryCaseEitherCompletedAndTheFewerHints
 struct BadRecord {
     const char* name;
     std::string text;
-    const char* problem;  // a part of the reason given
+    std::string problem;  // a part of the reason given
 };
+
+std::string flag_name(int k) { return "level" + std::to_string(k) + "_complete"; }
 
 class BadRecords : public ::testing::TestWithParam<BadRecord> {};
 
@@ -176,17 +177,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"AFlagOfTwo", with_line(3, "level1_complete 2"), "level1_complete is neither 0 nor 1"},
         BadRecord{"ANegativeFlag", with_line(4, "level2_complete -1"), "level2_complete is neither"},
         BadRecord{"AFlagWithNoValue", with_line(5, "level3_complete "), "line 5 is not \"key value\""},
-        BadRecord{"AWordAlone", good_record() + "garbage\n", "line 20 is not \"key value\""},
+        BadRecord{"AWordAlone", good_record() + "garbage\n",
+                  "line " + std::to_string(progress::case_count() + 3) + " is not \"key value\""},
         BadRecord{"AFlagTwice", with_line(5, "level2_complete 1"), "level2_complete is given twice, in line 4 and line 5"},
         BadRecord{"TwoRecords", good_record() + good_record(), "hint is given twice"},
         BadRecord{"ACaseCompleteWhoseCardWasLocked", with_line(7, "level5_complete 1"),
                   "level5_complete is set, but level4_complete is not"},
         BadRecord{"TheLastCaseAlone", progress::record([] {
                       progress::State s;
-                      s.complete[16] = 1;
+                      s.complete.back() = 1;
                       return s;
                   }()),
-                  "level17_complete is set, but level16_complete is not"},
+                  flag_name(progress::case_count()) + " is set, but " + flag_name(progress::case_count() - 1) +
+                      " is not"},
         BadRecord{"ANulInALine", with_line(3, std::string("level1_complete 1\0", 18)), "level1_complete is neither"},
         BadRecord{"Overlong", good_record() + std::string(progress::largest_record, '\n'), "longer than a record"}),
     [](const ::testing::TestParamInfo<BadRecord>& info) { return std::string(info.param.name); });
@@ -201,7 +204,7 @@ TEST(ProgressRecord, ARecordOfALaterVersionIsRefusedAsALaterGamesNotAsDamaged) {
 // Wherever a record is cut short, what is left never opens a case the whole
 // record did not (a write is never cut short on the disk; a copy may be).
 TEST(ProgressRecord, ARecordCutShortNeverOpensMoreThanTheWholeOne) {
-    for (int solved : {0, 7, 17}) {
+    for (int solved : {0, 7, progress::case_count()}) {
         const std::string text = progress::record(reached(solved, 1));
         for (std::size_t n = 0; n < text.size(); ++n) {
             const progress::Reading r = progress::read_record(text.substr(0, n));
