@@ -123,7 +123,8 @@ TEST_F(SavedRun, CaseOneSolvedThenTheProcessEndsAndTheNextRunOpensCardTwo) {
     r = headless({"--script", script("card2.txt", open_card_two), "--save", save, "--trace", path("trace.txt")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string trace = read_file(path("trace.txt"));
-    EXPECT_NE(trace.find("log progress: restored from \"progress.txt\": 1 of 17 cases complete, 2 hints left"),
+    EXPECT_NE(trace.find("log progress: restored from \"progress.txt\": 1 of " +
+                         std::to_string(progress::case_count()) + " cases complete, 2 hints left"),
               std::string::npos)
         << trace;
     EXPECT_NE(trace.find("scene level2"), std::string::npos) << "card 2 opens";

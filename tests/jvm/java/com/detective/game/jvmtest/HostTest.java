@@ -273,8 +273,9 @@ public final class HostTest {
         renderer.nativeInit(WIDTH, HEIGHT);
         check(Probe.completionFlag(1) == 1 && Probe.completionFlag(2) == 0 && Probe.hints() == 2,
               "the progress of the first process");
-        check(Probe.logContains("progress: restored from \"progress.txt\": 1 of 17 cases complete, 2 hints left"),
-              "the restore is logged");
+        // (Of however many cases the game has.)
+        check(Probe.logContains("progress: restored from \"progress.txt\": 1 of ") &&
+              Probe.logContains(" cases complete, 2 hints left"), "the restore is logged");
         frames(30);
         tap(418, 348);  // Play
         frames(1);
