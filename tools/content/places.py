@@ -10,6 +10,7 @@ import math
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import draw as d
+import scenes
 from scenes import GROUNDS, H, PANEL_ROW, W, art
 from cases import BODIES, BOMB, WATER
 
@@ -57,13 +58,10 @@ def speckle(s, box, colour, count, seed, sizes=(1, 1, 2), alpha=90, within=None)
 
 
 def sky(s, bottom, top_colour, bottom_colour, stars=0, moon=None):
-    gradient_box(s, (0, 0, W, bottom), top_colour, bottom_colour, "sky")
-    rng = d.seeded("stars", s.case)
-    dr = s.draw()
-    for _ in range(stars):
-        x, y = rng.randrange(W), rng.randrange(int(bottom * 0.8))
-        v = rng.randint(150, 255)
-        dr.point((x, y), fill=(v, v, v, 255))
+    """The sky above row `bottom`, as the title's, with its stars; the moon
+    shaded."""
+    scenes.sky(s.img, top_colour, bottom_colour, round(bottom), stars, seed=s.case)
+    s.box("sky", 0, 0, W, round(bottom))
     if moon:
         x, y, r = moon
         s.put(d.glow(r * 6, (200, 210, 255), 0.45), x, y)
