@@ -573,6 +573,10 @@ def scatter(scene):
             behind = scene.surface_at(cx, cy2)
             if behind is None or behind.kind in against:
                 return None
+        # nor does it stand just behind a car or a cabinet's front, as if on its top
+        below = scene.surface_at(px, foot + 10)
+        if surface.edge_row is None and below is not None and below.kind in ("car", "sign", "front", "wall", "window"):
+            return None
         ground = mean_colour(scene.img, (px - image.width / 2, foot - 6, px + image.width / 2, foot + 6))
         shaded = graded(image, case, ground)
         scene.put(d.shadow_of(shaded, 2, 0.45), px + 2, cy + 3)
