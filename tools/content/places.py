@@ -558,7 +558,7 @@ def kitchen(s):
     window(s, 430, 112, 180, 120, curtain=(230, 200, 90))
     counter = rest(s, 6)
     cabinet(s, 0, W, counter, 410, (128, 88, 58), kind="counter", doors=8)
-    tiles(s, 410, (190, 62, 52), (230, 220, 200), 52)
+    tiles(s, 410, (150, 78, 64), (196, 184, 164), 52)
     s.shadow(points=[(0, 410), (W, 410), (W, 470), (0, 470)], strength=0.35, blur=16)
     keep_body_clear(s)
     standing(s, "chair", 950, 700, 170, front=True)
