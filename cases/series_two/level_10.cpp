@@ -7,6 +7,7 @@ namespace {
 const series_two::case_content case10 = {
     .picture_number = 10,
     .background = "Level_10_BG_01.png",
+    .foreground = "Foreground_10.png",
     .evidence = "level10Evidance_Panle.png",
     .suspect_one = "level10Suspects_01.png",
     .suspect_two = "level10Suspects_02.png",

@@ -128,9 +128,8 @@ TEST_F(CaseBase, AMissingForegroundIsLoggedAndLeftOut) {
     EXPECT_EQ(lv->child_count(), children);
 }
 
-// Every case but case 10, whose scene flickers, lays its own foreground over
-// the whole frame: drawn after each hidden object, before each icon of the
-// panel and the case screen.
+// Every case lays its own foreground over the whole frame: drawn after each
+// hidden object, before each icon of the panel and the case screen.
 TEST(Foreground, EachCaseDrawsItsOwnOverItsObjectsAndUnderItsIconsAndCaseScreen) {
     for (int card = 1; card <= progress::case_count(); ++card) {
         SCOPED_TRACE("case " + std::to_string(card));
@@ -142,10 +141,6 @@ TEST(Foreground, EachCaseDrawsItsOwnOverItsObjectsAndUnderItsIconsAndCaseScreen)
         const auto* c = h.layer<cases::case_scene>();
         ASSERT_NE(c, nullptr);
         const cases::case_view v = c->view();
-        if (card == 10) {
-            EXPECT_EQ(v.foreground, nullptr);
-            continue;
-        }
         ASSERT_NE(v.foreground, nullptr);
         EXPECT_EQ(v.foreground->texture()->name, engine::format("Foreground_%02d.png", card));
         EXPECT_EQ(v.foreground->position(), (engine::Point{512, 384}));

@@ -142,7 +142,8 @@ CASES = {
 #   objects  each object's (turn in degrees, None for its icon's; size, None
 #            for the case's; and how far it is moved inside its box, x and y)
 #   cover    what stands partly in front of some objects: (object, the thing,
-#            about how much of the object it hides), on the case's foreground
+#            about how much of the object it hides, and how many times the
+#            object's size it is where it is larger), on the case's foreground
 HIDING = {
     1: dict(size=0.74, tint=0.16, decoys=4, clutter=14,
             objects=[(15,), (-10,), (0,), (25,), (-8,), (-20,)],
@@ -170,7 +171,8 @@ HIDING = {
     9: dict(size=0.6, tint=0.3, decoys=6, clutter=22,
             objects=[(-10,), (70,), (35,), (-20,), (15,)]),
     10: dict(size=0.6, tint=0.3, decoys=7, clutter=22,
-             objects=[(60,), (0,), (-15,), (10,), (-25,)]),
+             objects=[(60,), (0,), (-15,), (10,), (-25,)],
+             cover=[(1, "chair", 0.4, 1.6), (4, "chair", 0.4, 1.6)]),
     11: dict(size=0.58, tint=0.26, decoys=7, clutter=24,
              objects=[(-10, 0.95), (-12,), (0,), (8,), (-20,)],
              cover=[(4, "moai", 0.4)]),
@@ -212,9 +214,9 @@ BACKGROUNDS = {
 }
 # The cases whose scene has a foreground: what stands in front of its hidden
 # objects, drawn by the game over them (a case without one has no file).
-# Case 10's scene flickers between two pictures, so nothing stands still in
-# front of it.
-FOREGROUNDS = {"Foreground_%02d.png" % k: k for k in CASES if k != 10}
+# Case 10's scene flickers between two pictures: what stands in front of it
+# is in the dark, lit as its lamps are on average, the same before both.
+FOREGROUNDS = {"Foreground_%02d.png" % k: k for k in CASES}
 
 # The level-selection cards: one for each case, then the last card, what is
 # to come, numbered after them.

@@ -746,9 +746,12 @@ def club(s):
     """A club: the neon sign on the back wall over the stage with its
     instruments, the dance floor in front, small round tables."""
     s.ambient = (150, 120, 170)
-    colours = [(255, 40, 160), (40, 200, 255), (250, 230, 60)]
-    if s.frame == 2:
-        colours = colours[1:] + colours[:1]
+    first = [(255, 40, 160), (40, 200, 255), (250, 230, 60)]
+    second = first[1:] + first[:1]
+    colours = second if s.frame == 2 else first
+    # what stands nearest, out of the lamps' reach, is in the dark: the
+    # same in both pictures, whichever colour the lamps have
+    s.near_shade = ((20, 10, 30), 0.7)
     wall(s, 0, 300, (40, 20, 60))
     dr = s.draw()
     dr.rectangle([280, 50, 760, 190], fill=(20, 10, 30, 255))
@@ -756,7 +759,7 @@ def club(s):
     s.box("sign", 280, 50, 760, 190)
     s.keep_clear(270, 40, 770, 200)
     for i, x in enumerate((120, 520, 900)):
-        s.lamp(x, 40, 340, colours[i], 0.55)
+        s.lamp(x, 40, 340, colours[i], 0.55, mean=d.mix(first[i], second[i], 0.5))
     polygon(s, "stage", [(0, 300), (W, 300), (W, 400), (0, 400)], (70, 44, 40))
     dr = s.draw()
     for x in range(0, W, 60):
@@ -773,7 +776,8 @@ def club(s):
     table_top(s, (fx - 90, fy - 30, fx + 70, fy + 18), (90, 60, 70), legs=40, round_top=True)
     for x in (80, 420, 700):
         stool = art("chair", 110)
-        s.put(d.tinted(stool, (20, 10, 30), 0.7), x, 690 - stool.height / 2, front=True)
+        s.put(d.tinted(stool, *s.near_shade), x, 690 - stool.height / 2, front=True)
+        s.box("front", x - stool.width * 0.45, 690 - stool.height, x + stool.width * 0.45, 690, screen=True)
 
 
 def museum(s):

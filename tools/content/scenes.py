@@ -241,8 +241,13 @@ class Scene:
         self.lamps = []
         self.shade = Image.new("L", (W, H), 0)
         self.grain = 10
+        self.near_shade = None  # (colour, how much of it) on what stands before the objects
         self.haze = None    # (colour, opacity at the top, at the bottom): a fog over everything
         self.light = None
+        # the light of a scene whose lamps change colour from one picture to
+        # the next, as it is on average (the lamps in the mean of their
+        # colours): the same in every picture, for what the game lays over it
+        self.steady_light = None
         self.decoys = {k: [] for k in range(1, len(spots) + 1)}
         self.ground = {}
         self.supports = {}
@@ -320,8 +325,9 @@ class Scene:
 
     # ------------------------------------------------------------ light
 
-    def lamp(self, x, row, radius, colour, strength=1.0):
-        self.lamps.append((x, row, radius, colour, strength))
+    def lamp(self, x, row, radius, colour, strength=1.0, mean=None):
+        """A lamp; `mean` the colour it has on average, where it changes."""
+        self.lamps.append((x, row, radius, colour, strength, mean))
 
     def shadow(self, points=None, ellipse=None, strength=0.5, blur=12):
         """A shadow over the scene, its objects and its foreground alike."""
@@ -337,12 +343,13 @@ class Scene:
         self.shade = ImageChops.lighter(self.shade, layer)
 
 
-def light_map(scene):
+def light_map(scene, steady=False):
     """The scene's light as a multiplier of every pixel: the ambient light,
-    its lamps added, its shadows and a darkening toward the corners taken
-    off, and a soft grain."""
+    its lamps added (each in its mean colour, if `steady`), its shadows and a
+    darkening toward the corners taken off, and a soft grain."""
     light = Image.new("RGB", (W, H), scene.ambient)
-    for x, row, radius, colour, strength in scene.lamps:
+    for x, row, radius, colour, strength, mean in scene.lamps:
+        colour = mean if steady and mean else colour
         g = d.glow(int(radius * 2), colour, strength)
         alpha = g.getchannel("A")
         lit = ImageChops.multiply(g.convert("RGB"), Image.merge("RGB", (alpha, alpha, alpha)))
@@ -635,10 +642,13 @@ def screens(scene):
     """What stands partly before an object (its case's `cover`): a thing on
     the same ground a little nearer than the object, moved along until it
     hides about the share asked of it (never more than that and a little),
-    drawn on the foreground too. Nothing lies on it."""
-    for k, name, share in HIDING[scene.case].get("cover", ()):
+    drawn on the foreground too, of the object's size or as many times it as
+    the table says. Nothing lies on it."""
+    for k, name, share, *larger in HIDING[scene.case].get("cover", ()):
         a = scene.objects[k - 1]
-        image = art(name, int(max(a.image.size) * 0.85))
+        image = art(name, int(max(a.image.size) * 0.85 * (larger[0] if larger else 1)))
+        if scene.near_shade:
+            image = d.tinted(image, *scene.near_shade)
         fx, fy = a.foot()
         cy = min(fy + 6, PANEL_ROW - 2) - image.height / 2
         reach = int(max(a.image.size))
@@ -658,11 +668,18 @@ def screens(scene):
 
 def finish(scene):
     """The scene's light over its picture and its foreground; nothing of the
-    foreground below the top of the bottom panel."""
+    foreground below the top of the bottom panel. Where the lamps change
+    colour from picture to picture, the foreground and the hidden objects
+    are in their steady light, and each picture shows the foreground as it
+    is, so that it stands the same before every one of them."""
     scene.light = light_map(scene)
+    changing = any(lamp[5] for lamp in scene.lamps)
+    scene.steady_light = light_map(scene, steady=True) if changing else scene.light
     scene.fog = fog_of(scene)
     scene.img = lit(scene.img, scene.light, 0, 0, scene.fog)
-    front = lit(scene.front, scene.light, 0, 0, scene.fog)
+    front = lit(scene.front, scene.steady_light, 0, 0, scene.fog)
+    if changing:
+        scene.img.alpha_composite(front)
     alpha = scene.front.getchannel("A")
     ImageDraw.Draw(alpha).rectangle([0, PANEL_ROW, W, H], fill=0)
     front.putalpha(alpha)
@@ -740,7 +757,7 @@ def object_picture(case, k, w, h):
     image = a.image
     if a.name == "*print":
         image = d.silhouette(image, d.mix(RECORD["ground"][(case, k)], DUSTED, 0.3))
-    image = lit(image, scene.light, a.cx - image.width / 2, a.cy - image.height / 2, scene.fog)
+    image = lit(image, scene.steady_light, a.cx - image.width / 2, a.cy - image.height / 2, scene.fog)
     image = fitted_to_ground(image, case, k, scene.img, (x, row, bw, bh))
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d.put(img, d.shadow_of(image, 2, 0.45), a.cx - left + 2, a.cy - top + 3)
