@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -15,13 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string in_q(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-std::string fmt(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  return buf;
-}
+std::string fmt(double v) { return number_text(v, "%.1f"); }
 
 std::optional<int> whole(double v, int lowest = std::numeric_limits<int>::min(),
                          int highest = std::numeric_limits<int>::max()) {
@@ -187,7 +180,7 @@ std::vector<std::string> check_clues(const Manifest& m, const fs::path& assets, 
     for (const Clue::Thing& t : clue.evidence) {
       const auto [at, fresh] = evidence_of.emplace(t.box.picture, c);
       if (!fresh && at->second != c)
-        problems.push_back("case " + std::to_string(c) + ": " + in_q(t.box.picture) + " shows the evidence of case " +
+        problems.push_back("case " + std::to_string(c) + ": " + in_quotes(t.box.picture) + " shows the evidence of case " +
                            std::to_string(at->second) + " too");
     }
   }
@@ -206,7 +199,7 @@ std::vector<std::string> check_clues(const Manifest& m, const fs::path& assets, 
     bool readable = true;
     for (const auto* things : {&clue.evidence, &clue.twins, &clue.decoys}) {
       for (const Clue::Thing& t : *things) {
-        const std::string where = who + in_q(t.box.picture);
+        const std::string where = who + in_quotes(t.box.picture);
         const Pixels* p = picture(t.box.picture);
         if (!m.picture(t.box.picture)) problems.push_back(where + " is not a listed picture");
         if (!p) {
@@ -226,23 +219,23 @@ std::vector<std::string> check_clues(const Manifest& m, const fs::path& assets, 
     const Clue::Thing& shown = clue.evidence.front();
     const Pixels& evidence = *picture(shown.box.picture);
     if (colour_share(evidence, shown.box, clue) < 0.08)
-      problems.push_back(who + "the " + clue.what + " on " + in_q(shown.box.picture) + " is not in its colour");
+      problems.push_back(who + "the " + clue.what + " on " + in_quotes(shown.box.picture) + " is not in its colour");
     // a copy of the evidence elsewhere (a photo of it on the case board) is the same clue
     for (size_t i = 1; i < clue.evidence.size(); ++i) {
       const Clue::Thing& copy = clue.evidence[i];
       const Likeness l = compare(evidence, shown, *picture(copy.box.picture), copy);
       if (l.apart() > bounds.twin_within)
-        problems.push_back(who + "the " + clue.what + " on " + in_q(copy.box.picture) + " is not the one on " +
-                           in_q(shown.box.picture) + " (" + told(l) + ")");
+        problems.push_back(who + "the " + clue.what + " on " + in_quotes(copy.box.picture) + " is not the one on " +
+                           in_quotes(shown.box.picture) + " (" + told(l) + ")");
     }
     for (const Clue::Thing& t : clue.twins) {
       for (const Clue::Thing& d : clue.decoys) {
         if (d.box.picture == t.box.picture)
-          problems.push_back(who + in_q(t.box.picture) + " carries both the twin and a decoy");
+          problems.push_back(who + in_quotes(t.box.picture) + " carries both the twin and a decoy");
       }
       const Likeness l = compare(evidence, shown, *picture(t.box.picture), t);
       if (l.apart() > bounds.twin_within)
-        problems.push_back(who + "the culprit's " + clue.what + " on " + in_q(t.box.picture) +
+        problems.push_back(who + "the culprit's " + clue.what + " on " + in_quotes(t.box.picture) +
                            " does not match the evidence (" + told(l) + ")");
     }
     bool colour_on_innocent = false, symbol_on_innocent = false;
@@ -250,7 +243,7 @@ std::vector<std::string> check_clues(const Manifest& m, const fs::path& assets, 
       const Pixels& p = *picture(d.box.picture);
       const Likeness l = compare(evidence, shown, p, d);
       if (l.apart() < bounds.decoy_beyond)
-        problems.push_back(who + "the innocent's thing on " + in_q(d.box.picture) + " matches the evidence's " +
+        problems.push_back(who + "the innocent's thing on " + in_quotes(d.box.picture) + " matches the evidence's " +
                            clue.what + " (" + told(l) + ")");
       colour_on_innocent |= colour_share(p, d.box, clue) >= 0.08;
       symbol_on_innocent |= l.shape <= bounds.same_shape;

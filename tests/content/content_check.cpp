@@ -60,15 +60,15 @@ bool split_words(std::string_view line, std::vector<std::string>& words) {
   return true;
 }
 
-namespace {
-
 std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-std::string num(double v) {
+std::string number_text(double v, const char* format) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
+  std::snprintf(buf, sizeof buf, format, v);
   return buf;
 }
+
+namespace {
 
 // ---------------------------------------------------------------- manifest
 
@@ -564,8 +564,8 @@ std::vector<std::string> check_layout(const Manifest& m, const fs::path& assets)
     double top() const { return item->y + h / 2; }
     std::string describe() const {
       const char* what = item->kind == Item::Kind::place ? "" : item->kind == Item::Kind::label ? "label " : "keepout ";
-      return what + in_quotes(item->name) + " " + num(w) + "x" + num(h) + " at (" + num(item->x) + ", " +
-             num(item->y) + ")";
+      return what + in_quotes(item->name) + " " + number_text(w) + "x" + number_text(h) + " at (" +
+             number_text(item->x) + ", " + number_text(item->y) + ")";
     }
   };
   // Boxes that only touch along an edge do not overlap.

@@ -119,4 +119,9 @@ std::optional<Pixels> decoded(const std::filesystem::path& path);
 // nothing else; the sources it names are in its table of sources.
 std::vector<std::string> check_credits(const Manifest& m, const std::filesystem::path& assets);
 
+// How the checks write a name and a number in what they report: "name", and
+// the number as printf writes it with `format` ("%g", "%.2f").
+std::string in_quotes(std::string_view s);
+std::string number_text(double v, const char* format = "%g");
+
 }  // namespace content

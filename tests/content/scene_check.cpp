@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <set>
@@ -14,13 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string in_q(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-std::string fmt(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
+std::string fmt(double v) { return number_text(v, "%.2f"); }
 
 bool number(const std::string& w, double& out) {
   char* end = nullptr;
@@ -157,7 +150,7 @@ std::vector<std::string> check_hiding(const Manifest& m, const fs::path& assets,
   std::map<std::string, Pixels> scenes;
   for (const Drawn::Hidden& hidden : drawn.hidden) {
     cases.insert(hidden.case_no);
-    const std::string who = "case " + std::to_string(hidden.case_no) + " " + in_q(hidden.object) + ": ";
+    const std::string who = "case " + std::to_string(hidden.case_no) + " " + in_quotes(hidden.object) + ": ";
     // the record and the layout agree on where the object lies
     bool placed = false;
     for (const Group& g : m.groups) {
@@ -170,7 +163,7 @@ std::vector<std::string> check_hiding(const Manifest& m, const fs::path& assets,
     if (!scenes.count(hidden.scene)) {
       auto scene = decoded(pictures_dir(assets) / hidden.scene);
       if (!scene) {
-        problems.push_back(who + "its scene " + in_q(hidden.scene) + " is missing");
+        problems.push_back(who + "its scene " + in_quotes(hidden.scene) + " is missing");
         continue;
       }
       scenes[hidden.scene] = std::move(*scene);
@@ -232,7 +225,7 @@ std::vector<std::string> check_placing(const Manifest& m, const fs::path& assets
   };
   std::map<int, std::optional<Pixels>> fronts;
   for (const auto& [c, picture] : drawn.foregrounds) {
-    const std::string who = "case " + std::to_string(c) + " foreground " + in_q(picture) + ": ";
+    const std::string who = "case " + std::to_string(c) + " foreground " + in_quotes(picture) + ": ";
     auto& front = fronts[c];
     front = decoded(pictures_dir(assets) / picture);
     if (!m.picture(picture)) problems.push_back(who + "is not a listed picture");
@@ -246,7 +239,7 @@ std::vector<std::string> check_placing(const Manifest& m, const fs::path& assets
     if (over_panel) problems.push_back(who + std::to_string(over_panel) + " pixels of it show over the bottom panel");
   }
   for (const Drawn::Hidden& hidden : drawn.hidden) {
-    const std::string who = "case " + std::to_string(hidden.case_no) + " " + in_q(hidden.object) + ": ";
+    const std::string who = "case " + std::to_string(hidden.case_no) + " " + in_quotes(hidden.object) + ": ";
     const auto object = decoded(pictures_dir(assets) / hidden.object);
     if (!object) continue;  // the hiding check says so
     // its lowest opaque row and the middle of it, and what lies under the panel
@@ -283,7 +276,7 @@ std::vector<std::string> check_placing(const Manifest& m, const fs::path& assets
     }
   }
   for (const Drawn::Hidden& body : drawn.bodies) {
-    const std::string who = "case " + std::to_string(body.case_no) + " body " + in_q(body.object) + ": ";
+    const std::string who = "case " + std::to_string(body.case_no) + " body " + in_quotes(body.object) + ": ";
     const auto support = drawn.supports.find({body.case_no, body.object});
     if (support == drawn.supports.end()) problems.push_back(who + "nothing is recorded under it");
     else if (!listed(kGrounds, support->second.kind))
