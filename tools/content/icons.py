@@ -62,7 +62,7 @@ def app_icon(size, maskable):
     # lens, the print it has found
     side = unit * 0.8
     lens = Image.new("RGBA", (n, n), (0, 0, 0, 0))
-    glass = d.put_icon(lens, "magnifying-glass-tilted-right", cx - side * 0.1, cy + side * 0.1, side)
+    d.put_icon(lens, "magnifying-glass-tilted-right", cx - side * 0.1, cy + side * 0.1, side)
     blue = lens.convert("RGB").split()
     inside = ImageChops.subtract(blue[2], blue[0]).point(lambda v: 255 if v > 120 else 0)
     inside = ImageChops.multiply(inside, lens.getchannel("A").point(lambda a: 255 if a > 250 else 0))

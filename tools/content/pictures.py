@@ -1044,10 +1044,6 @@ def water_patch(w, h):
 
 # ---------------------------------------------------------------- by name
 
-def num(v):
-    return ("%.2f" % v).rstrip("0").rstrip(".")
-
-
 def clue_lines(case):
     """drawn.txt's lines for the case's clue: what it is and its colour,
     whether it takes its colour and its symbol together, and where each

@@ -11,7 +11,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import draw as d
 import scenes
-from scenes import GROUNDS, H, PANEL_ROW, W, art
+from scenes import H, PANEL_ROW, W, art
 from cases import BODIES, BOMB, WATER
 
 

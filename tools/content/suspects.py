@@ -3,7 +3,7 @@ clothes fills the mugshot to its lower edge; an emoji that is a head alone
 gets the clothes its suspect wears (cases.LOOKS) drawn under it, the neck in
 the skin of the head's tone."""
 
-from PIL import Image, ImageDraw
+from PIL import Image
 
 import draw as d
 from cases import LOOKS, SKIN
